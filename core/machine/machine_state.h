@@ -1,0 +1,110 @@
+#pragma once
+// The one simulated 8085: memory, registers, interrupt-control byte, port block,
+// and the bookkeeping the debugger keeps beside the processor.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantrix {
+
+// Flag bit numbers in F.
+enum TFlagBit : uint8_t { fbCY = 0, fbP = 2, fbAC = 4, fbZ = 6, fbS = 7 };
+
+struct TRegisterSet {
+    uint8_t A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0;
+    uint16_t SP = 0;
+    uint16_t PC = 0;
+    uint8_t F = 0;
+    bool operator==(const TRegisterSet&) const = default;
+};
+
+// Register pairs as the 8085 encodes them in opcodes (bits 5-4): BC, DE, HL.
+enum TRegisterPair : uint8_t { rpBC = 0, rpDE = 1, rpHL = 2 };
+
+struct TPortBlock {
+    uint8_t ControlPort = 0x20;
+    uint8_t ControlWord = 0;
+    uint8_t PortA = 0x21;
+    uint8_t LatchA = 0;
+    uint8_t AIsInput = 0;
+    uint8_t PortB = 0x22;
+    uint8_t LatchB = 0;
+    uint8_t BIsInput = 1;
+    uint8_t PortC = 0x23;
+    uint8_t LatchC = 0;
+    uint8_t CIsInput = 0;
+    uint8_t TimerLsbPort = 0x24;
+    uint8_t TimerLsb = 0;
+    uint8_t TimerMsbPort = 0x25;
+    uint8_t TimerMsb = 0;
+    bool operator==(const TPortBlock&) const = default;
+};
+
+struct TBreakpoint {
+    uint16_t LineIndex = 0;
+    bool Enabled = true;
+};
+
+// Entry points and port directions as the debugger options apply them.
+struct TEntryPoints {
+    uint16_t CodeEntry = 0x2000;
+    uint16_t DataEntry = 0x2000;
+    uint16_t StackEntry = 0x3000;
+    bool PortAIsInput = false;
+    bool PortBIsInput = true;
+    bool PortCIsInput = false;
+};
+
+// Single-bit helpers on any 8-bit field (F, InterruptControl, ControlWord, latches).
+inline void SetFlag(uint8_t& byte, unsigned bit) { byte = uint8_t(byte | (1u << bit)); }
+inline void ClearFlag(uint8_t& byte, unsigned bit) { byte = uint8_t(byte & ~(1u << bit)); }
+inline void ToggleFlag(uint8_t& byte, unsigned bit) { byte = uint8_t(byte ^ (1u << bit)); }
+inline bool TestFlag(uint8_t byte, unsigned bit) { return (byte >> bit) & 1u; }
+
+class TMachineState {
+public:
+    static constexpr uint32_t MemorySize = 0x10000;
+    static constexpr uint32_t ScratchBytes = 3;
+    static constexpr std::array<uint16_t, 8> RestartVectors = {0x00, 0x08, 0x10, 0x18,
+                                                               0x20, 0x28, 0x30, 0x38};
+
+    // 64 KiB and the three scratch bytes at 10000h..10002h (single-instruction assembly).
+    std::array<uint8_t, MemorySize + ScratchBytes> Memory{};
+    TRegisterSet Registers;
+    uint8_t InterruptControl = 0;
+    TPortBlock Ports;
+    uint16_t KickOffAddress = 0x2000;
+    TRegisterSet PreviousRegisters;
+    uint8_t ChangedRegisters = 0;  // bit 0 A .. bit 6 L, bit 7 SP
+    uint8_t ChangedFlags = 0;      // F xor PreviousRegisters.F
+
+    bool DebugModeActive = false;
+    uint8_t DebuggerBusy = 0;
+    bool Executing = false;
+    bool RunActive = false;
+    bool RunHereActive = false;
+    bool CallTracking = false;
+    uint16_t TrackedReturnAddress = 0;
+    bool SteppedSinceBreak = false;
+    std::string PortErrorText;
+
+    std::vector<TBreakpoint> Breakpoints;
+    TEntryPoints EntryPoints;
+
+    uint8_t ReadByte(uint16_t address) const { return Memory[address]; }
+    void WriteByte(uint16_t address, uint8_t value) { Memory[address] = value; }
+
+    uint16_t Pair(TRegisterPair pair) const;
+    void SetPair(TRegisterPair pair, uint16_t value);
+
+    void ClearMemoryForCompile();
+    void TakeSnapshot() { PreviousRegisters = Registers; }
+    void ResetForDebugMode();
+
+    // Index into Breakpoints of the first entry on the line, or -1.
+    int FindBreakpoint(uint16_t lineIndex) const;
+};
+
+} // namespace vantrix
