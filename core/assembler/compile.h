@@ -1,0 +1,55 @@
+#pragma once
+// The compile command without its window: runs both passes over a page's lines and works
+// out what the message window, the beep and the success box must show.
+
+#include "assembler/assembler.h"
+#include "machine/machine_state.h"
+#include "machine/messages.h"
+
+#include <string>
+#include <vector>
+
+namespace vantrix {
+
+struct TCompileOptions {
+    bool QuietCompile = false;       // no success report, no automatic files
+    bool GenerateListFile = false;   // automatic mode: write the list file beside the source
+    bool GenerateObjectFile = false; // automatic mode: write the object file beside the source
+    std::string TabCaption;          // used when the file name has no name part
+};
+
+struct TCompileResult {
+    // The message window's lines: line 0 the summary (a single blank when nothing is
+    // reported), then every assembler message in the order written.
+    std::vector<std::string> Messages;
+    bool CompileOK = false;
+    // Failed compilation: show the message window, select line 0, give it the focus and
+    // check "&Message Window".
+    bool ShowMessageWindow = false;
+    // Successful, not quiet: select line 0 (the window keeps its visibility).
+    bool SelectSummary = false;
+    bool Beep = false;          // the system's default beep
+    std::string SuccessBoxText; // information box with OK; empty: no box
+    std::string LastCompiledFile;
+    // Automatic mode only: the path that could not be written (the compilation then
+    // counts as failed and nothing is reported); empty otherwise.
+    std::string FailedFile;
+};
+
+// Compiles lines (UTF-8) of the page named fileName. The internal-error box goes through
+// messageBox. The assembler state and memory are left as the passes leave them.
+TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
+                       const std::vector<std::string>& lines, const std::string& fileName,
+                       const TCompileOptions& options, const TMessageBoxHook& messageBox);
+
+// The same with the "&Automatically Generate" flag standing for both files.
+TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
+                       const std::vector<std::string>& lines, const std::string& fileName,
+                       bool quietCompile, bool autoGenerate, const TMessageBoxHook& messageBox);
+
+// Summary texts of line 0.
+std::string FailureSummary(const std::string& fileName, std::size_t errorCount);
+std::string SuccessSummary(const std::string& fileName, uint32_t codeLength);
+std::string SuccessBoxText(uint32_t linesCompiled, uint32_t codeLength);
+
+} // namespace vantrix

@@ -1,0 +1,56 @@
+#pragma once
+// List and object files, made from the memory image and the filled regions by the
+// one-line disassembler. Text is in the 8-bit (Latin-1) character set, CR LF line ends.
+
+#include "assembler/assembler.h"
+#include "machine/machine_state.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrix {
+
+// The regions listed: Segments when an Org was seen, else InitialOrigin + CodeLength.
+std::vector<TSegment> ListedRegions(const TAssemblerState& state);
+
+// One line per listed instruction, without line end (Latin-1 bytes).
+std::vector<std::string> BuildListLines(const TAssemblerState& state,
+                                        const TMachineState& machine);
+// All bytes of the listed regions in region order.
+std::vector<uint8_t> CollectObjectBytes(const TAssemblerState& state,
+                                        const TMachineState& machine);
+// 16 hex digits a line; the last line holds the rest and may be empty.
+std::vector<std::string> BuildObjectLines(const TAssemblerState& state,
+                                          const TMachineState& machine);
+
+// Lines joined with CR LF after every line: the bytes written to disk.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+std::string BuildListFileText(const TAssemblerState& state, const TMachineState& machine);
+std::string BuildObjectFileText(const TAssemblerState& state, const TMachineState& machine);
+
+// Folder of fileName (up to the last "\", "/" or ":"; else currentDirectory and a
+// separator) + its name cut before the first dot (else tabCaption) + extension (".lst").
+std::string OutputFileName(const std::string& fileName, std::string_view extension,
+                           const std::string& tabCaption, const std::string& currentDirectory);
+// The same with the process's current directory.
+std::string OutputFileName(const std::string& fileName, std::string_view extension,
+                           const std::string& tabCaption);
+
+// Writes bytes to path, replacing an existing file. False when it cannot be written.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Automatic mode: builds the file and writes it beside the source. Returns the path in
+// *writtenPath (also on failure) and false when the file could not be written.
+bool WriteListFile(const TAssemblerState& state, const TMachineState& machine,
+                   const std::string& fileName, const std::string& tabCaption,
+                   std::string* writtenPath = nullptr);
+bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
+                     const std::string& fileName, const std::string& tabCaption,
+                     std::string* writtenPath = nullptr);
+
+// Latin-1 bytes (list file lines) to UTF-8, for showing generated text in a page.
+std::string Latin1ToUtf8(std::string_view latin1);
+
+} // namespace vantrix
