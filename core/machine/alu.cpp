@@ -8,7 +8,8 @@ constexpr std::array<uint8_t, 256> MakeParityTable() {
     std::array<uint8_t, 256> table{};
     for (unsigned v = 0; v < 256; ++v) {
         unsigned ones = 0;
-        for (unsigned b = v; b != 0; b >>= 1) ones += b & 1u;
+        for (unsigned b = v; b != 0; b >>= 1)
+            ones += b & 1u;
         table[v] = (ones % 2 == 0) ? FlagP : 0;
     }
     return table;
@@ -65,9 +66,15 @@ void CompareWithA(TMachineState& s, uint8_t value) {
     WriteFlags(s, SZACP_CY, SubtractFlags(a, value, 0, uint8_t(a - value)));
 }
 
-void AndWithA(TMachineState& s, uint8_t value) { LogicResult(s, s.Registers.A & value); }
-void XorWithA(TMachineState& s, uint8_t value) { LogicResult(s, s.Registers.A ^ value); }
-void OrWithA(TMachineState& s, uint8_t value) { LogicResult(s, s.Registers.A | value); }
+void AndWithA(TMachineState& s, uint8_t value) {
+    LogicResult(s, s.Registers.A & value);
+}
+void XorWithA(TMachineState& s, uint8_t value) {
+    LogicResult(s, s.Registers.A ^ value);
+}
+void OrWithA(TMachineState& s, uint8_t value) {
+    LogicResult(s, s.Registers.A | value);
+}
 
 uint8_t IncrementByte(TMachineState& s, uint8_t x) {
     const uint8_t r = uint8_t(x + 1);

@@ -33,14 +33,20 @@ TPortResult PortOut(TMachineState& s, uint8_t port, const TPortsObserver& observ
         }
         if (observer.Visible() && observer.RefreshAll) observer.RefreshAll();
     } else if (port == p.PortA) {
-        if (p.AIsInput == 0) p.LatchA = a;
-        else r.PortDirectionOk = false;
+        if (p.AIsInput == 0)
+            p.LatchA = a;
+        else
+            r.PortDirectionOk = false;
     } else if (port == p.PortB) {
-        if (p.BIsInput == 0) p.LatchB = a;
-        else r.PortDirectionOk = false;
+        if (p.BIsInput == 0)
+            p.LatchB = a;
+        else
+            r.PortDirectionOk = false;
     } else if (port == p.PortC) {
-        if (p.CIsInput == 0) p.LatchC = a;
-        else r.PortDirectionOk = false;
+        if (p.CIsInput == 0)
+            p.LatchC = a;
+        else
+            r.PortDirectionOk = false;
     } else {
         return Fail(s, r, OutputPortUndefinedText);
     }
@@ -57,14 +63,20 @@ TPortResult PortIn(TMachineState& s, uint8_t port) {
     if (port == p.ControlPort) {
         s.Registers.A = p.ControlWord;
     } else if (port == p.PortA) {
-        if (p.AIsInput != 0) s.Registers.A = p.LatchA;
-        else r.PortDirectionOk = false;
+        if (p.AIsInput != 0)
+            s.Registers.A = p.LatchA;
+        else
+            r.PortDirectionOk = false;
     } else if (port == p.PortB) {
-        if (p.BIsInput != 0) s.Registers.A = p.LatchB;
-        else r.PortDirectionOk = false;
+        if (p.BIsInput != 0)
+            s.Registers.A = p.LatchB;
+        else
+            r.PortDirectionOk = false;
     } else if (port == p.PortC) {
-        if (p.CIsInput != 0) s.Registers.A = p.LatchC;
-        else r.PortDirectionOk = false;
+        if (p.CIsInput != 0)
+            s.Registers.A = p.LatchC;
+        else
+            r.PortDirectionOk = false;
     } else {
         return Fail(s, r, InputPortUndefinedText);
     }

@@ -29,8 +29,10 @@ struct TPortResult {
 inline constexpr const char* OutputPortUndefinedText = "Output port is undefined !";
 inline constexpr const char* InputPortUndefinedText = "Input port is undefined !";
 inline constexpr const char* PortIsInputText = "This port has been defined as an \"Input Port\" !";
-inline constexpr const char* PortIsOutputText = "This port has been defined as an \"Output Port\" !";
-inline constexpr const char* PortCModeText = "For Port C, only simple I/O mode is supported by now.!";
+inline constexpr const char* PortIsOutputText =
+    "This port has been defined as an \"Output Port\" !";
+inline constexpr const char* PortCModeText =
+    "For Port C, only simple I/O mode is supported by now.!";
 
 // OUT port: writes A to the control register or a port latch.
 TPortResult PortOut(TMachineState& s, uint8_t port, const TPortsObserver& observer,

@@ -15,7 +15,7 @@ constexpr uint8_t SpareBits = 0x2A;
 struct AluCase {
     const char* name;
     uint8_t a;
-    uint8_t fIn;  // F before (flag bits only; the spare bits are added by the test)
+    uint8_t fIn; // F before (flag bits only; the spare bits are added by the test)
     std::function<void(TMachineState&)> op;
     uint8_t aOut;
     uint8_t fOut; // F after (flag bits only)
@@ -83,8 +83,8 @@ TEST(Alu, IncrementAndDecrementKeepCarry) {
         uint8_t x, result, flags;
     };
     const Case cases[] = {
-        {true, 0xFF, 0x00, Z | AC | P}, {true, 0x0F, 0x10, AC}, {true, 0x7F, 0x80, S | AC},
-        {true, 0x01, 0x02, 0},          {false, 0x10, 0x0F, AC | P}, {false, 0x01, 0x00, Z | P},
+        {true, 0xFF, 0x00, Z | AC | P},  {true, 0x0F, 0x10, AC},      {true, 0x7F, 0x80, S | AC},
+        {true, 0x01, 0x02, 0},           {false, 0x10, 0x0F, AC | P}, {false, 0x01, 0x00, Z | P},
         {false, 0x00, 0xFF, S | AC | P}, {false, 0x02, 0x01, 0},
     };
     for (const auto& c : cases) {

@@ -78,9 +78,8 @@ TEST_F(PortsFixture, HandshakeModesOfPortCWarnAndApplyTheRest) {
         EXPECT_EQ(m.Ports.BIsInput, 1);
         EXPECT_EQ(m.Ports.CIsInput, 0); // keeps its direction
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0],
-                  (TMessage{"For Port C, only simple I/O mode is supported by now.!",
-                            TMessageKind::mkWarning, true}));
+        EXPECT_EQ(messages[0], (TMessage{"For Port C, only simple I/O mode is supported by now.!",
+                                         TMessageKind::mkWarning, true}));
     }
 }
 
@@ -91,7 +90,7 @@ TEST_F(PortsFixture, ErrorsTextsAndWhatStaysUnchanged) {
         const char* text;
     };
     const Case cases[] = {
-        {true, 0x24, "Output port is undefined !"},  // timer ports are never matched
+        {true, 0x24, "Output port is undefined !"}, // timer ports are never matched
         {true, 0x25, "Output port is undefined !"},
         {true, 0x99, "Output port is undefined !"},
         {true, 0x22, "This port has been defined as an \"Input Port\" !"},

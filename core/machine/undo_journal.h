@@ -1,0 +1,65 @@
+#pragma once
+// The bounded history of executed steps: each record holds the registers, the port block,
+// the change marks and at most two memory bytes from before the step, so Undo can take
+// the newest step back.
+
+#include "machine/machine_state.h"
+#include "machine/ports.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vantrix {
+
+class TListing;
+
+struct TUndoRecord {
+    TRegisterSet SavedRegisters;
+    TPortBlock SavedPorts;
+    uint8_t SavedChangedRegisters = 0;
+    uint8_t SavedChangedFlags = 0;
+    uint16_t SavedMemory = 0; // high byte first-restored, low byte second (see Undo)
+    uint8_t Opcode = 0;
+    uint16_t DirectAddress = 0; // STA and SHLD only
+};
+
+class TUndoJournal {
+public:
+    static constexpr int MaxUndoLimit = 999;
+    static constexpr int DefaultMaxUndo = 100;
+
+    TUndoJournal(TMachineState& machine, TListing& listing);
+
+    // The ports window, refreshed when an IN or OUT is undone.
+    const TPortsObserver* PortsObserver = nullptr;
+
+    int MaxUndo() const { return MaxUndo_; }
+    // Clamped to 0..999; a lower depth takes effect at the next recorded step.
+    void SetMaxUndo(int depth);
+
+    // Answer to the engine's StepStarting: called after decoding, before the step acts.
+    // operand16 is the step's 16-bit operand (the direct address of STA and SHLD).
+    void RecordStep(uint8_t opcode, uint16_t operand16);
+
+    // Takes the newest step back (debug mode only), then puts the listing's current line
+    // on PC. Returns true when a record was undone.
+    bool Undo();
+
+    void Clear() { Head_ = Count_ = 0; }
+    int Count() const { return int(Count_); }
+    bool Empty() const { return Count_ == 0; }
+    // i = 0 is the oldest record.
+    const TUndoRecord& Record(int i) const { return Ring_[(Head_ + uint32_t(i)) % Capacity]; }
+
+private:
+    static constexpr uint32_t Capacity = MaxUndoLimit;
+
+    TMachineState& Machine_;
+    TListing& Listing_;
+    int MaxUndo_ = DefaultMaxUndo;
+    std::vector<TUndoRecord> Ring_;
+    uint32_t Head_ = 0;  // slot of the oldest record
+    uint32_t Count_ = 0; // records held
+};
+
+} // namespace vantrix
