@@ -1,5 +1,7 @@
 #include "assembler/compile.h"
 
+#include "assembler/list_file.h"
+
 namespace vantrix {
 
 std::string FailureSummary(const std::string& fileName, std::size_t errorCount) {
@@ -22,10 +24,49 @@ std::string SuccessBoxText(uint32_t linesCompiled, uint32_t codeLength) {
 TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
                        const std::vector<std::string>& lines, const std::string& fileName,
                        const TCompileOptions& options, const TMessageBoxHook& messageBox) {
-    (void)assembler, (void)machine, (void)lines, (void)options, (void)messageBox;
     TCompileResult result;
-    result.Messages.push_back(" ");
+    machine.ClearMemoryForCompile();
+    assembler.ResetForCompile();
+    assembler.SourceLines = lines;
+    assembler.Messages.clear();
+    assembler.MessageBoxHook = messageBox;
     result.LastCompiledFile = fileName;
+
+    CollectLabels(assembler);
+    AssembleProgram(assembler, machine);
+
+    result.Messages.reserve(assembler.Messages.size() + 1);
+    result.Messages.emplace_back(" ");
+    result.Messages.insert(result.Messages.end(), assembler.Messages.begin(),
+                           assembler.Messages.end());
+
+    if (!assembler.CompileOK) {
+        result.Messages[0] = FailureSummary(fileName, assembler.Messages.size());
+        result.ShowMessageWindow = true;
+        result.SelectSummary = true;
+        return result;
+    }
+    if (options.QuietCompile) {
+        result.CompileOK = true;
+        return result;
+    }
+    // Automatic files: a file that cannot be written fails the compilation silently.
+    if (options.GenerateListFile &&
+        !WriteListFile(assembler, machine, fileName, options.TabCaption, &result.FailedFile)) {
+        assembler.CompileOK = false;
+        return result;
+    }
+    if (options.GenerateObjectFile &&
+        !WriteObjectFile(assembler, machine, fileName, options.TabCaption, &result.FailedFile)) {
+        assembler.CompileOK = false;
+        return result;
+    }
+    result.FailedFile.clear();
+    result.CompileOK = true;
+    result.Messages[0] = SuccessSummary(fileName, assembler.CodeLength);
+    result.SelectSummary = true;
+    result.Beep = true;
+    result.SuccessBoxText = SuccessBoxText(assembler.LinesCompiled, assembler.CodeLength);
     return result;
 }
 

@@ -1,0 +1,187 @@
+#include "assembler/list_file.h"
+
+#include "assembler/numbers.h"
+#include "debugger/listing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace vantrix {
+
+std::vector<TSegment> ListedRegions(const TAssemblerState& state) {
+    if (state.OrgSeen) return state.Segments;
+    return {TSegment{state.InitialOrigin, uint32_t(state.InitialOrigin) + state.CodeLength}};
+}
+
+namespace {
+
+// Walks the listed regions and hands each decoded line, cut at its region's end, to emit.
+template <typename Emit>
+void WalkRegions(const TAssemblerState& state, const TMachineState& machine, Emit emit) {
+    const std::vector<TSegment> regions = ListedRegions(state);
+    uint64_t listed = 0;
+    uint32_t lineNumber = 1;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        if (r > 0 && listed >= state.CodeLength) break;
+        const uint32_t end = std::min<uint32_t>(regions[r].End, 0x10000);
+        for (uint32_t a = regions[r].Start; a < end;) {
+            TDecodedLine d = DisassembleAt(machine, uint16_t(a));
+            uint32_t length = std::max<uint32_t>(1, std::min<uint32_t>(d.Length, 3));
+            if (a + length > end) {
+                const uint32_t remaining = end - a;
+                char digits[5] = {};
+                std::memcpy(digits, d.HexText, remaining * 2);
+                std::snprintf(d.Mnemonic, sizeof d.Mnemonic, "%s %s", remaining == 2 ? "dw" : "db",
+                              digits);
+                std::snprintf(d.HexText, sizeof d.HexText, "%s", digits);
+                length = remaining;
+            }
+            d.Length = uint8_t(length);
+            emit(lineNumber, uint16_t(a), d);
+            listed += length;
+            ++lineNumber;
+            a += length;
+        }
+    }
+}
+
+// The line's bytes read back from its hexadecimal text.
+void LineBytes(const TDecodedLine& d, uint8_t bytes[3], uint32_t& count) {
+    const std::size_t digits = std::strlen(d.HexText);
+    count = 0;
+    for (std::size_t i = 0; i + 1 < digits && count < 3; i += 2)
+        bytes[count++] = uint8_t(ParseHex(std::string_view(d.HexText + i, 2)));
+}
+
+} // namespace
+
+std::vector<std::string> BuildListLines(const TAssemblerState& state,
+                                        const TMachineState& machine) {
+    std::vector<std::string> lines;
+    WalkRegions(state, machine, [&](uint32_t number, uint16_t address, const TDecodedLine& d) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%5u  %04X  %-6s   %-11s    ", unsigned(number),
+                      unsigned(address), d.HexText, d.Mnemonic);
+        std::string line = text;
+        uint8_t bytes[3];
+        uint32_t count = 0;
+        LineBytes(d, bytes, count);
+        for (uint32_t i = 0; i < count; ++i)
+            line += (bytes[i] >= 0x20 && bytes[i] <= 0xBB) ? char(bytes[i]) : '.';
+        lines.push_back(std::move(line));
+    });
+    return lines;
+}
+
+std::vector<uint8_t> CollectObjectBytes(const TAssemblerState& state,
+                                        const TMachineState& machine) {
+    std::vector<uint8_t> out;
+    WalkRegions(state, machine, [&](uint32_t, uint16_t, const TDecodedLine& d) {
+        uint8_t bytes[3];
+        uint32_t count = 0;
+        LineBytes(d, bytes, count);
+        out.insert(out.end(), bytes, bytes + count);
+    });
+    return out;
+}
+
+std::vector<std::string> BuildObjectLines(const TAssemblerState& state,
+                                          const TMachineState& machine) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (uint8_t b : CollectObjectBytes(state, machine)) {
+        current += HexByte(b);
+        if (current.size() == 16) {
+            lines.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    lines.push_back(std::move(current));
+    return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string BuildListFileText(const TAssemblerState& state, const TMachineState& machine) {
+    return JoinLinesCrLf(BuildListLines(state, machine));
+}
+
+std::string BuildObjectFileText(const TAssemblerState& state, const TMachineState& machine) {
+    return JoinLinesCrLf(BuildObjectLines(state, machine));
+}
+
+std::string OutputFileName(const std::string& fileName, std::string_view extension,
+                           const std::string& tabCaption, const std::string& currentDirectory) {
+    const std::size_t cut = fileName.find_last_of("\\/:");
+    std::string folder, name;
+    if (cut == std::string::npos) {
+        folder = currentDirectory;
+        if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
+            folder += char(std::filesystem::path::preferred_separator);
+        name = fileName;
+    } else {
+        folder = fileName.substr(0, cut + 1);
+        name = fileName.substr(cut + 1);
+    }
+    name = name.substr(0, name.find('.'));
+    if (name.empty()) name = tabCaption;
+    return folder + name + std::string(extension);
+}
+
+std::string OutputFileName(const std::string& fileName, std::string_view extension,
+                           const std::string& tabCaption) {
+    std::error_code ec;
+    const std::string cwd = std::filesystem::current_path(ec).string();
+    return OutputFileName(fileName, extension, tabCaption, cwd);
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+bool WriteListFile(const TAssemblerState& state, const TMachineState& machine,
+                   const std::string& fileName, const std::string& tabCaption,
+                   std::string* writtenPath) {
+    const std::string path = OutputFileName(fileName, ".lst", tabCaption);
+    if (writtenPath) *writtenPath = path;
+    return WriteFileBytes(path, BuildListFileText(state, machine));
+}
+
+bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
+                     const std::string& fileName, const std::string& tabCaption,
+                     std::string* writtenPath) {
+    const std::string path = OutputFileName(fileName, ".obj", tabCaption);
+    if (writtenPath) *writtenPath = path;
+    return WriteFileBytes(path, BuildObjectFileText(state, machine));
+}
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (char ch : latin1) {
+        const auto c = uint8_t(ch);
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace vantrix
