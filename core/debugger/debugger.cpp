@@ -1,0 +1,272 @@
+#include "debugger/debugger.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace vantrix {
+
+namespace {
+
+bool IsJump(uint8_t op) {
+    switch (op) {
+    case 0xC3: case 0xC2: case 0xCA: case 0xD2: case 0xDA: case 0xE2: case 0xEA: case 0xF2:
+    case 0xFA: return true;
+    default: return false;
+    }
+}
+
+bool IsCall(uint8_t op) {
+    switch (op) {
+    case 0xCD: case 0xC4: case 0xCC: case 0xD4: case 0xDC: case 0xE4: case 0xEC: case 0xF4:
+    case 0xFC: return true;
+    default: return false;
+    }
+}
+
+// Whether a jump's condition (bits 5-3 of the opcode: NZ Z NC C PO PE P M) holds on F.
+bool ConditionHolds(uint8_t op, uint8_t flags) {
+    static constexpr unsigned bits[4] = {fbZ, fbCY, fbP, fbS};
+    const unsigned cc = (op >> 3) & 7u;
+    return TestFlag(flags, bits[cc >> 1]) == bool(cc & 1u);
+}
+
+} // namespace
+
+TDebugger::TDebugger(TMachineState& machine, TAssemblerState& assembler)
+    : Machine(machine), Assembler(assembler), Listing(machine), Journal(machine, Listing),
+      Engine(machine, Listing, &Journal) {
+    Engine.Hooks.StepFinished = [this] { UpdateChangeMarks(); };
+}
+
+void TDebugger::SetMessageBoxHook(TMessageBoxHook hook) {
+    Engine.Hooks.ShowMessageBox = std::move(hook);
+}
+
+void TDebugger::SetPortsObserver(const TPortsObserver* observer) {
+    Engine.PortsObserver = observer;
+    Journal.PortsObserver = observer;
+}
+
+void TDebugger::SetConsolePort(int port, std::function<void(uint8_t)> consoleOut) {
+    ConsolePort_ = consoleOut && port >= 0 && port <= 0xFF ? port : -1;
+    ConsoleOut_ = std::move(consoleOut);
+}
+
+void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
+    DebugColors = options.Colors;
+    Machine.Ports = options.Ports;
+    Machine.EntryPoints.CodeEntry = options.CodeEntry;
+    Machine.EntryPoints.DataEntry = options.DataEntry;
+    Machine.EntryPoints.StackEntry = options.StackEntry;
+    Machine.EntryPoints.PortAIsInput = options.Ports.AIsInput != 0;
+    Machine.EntryPoints.PortBIsInput = options.Ports.BIsInput != 0;
+    Machine.EntryPoints.PortCIsInput = options.Ports.CIsInput != 0;
+    Journal.SetMaxUndo(options.MaxUndo);
+}
+
+bool TDebugger::BreakpointActionsEnabled() const {
+    return Machine.DebugModeActive && Machine.DebuggerBusy == 0;
+}
+
+void TDebugger::EnableRunActions(bool enabled) {
+    RunActionsEnabled_ = enabled;
+    RunHereEnabled_ = enabled;
+}
+
+// ---- entering and leaving debug mode
+
+TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
+                                 const std::string& fileName) {
+    TReply reply;
+    TMachineState& m = Machine;
+    m.Executing = false;
+    m.CallTracking = false;
+    m.TrackedReturnAddress = 0;
+    m.DebugModeActive = true;
+
+    QuietCompile = true;
+    LastCompile = Compile(Assembler, m, lines, fileName, /*quietCompile=*/true,
+                          /*autoGenerate=*/false, Engine.Hooks.ShowMessageBox);
+    if (!LastCompile.CompileOK) {
+        m.DebugModeActive = false;
+        QuietCompile = false;
+        reply.Message = TMessage{texts::CompileFailed, TMessageKind::mkError, true};
+        return reply;
+    }
+
+    ++m.DebuggerBusy;
+    try {
+        View.Reset(m.EntryPoints.DataEntry);
+        m.ResetForDebugMode(); // registers, snapshot, change marks, ports from the options
+        Listing.BuildListing();
+        View.GridRow = 0;
+        View.GridColumn = 1;
+
+        Listing.TopLine = 0;
+        View.CursorRow = 0;
+        const uint32_t pcLine = Listing.CurrentLine;
+        if (pcLine > 0) PlaceCodeCursor(pcLine, 1);
+        EnableRunActions(true);
+    } catch (const std::exception& e) {
+        --m.DebuggerBusy;
+        reply.Message = TMessage{std::string(texts::ExceptionPrefix) + e.what() + "]",
+                                 TMessageKind::mkError, false};
+        Terminate();
+        reply.StatusText = "";
+        return reply;
+    }
+    --m.DebuggerBusy;
+    reply.StatusText = "";
+    return reply;
+}
+
+TReply TDebugger::Reload(const std::vector<std::string>& lines, const std::string& fileName) {
+    EnableRunActions(false);
+    return EnterDebugMode(lines, fileName);
+}
+
+TReply TDebugger::Terminate() {
+    TMachineState& m = Machine;
+    if (m.Executing) {
+        // Closing the window during a run: the run ends here and executes nothing more.
+        m.Executing = m.RunActive = m.RunHereActive = false;
+        if (m.DebuggerBusy > 0) --m.DebuggerBusy;
+        StopReason_ = TStopReason::stTerminated;
+    }
+    EnableRunActions(false);
+    m.DebugModeActive = false;
+    QuietCompile = false;
+    Assembler.LabelTable.Clear();
+    Assembler.Fixups.clear();
+    Listing.Free();
+    Search.LastSearchBytes.clear();
+    m.Breakpoints.clear();
+    Journal.Clear();
+    View.FollowHistory.clear();
+    TReply reply;
+    reply.StatusText = "";
+    return reply;
+}
+
+TReply TDebugger::HotRescue() {
+    TReply reply;
+    if (!Machine.DebugModeActive || !RunActionsEnabled_) return reply;
+    EnableRunActions(false);
+    Listing.RegenerateListing(HotRescueFromPC ? Machine.Registers.PC : 0, 0, false);
+    Listing.SyncListingToPC();
+    EnableRunActions(true);
+    return reply;
+}
+
+void TDebugger::HotRescueMenuClick(bool pcItem) {
+    // The clicked item takes the opposite of its state, the other one its old state.
+    const bool clickedWasChecked = pcItem ? HotRescueFromPC : !HotRescueFromPC;
+    const bool clickedNow = !clickedWasChecked;
+    HotRescueFromPC = pcItem ? clickedNow : clickedWasChecked;
+}
+
+// ---- breakpoints and undo
+
+TReply TDebugger::ToggleBreakpoint() {
+    if (!BreakpointActionsEnabled()) return {};
+    auto& list = Machine.Breakpoints;
+    const uint32_t line = CursorLine();
+    const int found = Machine.FindBreakpoint(uint16_t(line));
+    if (found >= 0)
+        list.erase(list.begin() + found);
+    else
+        list.push_back(TBreakpoint{uint16_t(line), true});
+    return {};
+}
+
+TReply TDebugger::ToggleBreakpointState() {
+    if (!BreakpointActionsEnabled()) return {};
+    const int found = Machine.FindBreakpoint(uint16_t(CursorLine()));
+    if (found >= 0) Machine.Breakpoints[std::size_t(found)].Enabled ^= true;
+    return {};
+}
+
+TReply TDebugger::Undo() {
+    if (!Machine.DebugModeActive || !Listing.Allocated()) return {};
+    Journal.Undo();
+    Listing.SyncListingToPC();
+    RevealCurrentLine();
+    UpdateJumpArrows();
+    UpdateFollowMark();
+    View.ActivePane = pnCode;
+    return {};
+}
+
+// ---- change marks and code-pane marks
+
+void TDebugger::UpdateChangeMarks() {
+    TMachineState& m = Machine;
+    const TRegisterSet& now = m.Registers;
+    const TRegisterSet& before = m.PreviousRegisters;
+    uint8_t changed = 0;
+    const uint8_t regsNow[7] = {now.A, now.B, now.C, now.D, now.E, now.H, now.L};
+    const uint8_t regsBefore[7] = {before.A, before.B, before.C, before.D,
+                                   before.E, before.H, before.L};
+    for (unsigned i = 0; i < 7; ++i)
+        if (regsNow[i] != regsBefore[i]) changed = uint8_t(changed | 1u << i);
+    if (now.SP != before.SP) changed |= 0x80;
+    m.ChangedRegisters = changed;
+    m.ChangedFlags = uint8_t(now.F ^ before.F);
+    RevealCurrentLine();
+    UpdateJumpArrows();
+    UpdateFollowMark();
+}
+
+void TDebugger::RevealCurrentLine() {
+    if (!Listing.Allocated()) return;
+    const uint32_t current = Listing.CurrentLine;
+    const uint32_t last = Listing.LastLine();
+    uint32_t& top = Listing.TopLine;
+    if (current < top || current - top > 15) {
+        if (current == 0)
+            top = 0;
+        else if (current + 14 > last)
+            top = last >= 15 ? last - 15 : 0;
+        else
+            top = current - 1;
+    }
+    View.CursorRow = current - top;
+}
+
+void TDebugger::UpdateJumpArrows() {
+    View.ArrowUp = View.ArrowDown = false;
+    if (!Listing.Allocated()) return;
+    const TListingLine& line = Listing.Line(Listing.CurrentLine);
+    const uint8_t op = line.Bytes[0];
+    if (line.Length != 3 || !IsJump(op)) return;
+    const bool taken = op == 0xC3 || ConditionHolds(op, Machine.Registers.F);
+    if (!taken) return;
+    const uint16_t target = uint16_t(line.Bytes[1] | line.Bytes[2] << 8);
+    View.ArrowUp = target < Machine.Registers.PC;
+    View.ArrowDown = !View.ArrowUp;
+}
+
+void TDebugger::UpdateFollowMark() {
+    View.FollowMark = false;
+    if (!Listing.Allocated()) return;
+    const uint32_t cursor = CursorLine();
+    if (cursor > Listing.LastLine()) return;
+    const TListingLine& line = Listing.Line(cursor);
+    View.FollowMark = line.Length == 3 && (IsJump(line.Bytes[0]) || IsCall(line.Bytes[0]));
+}
+
+// Puts the line in the preferred code-pane row where the listing allows it.
+void TDebugger::PlaceCodeCursor(uint32_t line, uint32_t preferredRow) {
+    const uint32_t last = Listing.LastLine();
+    const uint32_t maxTop = last >= 15 ? last - 15 : 0;
+    const uint32_t top = line >= preferredRow ? line - preferredRow : 0;
+    Listing.TopLine = std::min(top, maxTop);
+    View.CursorRow = line - Listing.TopLine;
+}
+
+void TDebugger::RegenerateAndSync(uint16_t address, int byteShift) {
+    Listing.RegenerateListing(address, byteShift, true);
+    Listing.SyncListingToPC();
+}
+
+} // namespace vantrix

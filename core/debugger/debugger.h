@@ -1,0 +1,184 @@
+#pragma once
+// The debugger: enters and leaves debug mode, runs the program (trace, step over, run,
+// run here) in resumable slices, keeps the breakpoints, the view state of the debug
+// screen and the memory search, answers the screen's keys and clicks and makes the edits
+// typed into it. Every command returns what the user must be told (TReply); the user
+// interface paints the state exposed here and shows the replies.
+
+#include "assembler/assembler.h"
+#include "assembler/compile.h"
+#include "debugger/commands.h"
+#include "debugger/debugger_options.h"
+#include "debugger/listing.h"
+#include "debugger/screen_text.h"
+#include "debugger/view_state.h"
+#include "machine/engine.h"
+#include "machine/machine_state.h"
+#include "machine/undo_journal.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrix {
+
+// The run-loop kinds: a plain Step Over, Run (F9) and Run Here (F4).
+enum class TRunKind : uint8_t { rkStepOver, rkRun, rkRunHere };
+
+// Why the last run loop ended.
+enum class TStopReason : uint8_t {
+    stNone,        // no run yet, or Step Over / Run Here reached its end
+    stBreak,       // Alt+Break (a break request)
+    stBreakpoint,  // an enabled breakpoint on the current line; nothing executed there
+    stHalted,      // HLT
+    stAddressLimit,
+    stPcLimit,
+    stPortError,
+    stTerminated,  // debug mode ended during the run
+};
+
+class TDebugger {
+public:
+    TDebugger(TMachineState& machine, TAssemblerState& assembler);
+    TDebugger(const TDebugger&) = delete;
+    TDebugger& operator=(const TDebugger&) = delete;
+
+    TMachineState& Machine;
+    TAssemblerState& Assembler;
+    TListing Listing;
+    TUndoJournal Journal;
+    TExecutionEngine Engine;
+
+    TViewState View;
+    TSearchState Search;
+    TDebugColors DebugColors = DefaultDebugColors;
+    bool QuietCompile = false;     // set while debug mode lasts
+    TCompileResult LastCompile;    // the message window's lines of the last compilation
+    bool HotRescueFromPC = true;   // "from offset PC" checked, else "from offset 0000"
+    uint8_t AnimationTicks = 0;    // the run's status animation; never reset by a run
+    uint8_t AnimationShift = 0;
+
+    // ---- wiring
+    // Boxes that appear while a step executes (undefined instruction, port C mode).
+    void SetMessageBoxHook(TMessageBoxHook hook);
+    void SetPortsObserver(const TPortsObserver* observer);
+    // A console for headless runs: an OUT to this port hands A to ConsoleOut and touches no
+    // port; checked before the port block. -1: none.
+    void SetConsolePort(int port, std::function<void(uint8_t)> consoleOut);
+    // Copies the options into the live settings: colours, ports, entry points, undo depth.
+    void ApplyOptions(const TDebuggerOptions& options);
+
+    // ---- enabling of the actions
+    bool RunActionsEnabled() const { return RunActionsEnabled_; }
+    bool RunHereEnabled() const { return RunActionsEnabled_ && RunHereEnabled_; }
+    // Breakpoint and Breakpoint State: debug mode on and nothing in progress.
+    bool BreakpointActionsEnabled() const;
+    // Keys, clicks and edits of the debug screen are taken only then as well.
+    bool ScreenInputAllowed() const { return BreakpointActionsEnabled(); }
+
+    // ---- run control
+    TReply EnterDebugMode(const std::vector<std::string>& lines, const std::string& fileName);
+    TReply Reload(const std::vector<std::string>& lines, const std::string& fileName);
+    TReply Terminate();
+    TReply HotRescue();
+    // MenuItem00Click (pcItem false) and MenuItemPCClick (pcItem true): swap the checks.
+    void HotRescueMenuClick(bool pcItem);
+    TReply TraceInto();
+    TReply StepOver(); // Running in the reply: a run loop was started
+    TReply Run();
+    TReply RunHere();
+    // Executes up to maxInstructions, stopping early at the deadline, with every stop check.
+    // nullopt: the run goes on (pump the user interface's events and call again);
+    // otherwise the run has ended and the reply tells what to show.
+    std::optional<TReply> RunSlice(uint64_t maxInstructions,
+                                   std::chrono::steady_clock::time_point deadline =
+                                       std::chrono::steady_clock::time_point::max());
+    // Alt+Break: the run stops before its next instruction.
+    void RequestBreak() { BreakRequested_ = true; }
+    bool Running() const { return Machine.Executing; }
+    // ExecTimer's tick while a run is active: the status bar's new simple text.
+    std::string AnimationTick() { return AnimationStep(AnimationTicks, AnimationShift); }
+    TStopReason LastStopReason() const { return StopReason_; }
+    // Instructions executed by the current or last run loop (a breakpoint stop counts none).
+    uint64_t RunSteps() const { return RunSteps_; }
+
+    TReply ToggleBreakpoint();      // F5 on the cursor line
+    TReply ToggleBreakpointState(); // Ctrl+F5
+    TReply Undo();                  // Ctrl+Backspace
+
+    // ---- the screen's state
+    uint32_t CursorLine() const { return Listing.TopLine + View.CursorRow; }
+    void UpdateChangeMarks();
+    void RevealCurrentLine();
+    void UpdateJumpArrows();
+    void UpdateFollowMark();
+
+    std::array<TCodeRow, 16> CodePane() const;
+    std::array<TPaneRow, 10> RegisterPane() const;
+    std::array<TPaneRow, 8> FlagPane() const;
+    TFlagByteBox FlagByteBox() const;
+    std::array<TPaneRow, 11> StackPane() const;
+    TMemoryGrid MemoryGrid() const;
+    // The status text for the mouse at (x, y) of the debug screen; nullopt: leave it.
+    std::optional<std::string> MouseHint(int x, int y) const;
+
+    // ---- keys, clicks and input boxes
+    TReply KeyDown(const TKeyEvent& key);
+    TReply KeyUp(const TKeyEvent& key);
+    TReply MouseRelease(int x, int y);
+    // A click on a grid cell (columns 0 and 9 cannot be selected).
+    void SelectGridCell(uint8_t row, uint8_t column);
+    // The answer typed into an input box the debugger asked for (OK pressed).
+    TReply Answer(const TInputRequest& request, std::string_view text);
+
+    // ---- navigation (also reached through KeyDown)
+    void SwitchPane(TPane pane);
+    TReply GotoAddress(std::string_view text);
+    void GotoOrigin();
+    void Follow();
+    void Caller();
+    void NewOrigin();
+    TReply SearchFor(std::string_view text);
+    TReply SearchAgain();
+
+    // ---- in-place edits (also reached through KeyDown and Answer)
+    TReply EditRequest(); // Enter in the active pane
+    TReply ChangeRegister(std::string_view text);
+    TReply StepRegister(int delta);
+    void ToggleFlagAtCursor();
+    TReply ChangeStackWord(std::string_view text);
+    TReply ChangeMemoryBytes(std::string_view text);
+    TReply ChangeCodeLine(std::string_view text);
+
+private:
+    void EnableRunActions(bool enabled);
+    TReply StartRunLoop(TRunKind kind);
+    TReply FinishRun();
+    bool SearchMemory(const std::vector<uint8_t>& pattern);
+    void ShowAddressInGrid(uint16_t address);
+    void PlaceCodeCursor(uint32_t line, uint32_t preferredRow);
+    void RegenerateAndSync(uint16_t address, int byteShift);
+    TReply KeyInCodePane(const TKeyEvent& key);
+    TReply KeyInMemoryPane(const TKeyEvent& key);
+    void MoveGridRow(int delta);
+    void SetDataTop(long address);
+
+    bool RunActionsEnabled_ = false;
+    bool RunHereEnabled_ = false;
+    bool BreakRequested_ = false;
+    TRunKind RunKind_ = TRunKind::rkStepOver;
+    uint32_t TargetLine_ = 0;
+    TStopReason StopReason_ = TStopReason::stNone;
+    std::string StopStatus_;
+    std::optional<TMessage> StopMessage_;
+    uint64_t RunSteps_ = 0;
+    int ConsolePort_ = -1;
+    std::function<void(uint8_t)> ConsoleOut_;
+};
+
+} // namespace vantrix

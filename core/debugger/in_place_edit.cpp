@@ -1,0 +1,305 @@
+#include "debugger/in_place_edit.h"
+
+#include "assembler/numbers.h"
+#include "debugger/commands.h"
+
+#include <cstring>
+
+namespace vantrix {
+
+namespace {
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// Decodes one UTF-8 sequence at text[i]; returns the code point and advances i, or -1.
+long NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return uint8_t(text[k]); };
+    const uint8_t b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+    if (extra < 0) return -1;
+    long cp = b0 & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if (i + std::size_t(k) >= text.size() || (byte(i + k) & 0xC0) != 0x80) return -1;
+        cp = cp << 6 | (byte(i + k) & 0x3F);
+    }
+    i += std::size_t(extra) + 1;
+    return cp;
+}
+
+} // namespace
+
+std::vector<uint8_t> Latin1Codes(std::string_view utf8) {
+    std::vector<uint8_t> codes;
+    codes.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t next = i;
+        const long cp = NextCodePoint(utf8, next);
+        if (cp < 0) { // not UTF-8: the whole text is read as Latin-1
+            return std::vector<uint8_t>(utf8.begin(), utf8.end());
+        }
+        codes.push_back(cp <= 0xFF ? uint8_t(cp) : uint8_t('?'));
+        i = next;
+    }
+    return codes;
+}
+
+TEditBytes ParseEditBytes(std::string_view text) {
+    TEditBytes result;
+    if (text.empty()) return result;
+    const bool opens = text.front() == '"';
+    const bool closes = text.back() == '"';
+    if (opens != closes) {
+        result.Message = TMessage{texts::QuoteMissing, TMessageKind::mkConfirmation, false};
+        return result;
+    }
+    if (opens) {
+        result.Kind = TEditBytes::ebQuoted;
+        if (text.size() > 2) result.Quoted = std::string(text.substr(1, text.size() - 2));
+        return result;
+    }
+    std::string digits;
+    digits.reserve(text.size() + 1);
+    for (char c : text) digits += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
+    for (char c : digits) {
+        if (!IsHexDigit(c)) {
+            result.Message = TMessage{texts::NotHex, TMessageKind::mkError, true};
+            return result;
+        }
+    }
+    result.Kind = TEditBytes::ebBytes;
+    result.HexText = digits;
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        result.Bytes.push_back(uint8_t(ParseHex(std::string_view(digits).substr(i, 2))));
+    return result;
+}
+
+std::string OfferedCodeText(const TListingLine& line) {
+    const std::string mnemonic = line.Mnemonic;
+    if (mnemonic.rfind("db ", 0) == 0 || mnemonic.rfind("dw ", 0) == 0) return line.HexText;
+    if (line.Length == 1) return "\"" + mnemonic + "\"";
+    // The operand is the trailing run of hexadecimal digits, written without a suffix.
+    const std::size_t cut = mnemonic.find_last_of(" ,");
+    std::string head = mnemonic.substr(0, cut + 1);
+    std::string operand = mnemonic.substr(cut + 1);
+    if (!operand.empty() && operand.front() >= 'A' && operand.front() <= 'F') operand = "0" + operand;
+    return "\"" + head + operand + "H\"";
+}
+
+} // namespace vantrix
+
+// ---- the edits of the debug screen
+
+#include "debugger/debugger.h"
+#include "debugger/screen_text.h"
+
+#include <algorithm>
+
+namespace vantrix {
+
+namespace {
+
+constexpr uint32_t EndOfMemory = 0x10000;
+
+uint8_t* RegisterOfRow(TRegisterSet& r, unsigned row) {
+    uint8_t* regs[7] = {&r.A, &r.B, &r.C, &r.D, &r.E, &r.H, &r.L};
+    return row < 7 ? regs[row] : nullptr;
+}
+
+TInputRequest CodeRequest(std::string text) {
+    return {TInputKind::ikChangeCode, "code data change ...",
+            "enter new HEX data byte(s) or an instruction", std::move(text)};
+}
+
+TInputRequest MemoryRequest(std::string text) {
+    return {TInputKind::ikChangeMemory, "data change ...",
+            "enter new HEX data byte or a data string", std::move(text)};
+}
+
+} // namespace
+
+// Enter in the active pane. The register and stack boxes offer the value with the H suffix,
+// the code box the instruction with its operand in hexadecimal, so that accepting the
+// offered text changes nothing.
+TReply TDebugger::EditRequest() {
+    TReply reply;
+    if (!ScreenInputAllowed()) return reply;
+    const TMachineState& m = Machine;
+    switch (View.ActivePane) {
+    case pnCode:
+        reply.Input = CodeRequest(OfferedCodeText(Listing.Line(CursorLine())));
+        break;
+    case pnRegisters: {
+        static constexpr const char* names = "ABCDEHL";
+        const unsigned row = View.RegisterRow;
+        if (row < 7) {
+            const uint8_t value = *RegisterOfRow(Machine.Registers, row);
+            reply.Input = TInputRequest{TInputKind::ikChangeRegister, "register value change ...",
+                                        std::string("enter new reg \"") + names[row] + "\" value",
+                                        HexByte(value) + "H"};
+        } else if (row == 7) {
+            reply.Input = TInputRequest{TInputKind::ikChangeRegister, "memory value change ...",
+                                        "enter new \"[HL]\" value",
+                                        HexByte(m.ReadByte(m.Pair(rpHL))) + "H"};
+        } else if (row == 8) {
+            reply.Input = TInputRequest{TInputKind::ikChangeRegister, "register value change ...",
+                                        "enter new reg \"SP\" value", HexWord(m.Registers.SP) + "H"};
+        } else {
+            reply.WarningBeep = true; // PC moves with New Origin
+        }
+        break;
+    }
+    case pnFlags: ToggleFlagAtCursor(); break;
+    case pnStack: {
+        const uint16_t lo = uint16_t(m.Registers.SP + 2 * View.StackRow - 10);
+        const uint16_t word = uint16_t(m.ReadByte(uint16_t(lo + 1)) << 8 | m.ReadByte(lo));
+        reply.Input = TInputRequest{TInputKind::ikChangeStackWord, "memory value change ...",
+                                    "enter new " + StackOffsetText(View.StackRow) + " value",
+                                    HexWord(word) + "H"};
+        break;
+    }
+    case pnMemory: reply.Input = MemoryRequest(""); break;
+    }
+    return reply;
+}
+
+TReply TDebugger::ChangeRegister(std::string_view text) {
+    TReply reply;
+    if (!ScreenInputAllowed()) return reply;
+    const unsigned row = View.RegisterRow;
+    const int32_t value = ParseNumber(text);
+    if (value < 0 || row == 9) {
+        reply.WarningBeep = true;
+        return reply;
+    }
+    TMachineState& m = Machine;
+    if (row < 7) {
+        *RegisterOfRow(m.Registers, row) = uint8_t(value);
+    } else if (row == 7) {
+        const uint16_t hl = m.Pair(rpHL);
+        m.WriteByte(hl, uint8_t(value));
+        RegenerateAndSync(hl, 0);
+    } else {
+        m.Registers.SP = uint16_t(value);
+    }
+    return reply;
+}
+
+TReply TDebugger::StepRegister(int delta) {
+    TReply reply;
+    if (!ScreenInputAllowed()) return reply;
+    TMachineState& m = Machine;
+    const unsigned row = View.RegisterRow;
+    if (row < 7) {
+        uint8_t& r = *RegisterOfRow(m.Registers, row);
+        r = uint8_t(r + delta);
+    } else if (row == 7) {
+        const uint16_t hl = m.Pair(rpHL);
+        m.WriteByte(hl, uint8_t(m.ReadByte(hl) + delta));
+        RegenerateAndSync(hl, 0);
+    } else if (row == 8) {
+        m.Registers.SP = uint16_t(m.Registers.SP + delta);
+    } else {
+        reply.WarningBeep = true;
+    }
+    return reply;
+}
+
+void TDebugger::ToggleFlagAtCursor() {
+    if (!ScreenInputAllowed()) return;
+    const int bit = FlagBitOfRow(View.FlagRow);
+    if (bit < 0) return;
+    ToggleFlag(Machine.Registers.F, unsigned(bit));
+    UpdateJumpArrows();
+}
+
+TReply TDebugger::ChangeStackWord(std::string_view text) {
+    TReply reply;
+    if (!ScreenInputAllowed()) return reply;
+    const int32_t value = ParseNumber(text);
+    if (value < 0) {
+        reply.Message = TMessage{texts::InvalidNumber, TMessageKind::mkError, true};
+        return reply;
+    }
+    TMachineState& m = Machine;
+    const uint16_t lo = uint16_t(m.Registers.SP + 2 * View.StackRow - 10);
+    const uint16_t hi = uint16_t(lo + 1);
+    m.WriteByte(lo, uint8_t(value));
+    m.WriteByte(hi, uint8_t(value >> 8));
+    Listing.RegenerateListing(lo, 0, true);
+    if (hi == 0) Listing.RegenerateListing(0, 0, true);
+    Listing.SyncListingToPC();
+    return reply;
+}
+
+TReply TDebugger::ChangeMemoryBytes(std::string_view text) {
+    TReply reply;
+    if (!ScreenInputAllowed()) return reply;
+    const TEditBytes parsed = ParseEditBytes(text);
+    if (parsed.Kind == TEditBytes::ebAskAgain) {
+        reply.Message = parsed.Message;
+        reply.Input = MemoryRequest(std::string(text));
+        return reply;
+    }
+    const std::vector<uint8_t> bytes =
+        parsed.Kind == TEditBytes::ebQuoted ? Latin1Codes(parsed.Quoted) : parsed.Bytes;
+    const uint16_t a = View.SelectedAddress();
+    if (uint32_t(a) + bytes.size() <= EndOfMemory)
+        std::copy(bytes.begin(), bytes.end(), Machine.Memory.begin() + a);
+    RegenerateAndSync(a, 0);
+    return reply;
+}
+
+TReply TDebugger::ChangeCodeLine(std::string_view text) {
+    TReply reply;
+    if (!ScreenInputAllowed()) return reply;
+    const TEditBytes parsed = ParseEditBytes(text);
+    if (parsed.Kind == TEditBytes::ebAskAgain) {
+        reply.Message = parsed.Message;
+        reply.Input = CodeRequest(std::string(text));
+        return reply;
+    }
+    std::vector<uint8_t> bytes;
+    if (parsed.Kind == TEditBytes::ebQuoted) {
+        const TSingleInstruction one = AssembleSingleInstruction(Assembler, Machine, parsed.Quoted);
+        LastCompile.Messages = one.Messages; // the message window shows this assembly's reasons
+        if (!one.Messages.empty()) {
+            std::string message = texts::InstructionError;
+            for (const std::string& line : one.Messages) message += "\r\n\u00BB " + line;
+            reply.Message = TMessage{message, TMessageKind::mkError, true};
+            reply.Input = CodeRequest(std::string(text));
+            return reply;
+        }
+        // No instruction in the text (empty, a label or a comment): nothing changes.
+        if (one.ByteCount == 0) return reply;
+        bytes.assign(one.Bytes, one.Bytes + one.ByteCount);
+    } else {
+        bytes = parsed.Bytes;
+    }
+
+    const TListingLine& line = Listing.Line(CursorLine());
+    const uint32_t a = line.Address;
+    const uint32_t m = line.Length;
+    const uint32_t n = uint32_t(bytes.size());
+    auto& memory = Machine.Memory;
+    if (n > m) {
+        if (a + n <= 0xFFFF) // the top n - m bytes of memory are pushed out
+            std::copy_backward(memory.begin() + (a + m), memory.begin() + (EndOfMemory - (n - m)),
+                               memory.begin() + EndOfMemory);
+    } else if (n < m) {
+        std::copy(memory.begin() + (a + m), memory.begin() + EndOfMemory, memory.begin() + (a + n));
+        std::fill(memory.begin() + (EndOfMemory - (m - n)), memory.begin() + EndOfMemory, 0);
+    }
+    for (uint32_t k = 0; k < n && a + k < EndOfMemory; ++k) memory[a + k] = bytes[k];
+    RegenerateAndSync(uint16_t(a), int(n) - int(m));
+    UpdateJumpArrows();
+    UpdateFollowMark();
+    return reply;
+}
+
+} // namespace vantrix

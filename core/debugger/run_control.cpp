@@ -1,0 +1,185 @@
+// Trace Into, Step Over, Run and Run Here. The run loop is resumable: RunSlice executes a
+// bounded number of instructions with every stop check, so the user interface pumps its
+// events between two slices and a break request set there stops the run as Alt+Break does.
+
+#include "debugger/debugger.h"
+
+namespace vantrix {
+
+namespace {
+
+// CALL, the conditional calls and the undefined DDh, EDh, FDh: the opcodes Step Over runs
+// through instead of tracing.
+bool StepsOver(uint8_t op) {
+    const unsigned hi = op >> 4, lo = op & 0x0Fu;
+    return hi >= 0xC && (lo == 0x4 || lo == 0xC || lo == 0xD);
+}
+
+constexpr uint64_t InstructionsPerClockCheck = 4096;
+
+} // namespace
+
+TReply TDebugger::TraceInto() {
+    TReply reply;
+    TMachineState& m = Machine;
+    if (!m.DebugModeActive || !RunActionsEnabled_ || m.Executing) return reply;
+    View.FollowHistory.clear();
+    switch (Engine.ExecuteStep()) {
+    case srOk: View.ActivePane = pnCode; break;
+    case srHalted: reply.Message = TMessage{texts::Halted, TMessageKind::mkInformation, false}; break;
+    case srAddressLimit:
+        reply.Message = TMessage{texts::AddressLimit, TMessageKind::mkError, true};
+        break;
+    case srPcLimit: reply.Message = TMessage{texts::PcLimit, TMessageKind::mkError, true}; break;
+    case srPortError:
+        // The step completed; the user learns why the port did nothing, as after a run.
+        View.ActivePane = pnCode;
+        reply.Message = TMessage{m.PortErrorText, TMessageKind::mkWarning, true};
+        break;
+    }
+    m.TrackedReturnAddress = 0;
+    m.CallTracking = false;
+    reply.StatusText = "";
+    return reply;
+}
+
+TReply TDebugger::StepOver() {
+    if (!Machine.DebugModeActive || !RunActionsEnabled_ || Machine.Executing) return {};
+    if (!StepsOver(Listing.Line(Listing.CurrentLine).Bytes[0])) return TraceInto();
+    return StartRunLoop(TRunKind::rkStepOver);
+}
+
+TReply TDebugger::Run() {
+    if (!Machine.DebugModeActive || !RunActionsEnabled_ || Machine.Executing) return {};
+    Machine.RunActive = true;
+    return StartRunLoop(TRunKind::rkRun);
+}
+
+TReply TDebugger::RunHere() {
+    TMachineState& m = Machine;
+    if (!m.DebugModeActive || !RunHereEnabled() || m.Executing) return {};
+    if (CursorLine() == Listing.CurrentLine || m.RunHereActive) return {};
+    m.RunHereActive = true;
+    return StartRunLoop(TRunKind::rkRunHere);
+}
+
+TReply TDebugger::StartRunLoop(TRunKind kind) {
+    TMachineState& m = Machine;
+    RunKind_ = kind;
+    TargetLine_ = kind == TRunKind::rkStepOver ? 0 : CursorLine();
+    EnableRunActions(false);
+    m.Executing = true;
+    BreakRequested_ = false;
+    StopReason_ = TStopReason::stNone;
+    StopStatus_.clear();
+    StopMessage_.reset();
+    RunSteps_ = 0;
+    View.ActivePane = pnCode;
+    ++m.DebuggerBusy;
+    View.FollowHistory.clear();
+
+    TReply reply;
+    reply.StatusText = texts::StatusRunning;
+    reply.Running = true;
+    return reply;
+}
+
+std::optional<TReply> TDebugger::RunSlice(uint64_t maxInstructions,
+                                          std::chrono::steady_clock::time_point deadline) {
+    TMachineState& m = Machine;
+    if (!m.Executing) return TReply{}; // ended elsewhere (Terminate)
+    const bool anyBreakpoints = !m.Breakpoints.empty();
+    const bool timed = deadline != std::chrono::steady_clock::time_point::max();
+    const TRunKind kind = RunKind_;
+
+    uint64_t left = maxInstructions;
+    while (left > 0) {
+        uint64_t chunk = left < InstructionsPerClockCheck ? left : InstructionsPerClockCheck;
+        left -= chunk;
+        for (; chunk > 0; --chunk) {
+            if (BreakRequested_) {
+                StopReason_ = TStopReason::stBreak;
+                StopStatus_ = texts::StatusBreak;
+                m.TrackedReturnAddress = 0;
+                m.CallTracking = false;
+                return FinishRun();
+            }
+            if (anyBreakpoints && m.SteppedSinceBreak) {
+                const int found = m.FindBreakpoint(uint16_t(Listing.CurrentLine));
+                if (found >= 0 && m.Breakpoints[std::size_t(found)].Enabled) {
+                    m.SteppedSinceBreak = false;
+                    StopReason_ = TStopReason::stBreakpoint;
+                    StopStatus_ = texts::StatusBreakpoint;
+                    return FinishRun();
+                }
+            }
+
+            TStepResult r;
+            const TListingLine& line = Listing.Line(Listing.CurrentLine);
+            if (ConsolePort_ >= 0 && line.Length == 2 && line.Bytes[0] == 0xD3 &&
+                line.Bytes[1] == ConsolePort_) {
+                // The console: A goes out, the port block is not touched; the step is a
+                // two-byte no-operation for the engine and the journal.
+                ConsoleOut_(m.Registers.A);
+                const uint8_t nop[3] = {0x00, line.Bytes[1], 0x00};
+                r = Engine.ExecuteStep(2, nop);
+            } else {
+                r = Engine.ExecuteStep();
+            }
+            ++RunSteps_;
+
+            if (r == srOk) [[likely]] {
+                if (kind == TRunKind::rkRun) continue;
+                if (kind == TRunKind::rkRunHere) {
+                    if (Listing.CurrentLine != TargetLine_) continue;
+                } else if (m.CallTracking) {
+                    continue;
+                }
+                return FinishRun(); // Step Over or Run Here reached its end
+            }
+            switch (r) {
+            case srHalted:
+                StopReason_ = TStopReason::stHalted;
+                StopStatus_ = texts::StatusHalted;
+                StopMessage_ = TMessage{texts::Halted, TMessageKind::mkInformation, true};
+                break;
+            case srAddressLimit:
+                StopReason_ = TStopReason::stAddressLimit;
+                StopMessage_ = TMessage{texts::AddressLimit, TMessageKind::mkError, true};
+                break;
+            case srPcLimit:
+                StopReason_ = TStopReason::stPcLimit;
+                StopMessage_ = TMessage{texts::PcLimit, TMessageKind::mkError, true};
+                break;
+            default: // srPortError
+                StopReason_ = TStopReason::stPortError;
+                m.TrackedReturnAddress = 0;
+                m.CallTracking = false;
+                StopMessage_ = TMessage{m.PortErrorText, TMessageKind::mkWarning, true};
+                StopStatus_ = texts::StatusPortError;
+                break;
+            }
+            return FinishRun();
+        }
+        if (timed && std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return std::nullopt;
+}
+
+TReply TDebugger::FinishRun() {
+    TMachineState& m = Machine;
+    m.Executing = false;
+    UpdateChangeMarks();
+    m.TakeSnapshot();
+    if (m.DebuggerBusy > 0) --m.DebuggerBusy;
+    m.RunActive = false;
+    m.RunHereActive = false;
+    EnableRunActions(true);
+
+    TReply reply;
+    reply.StatusText = StopStatus_;
+    reply.Message = StopMessage_;
+    return reply;
+}
+
+} // namespace vantrix
