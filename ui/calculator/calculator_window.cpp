@@ -1,0 +1,425 @@
+#include "calculator/calculator_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+
+#include "calculator/calculator_commands.h"
+#include "calculator/calculator_settings.h"
+
+namespace numerra {
+
+namespace {
+
+// The dialog's own font: a 12-point sans serif, fixed in pixels so that the captions keep
+// their size against the pixel layout.
+QFont DialogFont() {
+    QFont font;
+    font.setFamilies(
+        {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(16);
+    return font;
+}
+
+// Five-row letters of the indicator pictures, 7 pixels wide with 2 pixels between them.
+const char* const LetterRows[][5] = {
+    {"X.....X", "X.....X", "XXXXXXX", "X.....X", "X.....X"}, // H
+    {"XXXXXXX", "X......", "XXXXX..", "X......", "XXXXXXX"}, // E
+    {"XX...XX", "..X.X..", "...X...", "..X.X..", "XX...XX"}, // X
+    {"XXXXXX.", "X.....X", "X.....X", "X.....X", "XXXXXX."}, // D
+    {".XXXXXX", "X......", "X......", "X......", ".XXXXXX"}, // C
+};
+
+struct TButtonPlace {
+    int Command;
+    const char* Caption;
+    int Column; // 0..3
+    int Top;    // dialog units
+};
+
+// Keypad layout: columns at x = 2, 13, 24, 35; each button 9 x 7 units.
+const TButtonPlace ButtonPlaces[] = {
+    {cmDigitA + 3, "D", 0, 14}, {cmDigitA + 4, "E", 1, 14},        {cmDigitA + 5, "F", 2, 14},
+    {cmClear, "Clr", 3, 14},    {cmDigitA + 0, "A", 0, 22},        {cmDigitA + 1, "B", 1, 22},
+    {cmDigitA + 2, "C", 2, 22}, {cmOperator4, "/", 3, 22},         {cmDigit0 + 7, "7", 0, 30},
+    {cmDigit0 + 8, "8", 1, 30}, {cmDigit0 + 9, "9", 2, 30},        {cmOperator3, "*", 3, 30},
+    {cmDigit0 + 4, "4", 0, 38}, {cmDigit0 + 5, "5", 1, 38},        {cmDigit0 + 6, "6", 2, 38},
+    {cmOperator2, "-", 3, 38},  {cmDigit0 + 1, "1", 0, 46},        {cmDigit0 + 2, "2", 1, 46},
+    {cmDigit0 + 3, "3", 2, 46}, {cmOperator1, "+", 3, 46},         {cmShiftLeftButton, "<<", 0, 54},
+    {cmDigit0 + 0, "0", 1, 54}, {cmShiftRightButton, ">>", 2, 54}, {cmEquals, "=", 3, 54},
+};
+
+QPoint PlaceOnScreen(QPoint pos, QSize size) {
+    const QRect window(pos, size);
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens)
+        if (screen->geometry().intersects(window)) return pos;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return pos;
+    const QRect area = screen->availableGeometry();
+    return {qBound(area.left(), pos.x(), qMax(area.left(), area.right() - size.width() + 1)),
+            qBound(area.top(), pos.y(), qMax(area.top(), area.bottom() - size.height() + 1))};
+}
+
+} // namespace
+
+QIcon NumerraIcon() {
+    static const QIcon icon = [] {
+        QIcon result;
+        for (int size : {16, 32, 48}) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.scale(size / 32.0, size / 32.0);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::black, 1.5));
+            p.setBrush(QColor(0x60, 0x68, 0x78));
+            p.drawRoundedRect(QRectF(4.5, 1.5, 23, 29), 3, 3);
+            p.setBrush(QColor(0xE8, 0xF4, 0xE0));
+            p.drawRect(QRectF(7.5, 4.5, 17, 7));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xF0, 0xF0, 0xF0));
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 3; ++column)
+                    p.drawRect(QRectF(7.5 + column * 6, 14.5 + row * 5, 4.5, 3.5));
+            result.addPixmap(pixmap);
+        }
+        return result;
+    }();
+    return icon;
+}
+
+QImage IndicatorPicture(int base) {
+    QImage picture(25, 5, QImage::Format_Mono);
+    picture.setColor(0, qRgb(255, 255, 255));
+    picture.setColor(1, qRgb(0, 0, 0));
+    picture.fill(0);
+    const int letters[2][3] = {{0, 1, 2}, {3, 1, 4}}; // HEX, DEC
+    for (int i = 0; i < 3; ++i) {
+        const auto& rows = LetterRows[letters[base == 16 ? 0 : 1][i]];
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                if (rows[y][x] == 'X') picture.setPixel(i * 9 + x, y, 1);
+    }
+    return picture;
+}
+
+TCalcButton::TCalcButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void TCalcButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, palette().color(QPalette::Button));
+    p.setPen(Qt::black);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const QRect bevel = r.adjusted(1, 1, -2, -2);
+    const bool down = isDown();
+    p.setPen(down ? Qt::black : Qt::white);
+    p.drawLine(bevel.topLeft(), bevel.topRight());
+    p.drawLine(bevel.topLeft(), bevel.bottomLeft());
+    p.setPen(down ? Qt::white : Qt::black);
+    p.drawLine(bevel.bottomLeft(), bevel.bottomRight());
+    p.drawLine(bevel.topRight(), bevel.bottomRight());
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(r, Qt::AlignCenter, text());
+}
+
+TBaseIndicator::TBaseIndicator(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TBaseIndicator::SetBase(int base) {
+    if (base == FBase) return;
+    FBase = base;
+    update();
+}
+
+void TBaseIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage picture = IndicatorPicture(FBase);
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2),
+                picture);
+}
+
+TfrmCalculator::TfrmCalculator(QWidget* parent)
+    : QDialog(parent), FHelpFolder(QCoreApplication::applicationDirPath()),
+      FOpenHelp([](const QString& path, int) {
+          // The desktop's viewer for the file; it takes no topic number.
+          return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+      }) {
+    setWindowTitle("Calculator");
+    setWindowIcon(NumerraIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFont(DialogFont());
+    setFixedSize(45 * DialogUnitX, 62 * DialogUnitY);
+    CreateControls();
+    CreateActions();
+    LoadSettings();
+}
+
+QRect TfrmCalculator::UnitRect(int x, int y, int w, int h) const {
+    return {x * DialogUnitX, y * DialogUnitY, w * DialogUnitX, h * DialogUnitY};
+}
+
+void TfrmCalculator::CreateControls() {
+    lblDisplay = new QLabel(this);
+    lblDisplay->setObjectName("display");
+    lblDisplay->setGeometry(UnitRect(3, 2, 40, 7));
+    lblDisplay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblDisplay->setPalette([this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        return palette;
+    }());
+
+    btnIndicator = new TBaseIndicator(this);
+    btnIndicator->setObjectName("indicator");
+    btnIndicator->setGeometry(UnitRect(3, 9, 10, 2));
+    connect(btnIndicator, &QAbstractButton::clicked, this,
+            [this] { ExecuteCommand(cmBaseIndicator); });
+
+    static constexpr int ColumnX[] = {2, 13, 24, 35};
+    for (const TButtonPlace& place : ButtonPlaces) {
+        auto* button = new TCalcButton(QString::fromLatin1(place.Caption), this);
+        button->setGeometry(UnitRect(ColumnX[place.Column], place.Top, 9, 7));
+        const int command = place.Command;
+        connect(button, &QPushButton::clicked, this, [this, command] { ExecuteCommand(command); });
+        FButtons[command] = button;
+    }
+
+    // Captions use the dialog font at the height of the 0 button less 4 pixels, measured
+    // as the whole character cell.
+    QFont buttonFont = DialogFont();
+    const int cell = FButtons.at(cmDigit0)->height() - 4;
+    buttonFont.setPixelSize(cell);
+    while (buttonFont.pixelSize() > 6 && QFontMetrics(buttonFont).height() > cell)
+        buttonFont.setPixelSize(buttonFont.pixelSize() - 1);
+    for (auto& [command, button] : FButtons)
+        button->setFont(buttonFont);
+}
+
+void TfrmCalculator::CreateActions() {
+    auto makeAction = [this](const QString& text, const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(text, this);
+        if (!keys.isEmpty()) action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+        return action;
+    };
+    actSwitchMode = makeAction("&Switch Mode\tCtrl+S", QKeySequence(Qt::CTRL | Qt::Key_S),
+                               [this] { SwitchMode(); });
+    actAlwaysOnTop = makeAction("&Always On Top\tCtrl+A", QKeySequence(Qt::CTRL | Qt::Key_A),
+                                [this] { ToggleOnTop(); });
+    actAlwaysOnTop->setCheckable(true);
+    actAbout = makeAction("A&bout...", QKeySequence(), [this] { ShowAbout(); });
+    actHelp = makeAction("&Help\tF1", QKeySequence(Qt::Key_F1), [this] { ShowHelp(); });
+    auto* actClose = makeAction("&Close\tEsc", QKeySequence(), [this] { reject(); });
+    makeAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_H),
+               [this] { ExecuteCommand(cmBaseHex); });
+    makeAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_D),
+               [this] { ExecuteCommand(cmBaseDec); });
+
+    // The window manager offers no menu entries of our own, so the window's menu is its
+    // context menu: our entries first, then what the system menu has below them.
+    FWindowMenu = new QMenu(this);
+    FWindowMenu->addAction(actSwitchMode);
+    FWindowMenu->addSeparator();
+    FWindowMenu->addAction(actAlwaysOnTop);
+    FWindowMenu->addSeparator();
+    FWindowMenu->addAction(actAbout);
+    FWindowMenu->addAction(actHelp);
+    FWindowMenu->addSeparator();
+    FWindowMenu->addAction(actClose);
+}
+
+void TfrmCalculator::LoadSettings() {
+    const TCalculatorSettings settings = ReadCalculatorSettings();
+    move(PlaceOnScreen({settings.XPos, settings.YPos}, size()));
+    // Through the same toggles as the commands, so the check mark and the shift buttons
+    // come out right.
+    FOnTop = !settings.OnTop;
+    ToggleOnTop();
+    FState.LogicMode = settings.LogicMode == 1 ? 0 : 1;
+    SwitchMode();
+    FState.SetBase(settings.Base);
+    RefreshDisplay();
+}
+
+void TfrmCalculator::SaveSettings() {
+    TCalculatorSettings settings;
+    settings.XPos = pos().x();
+    settings.YPos = pos().y();
+    settings.OnTop = FOnTop;
+    settings.Base = FState.Base;
+    settings.LogicMode = FState.LogicMode;
+    WriteCalculatorSettings(settings);
+}
+
+void TfrmCalculator::done(int result) {
+    if (!FSettingsSaved) {
+        FSettingsSaved = true;
+        SaveSettings();
+    }
+    QDialog::done(result);
+}
+
+QString TfrmCalculator::DisplayText() const {
+    return lblDisplay->text();
+}
+
+TCalcButton* TfrmCalculator::Button(int command) const {
+    auto it = FButtons.find(command);
+    return it == FButtons.end() ? nullptr : it->second;
+}
+
+void TfrmCalculator::RefreshDisplay() {
+    lblDisplay->setText(QString::fromStdString(FState.DisplayText()));
+    btnIndicator->SetBase(FState.Base);
+}
+
+void TfrmCalculator::UpdateModeControls() {
+    for (int command : {cmOperator1, cmOperator2, cmOperator3, cmOperator4})
+        FButtons.at(command)->setText(OperatorCaption(command, FState.LogicMode));
+    const bool logical = FState.LogicMode == 1;
+    FButtons.at(cmShiftLeftButton)->setVisible(logical);
+    FButtons.at(cmShiftRightButton)->setVisible(logical);
+}
+
+void TfrmCalculator::ExecuteCommand(int command) {
+    switch (command) {
+    case cmToggleOnTop: ToggleOnTop(); return;
+    case cmSwitchMode: SwitchMode(); return;
+    default: break;
+    }
+    if (ExecuteCalculatorCommand(FState, command) == TCommandResult::crBeep) QApplication::beep();
+    RefreshDisplay();
+}
+
+void TfrmCalculator::SwitchMode() {
+    ExecuteCalculatorCommand(FState, cmSwitchMode);
+    UpdateModeControls();
+}
+
+void TfrmCalculator::ToggleOnTop() {
+    FOnTop = !FOnTop;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, FOnTop);
+    if (QWindow* window = windowHandle()) {
+        // Changing the widget's flags would hide and re-create the window; the native
+        // window takes the new stacking in place, without moving.
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+        if (!FOnTop && isVisible()) raise();
+    } else {
+        setWindowFlags(flags);
+    }
+    actAlwaysOnTop->setChecked(FOnTop);
+}
+
+void TfrmCalculator::ShowHelp() {
+    const QString path = QDir(FHelpFolder).filePath("ZANDORIX.HLP");
+    if (QFileInfo(path).isFile() && FOpenHelp && FOpenHelp(path, HelpContext)) return;
+    QMessageBox box(this);
+    box.setObjectName("helpMissing");
+    box.setWindowTitle("Numerra Help");
+    box.setIconPixmap(NumerraIcon().pixmap(32));
+    box.setText("The help for Numerra is not available.");
+    box.setInformativeText(
+        QString("The help file ZANDORIX.HLP was not found in the program's folder:\n%1\n\n"
+                "More information about Numerra is in the README of Vantrix and Numerra.")
+            .arg(QDir::toNativeSeparators(FHelpFolder)));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void TfrmCalculator::ShowAbout() {
+    QMessageBox box(this);
+    box.setObjectName("about");
+    box.setWindowTitle("About Numerra");
+    box.setIconPixmap(NumerraIcon().pixmap(32));
+    box.setText(QString("Numerra %1").arg(NUMERRA_VERSION));
+    box.setInformativeText("Calculator for unsigned 32-bit numbers in hexadecimal and "
+                           "decimal.\n\nOnline help: press F1, or choose Help from the "
+                           "window's menu (right click).");
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void TfrmCalculator::BringToFront() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    QWidget* popup = QApplication::activeModalWidget();
+    if (popup && popup != this) {
+        popup->raise();
+        popup->activateWindow();
+    }
+}
+
+void TfrmCalculator::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    int command = cmNone;
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: command = cmEquals; break;
+        case Qt::Key_Delete: command = cmClear; break;
+        case Qt::Key_Backspace: command = cmBackspace; break;
+        case Qt::Key_Space: command = cmToggleBase; break;
+        case Qt::Key_Left: command = cmKeyShiftLeft; break;
+        case Qt::Key_Right: command = cmKeyShiftRight; break;
+        default:
+            // Characters rather than key codes, so Shift+8, the keypad's * and a * key of
+            // any keyboard layout all mean "*".
+            if (event->text().size() == 1 && event->text()[0].unicode() < 128)
+                command = CommandForKeyChar(event->text()[0].toLatin1());
+            break;
+        }
+    }
+    if (command == cmNone) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    ExecuteCommand(command);
+}
+
+void TfrmCalculator::contextMenuEvent(QContextMenuEvent* event) {
+    FWindowMenu->exec(event->globalPos());
+}
+
+void TfrmCalculator::paintEvent(QPaintEvent*) {
+    // The black frame around display and indicator, light inside.
+    QPainter p(this);
+    const QRect frame = UnitRect(2, 1, 42, 11);
+    p.fillRect(frame, Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
+} // namespace numerra
