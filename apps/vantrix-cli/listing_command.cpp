@@ -1,0 +1,72 @@
+// vantrix-cli listing: the code pane's lines as entering debug mode shows them.
+#include "cli_common.h"
+
+#include "assembler/compile.h"
+#include "debugger/listing.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+using namespace vantrix;
+using namespace vantrix::cli;
+
+int ListingCommand(int argc, char** argv) {
+    std::string file;
+    bool haveFile = false;
+    uint16_t codeEntry = 0x2000;
+    std::optional<uint16_t> from;
+    uint32_t count = 16;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--code-entry" || arg == "--from") {
+            if (i + 1 >= argc) return UsageError(arg + " needs a value");
+            const auto v = ParseHexOption(argv[++i]);
+            if (!v) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
+            if (arg == "--from") from = v;
+            else codeEntry = *v;
+        } else if (arg == "--count") {
+            if (i + 1 >= argc) return UsageError("--count needs a value");
+            const auto v = ParseCountOption(argv[++i]);
+            if (!v) return UsageError("--count expects a number from 1 to 65536");
+            count = *v;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option '" + arg + "'");
+        } else {
+            if (haveFile) return UsageError("only one FILE may be given");
+            file = arg;
+            haveFile = true;
+        }
+    }
+    if (!haveFile) return UsageError("FILE missing");
+    const auto lines = ReadSourceLines(file);
+    if (!lines) return Fail("cannot read '" + file + "'");
+
+    auto assembler = std::make_unique<TAssemblerState>();
+    auto machine = std::make_unique<TMachineState>();
+    machine->EntryPoints.CodeEntry = codeEntry;
+    const TCompileResult result = Compile(*assembler, *machine, *lines, file, true, false,
+                                          [](const TMessage& m) {
+                                              std::fprintf(stderr, "%s\n", m.Text.c_str());
+                                          });
+    if (!result.CompileOK) {
+        for (const std::string& line : result.Messages) std::printf("%s\n", line.c_str());
+        return 1;
+    }
+
+    machine->ResetForDebugMode();
+    auto listing = std::make_unique<TListing>(*machine);
+    listing->BuildListing();
+    const uint32_t first = listing->LineContaining(from.value_or(machine->Registers.PC));
+    for (uint32_t i = first; i <= listing->LastLine() && i - first < count; ++i) {
+        const TListingLine& line = listing->Line(i);
+        std::string text(64, '\0');
+        const int n = std::snprintf(text.data(), text.size(), "%04X  %-6s     %s",
+                                    unsigned(line.Address), line.HexText, line.Mnemonic);
+        text.resize(std::size_t(n));
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        std::printf("%s\n", text.c_str());
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Usage: cli_test.sh CASE VANTRIX_CLI CLI_TEST_DIR EXAMPLES_DIR
+set -u
+case_name=$1 cli=$2 here=$3 examples=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# expect CODE STDOUT_FILE STDERR_PATTERN -- ARGS...
+expect() {
+    local code=$1 out=$2 errpat=$3; shift 4
+    "$cli" "$@" >"$work/out" 2>"$work/err"
+    local rc=$?
+    [ "$rc" = "$code" ] || fail "exit $rc, expected $code for: $*; stderr: $(cat "$work/err")"
+    if [ -n "$out" ]; then diff -u "$out" "$work/out" || fail "stdout differs for: $*"; fi
+    if [ -n "$errpat" ]; then grep -q -- "$errpat" "$work/err" || fail "stderr lacks '$errpat'"; fi
+}
+
+case $case_name in
+asm_ok)
+    cp "$examples/hello.asm" "$work/hello.asm"
+    printf '%s\n' '[ Last compiled "hello.asm"   is compiled successfully with a object code length of 10 byte(s) ]' >"$work/want"
+    (cd "$work" && expect 0 "$work/want" "" -- asm hello.asm) || exit 1
+    [ ! -e "$work/hello.lst" ] || fail "list file written without --lst"
+    ;;
+asm_errors)
+    cp "$here/errors.asm" "$work/e.asm"
+    printf '%s\n' '[ Last compiled "e.asm"   with  3  error(s) ]' \
+        'Line(2) : The parameter must be in the byte-range (<256)' \
+        'Line(4) : Not a command' 'Line(5) : Syntax error in "DB" line' >"$work/want"
+    (cd "$work" && expect 1 "$work/want" "" -- asm --lst --obj e.asm) || exit 1
+    [ ! -e "$work/e.lst" ] || fail "list file written for a failed compilation"
+    printf 'MOV M,M\n' >"$work/m.asm"
+    printf '%s\n' '[ Last compiled "m.asm"   with  1  error(s) ]' 'Line(1) FATAL ERROR : Not a command' >"$work/want"
+    (cd "$work" && expect 1 "$work/want" "Please e-mail me this error immediately." -- asm m.asm) || exit 1
+    ;;
+asm_files)
+    printf 'MVI A,05H\r\nJMP 2000H\r\nDb '"'"'Hi'"'"'\r\n' >"$work/demo.test.asm"
+    expect 0 "" "" -- asm --lst --obj "$work/demo.test.asm"
+    cmp "$work/demo.lst" "$here/../fixtures/three_lines.lst" || fail "list file differs"
+    printf '3E05C300204869\r\n' | cmp - "$work/demo.obj" || fail "object file differs"
+    printf 'Org 0\nNOP\n' >"$work/ce.asm"
+    expect 0 "" "" -- asm --code-entry 4000 --obj "$work/ce.asm"
+    printf '00\r\n' | cmp - "$work/ce.obj" || fail "object file with Org 0 differs"
+    # Latin-1 source: the byte E9h is the character U+00E9 and places E9h.
+    printf "Db '\xe9'\n" >"$work/l1.asm"
+    expect 0 "" "" -- asm --obj "$work/l1.asm"
+    printf 'E9\r\n' | cmp - "$work/l1.obj" || fail "Latin-1 source"
+    mkdir "$work/ro" && cp "$work/ce.asm" "$work/ro/x.asm" && chmod 500 "$work/ro"
+    if [ "$(id -u)" != 0 ]; then expect 2 "" "cannot write" -- asm --lst "$work/ro/x.asm"; fi
+    chmod 700 "$work/ro"
+    ;;
+asm_usage)
+    expect 2 "" "usage" -- asm
+    expect 2 "" "unknown option" -- asm --bogus x.asm
+    expect 2 "" "hexadecimal" -- asm --code-entry 12345 x.asm
+    expect 2 "" "cannot read" -- asm "$work/missing.asm"
+    expect 2 "" "unknown command" -- frobnicate
+    ;;
+listing)
+    printf '%s\n' '2000  0605       MVI B,05' '2002  78         MOV A,B' '2003  D321       OUT 21' >"$work/want"
+    expect 0 "$work/want" "" -- listing --count 3 "$examples/hello.asm"
+    printf '%s\n' '2003  D321       OUT 21' '2005  05         DCR B' >"$work/want"
+    expect 0 "$work/want" "" -- listing --from 2004 --count 2 "$examples/hello.asm"
+    printf 'KickOff 3000H\nNOP\n' >"$work/k.asm"
+    printf '%s\n' '3000  00         NOP' >"$work/want"
+    expect 0 "$work/want" "" -- listing --code-entry 3000 --count 1 "$work/k.asm"
+    printf '%s\n' 'FFFF  00         NOP' >"$work/want"
+    expect 0 "$work/want" "" -- listing --from FFFF "$work/k.asm"
+    expect 2 "" "--count" -- listing --count 0 "$work/k.asm"
+    ;;
+listing_errors)
+    cp "$here/errors.asm" "$work/e.asm"
+    (cd "$work" && "$cli" listing e.asm >"$work/out" 2>&1; [ $? = 1 ]) || fail "exit code"
+    head -1 "$work/out" | grep -q '^\[ Last compiled "e.asm"   with  3  error(s) \]$' || fail "summary"
+    ;;
+*) fail "unknown case $case_name" ;;
+esac
+echo "ok $case_name"
