@@ -42,7 +42,7 @@ public:
     TEngineHooks Hooks;
     const TPortsObserver* PortsObserver = nullptr;
 
-    // Executes the listing's current line.
+    // Executes the listing's current line; the listing must be built (debug mode).
     TStepResult ExecuteStep();
     // Executes the given bytes as if they were the current line (length 1 to 3).
     TStepResult ExecuteStep(uint8_t length, const uint8_t bytes[3]);

@@ -348,7 +348,9 @@ TEST_F(Engine, ConditionsOfJumpsCallsAndReturns) {
             EXPECT_EQ(m.Registers.PC, holds ? 0x2400 : 0x2003);
             EXPECT_EQ(m.Registers.SP, holds ? 0x2FFE : 0x3000);
             EXPECT_EQ(m.CallTracking, holds);
-            if (holds) EXPECT_EQ(m.Memory[0x2FFE] | m.Memory[0x2FFF] << 8, 0x2003);
+            if (holds) {
+                EXPECT_EQ(m.Memory[0x2FFE] | m.Memory[0x2FFF] << 8, 0x2003);
+            }
             // Rcc
             m.ClearMemoryForCompile();
             Place(0x2000, {uint8_t(0xC0 | c.ccc << 3)});
