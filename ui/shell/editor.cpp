@@ -1,0 +1,267 @@
+#include "shell/editor.h"
+
+#include "shell/highlighter.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPalette>
+#include <QRegularExpression>
+
+#include <Qsci/qscilexer.h>
+
+namespace vantrix::shell {
+
+namespace {
+const QColor Maroon(128, 0, 0);
+const QColor White(255, 255, 255);
+} // namespace
+
+TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
+    ErrorMarker_ = markerDefine(QsciScintilla::Background);
+    setMarkerBackgroundColor(Maroon, ErrorMarker_);
+    HighlightMarker_ = markerDefine(QsciScintilla::Background);
+    TextIndicator_ = indicatorDefine(QsciScintilla::TextColorIndicator);
+    setIndicatorForegroundColor(White, TextIndicator_);
+    setIndicatorDrawUnder(false, TextIndicator_);
+    setUtf8(true);
+    setAcceptDrops(true);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        RefreshLineColours();
+        UpdateCaretShape();
+        emit StatusChange(this);
+    });
+    connect(this, &QsciScintilla::modificationChanged, this, [this](bool) { emit StatusChange(this); });
+}
+
+bool TEditor::LoadFromFile(const QString& path, QString* error) {
+    TTextFile file;
+    if (!ReadTextFile(path, file, error))
+        return false;
+    Encoding = file.Encoding;
+    SetLoadedText(file.Text);
+    return true;
+}
+
+void TEditor::SetLoadedText(const QString& text) {
+    const auto crlf = text.indexOf(QLatin1String("\r\n"));
+    const auto lf = text.indexOf(QLatin1Char('\n'));
+    const auto cr = text.indexOf(QLatin1Char('\r'));
+    if (crlf >= 0 && crlf == cr && (lf < 0 || crlf + 1 == lf))
+        setEolMode(EolWindows);
+    else if (cr >= 0 && (lf < 0 || cr < lf))
+        setEolMode(EolMac);
+    else
+        setEolMode(EolUnix);
+    setText(text);
+}
+
+QStringList TEditor::Lines() const {
+    QStringList lines = text().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    // A final line ending closes the last line; it does not start an empty one.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+int TEditor::CaretLine() const {
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    return line;
+}
+
+int TEditor::CaretColumn() const {
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    // Columns as the user counts them: tabs expand to the tab width, virtual space counts.
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    return int(SendScintilla(SCI_GETCOLUMN, pos) + SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L));
+}
+
+void TEditor::PaintLine(int line, bool marker, bool highlight) {
+    if (line < 0 || line >= lines())
+        return;
+    markerDelete(line, ErrorMarker_);
+    markerDelete(line, HighlightMarker_);
+    const int length = text(line).length();
+    clearIndicatorRange(line, 0, line, length, TextIndicator_);
+    if (marker) {
+        markerAdd(line, ErrorMarker_);
+        setIndicatorForegroundColor(White, TextIndicator_);
+        fillIndicatorRange(line, 0, line, length, TextIndicator_);
+    } else if (highlight) {
+        setMarkerBackgroundColor(HighlightBack_, HighlightMarker_);
+        markerAdd(line, HighlightMarker_);
+        if (!HighlightKeepsSyntax_) {
+            setIndicatorForegroundColor(HighlightText_, TextIndicator_);
+            fillIndicatorRange(line, 0, line, length, TextIndicator_);
+        }
+    }
+}
+
+void TEditor::SetErrorLine(int line) {
+    const int old = ErrorLine_;
+    ErrorLine_ = line;
+    if (old >= 0)
+        PaintLine(old, false, HighlightEnabled_ && old == HighlightedLine_);
+    if (line >= 0)
+        PaintLine(line, true, false);
+}
+
+void TEditor::SetLineHighlight(bool enabled, const QColor& text, const QColor& back,
+                               bool keepSyntax) {
+    HighlightEnabled_ = enabled;
+    HighlightText_ = text;
+    HighlightBack_ = back;
+    HighlightKeepsSyntax_ = keepSyntax;
+    const int old = HighlightedLine_;
+    HighlightedLine_ = enabled ? CaretLine() : -1;
+    if (old >= 0)
+        PaintLine(old, old == ErrorLine_, false);
+    if (HighlightedLine_ >= 0)
+        PaintLine(HighlightedLine_, HighlightedLine_ == ErrorLine_, true);
+}
+
+void TEditor::RefreshLineColours() {
+    const int caret = CaretLine();
+    if (HighlightEnabled_ && HighlightedLine_ != caret) {
+        const int old = HighlightedLine_;
+        HighlightedLine_ = caret;
+        PaintLine(old, old == ErrorLine_, false);
+        PaintLine(caret, caret == ErrorLine_, true);
+    }
+    if (ErrorLine_ >= 0 && ErrorLine_ != caret)
+        SetErrorLine(-1);
+}
+
+void TEditor::UpdateCaretShape() {
+    const TCaretType type = overwriteMode() ? CaretOverwriteType : CaretInsertType;
+    const long style = (type == ctHalfBlock || type == ctBlock) ? CARETSTYLE_BLOCK : CARETSTYLE_LINE;
+    if (SendScintilla(SCI_GETCARETSTYLE) != style)
+        SendScintilla(SCI_SETCARETSTYLE, style);
+}
+
+void TEditor::keyPressEvent(QKeyEvent* event) {
+    if (!WantTabs && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+bool TEditor::focusNextPrevChild(bool next) {
+    return WantTabs ? false : QsciScintilla::focusNextPrevChild(next);
+}
+
+void TEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        if (AcceptFileDrops)
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void TEditor::dropEvent(QDropEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        QStringList paths;
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        event->acceptProposedAction();
+        if (AcceptFileDrops && !paths.isEmpty())
+            emit FilesDropped(paths);
+        return;
+    }
+    QsciScintilla::dropEvent(event);
+}
+
+QFont EditorFont(const TEditorSettings& settings) {
+    QFont font(settings.FontName, settings.FontSize);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    const int style = settings.FontStyle == 16 ? 0 : settings.FontStyle;
+    font.setBold(style & fsBold);
+    font.setItalic(style & fsItalic);
+    font.setUnderline(style & fsUnderline);
+    font.setStrikeOut(style & fsStrikeOut);
+    return font;
+}
+
+void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor) {
+    editor.setAutoIndent(settings.AutoIndent);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
+                         settings.ScrollPastEol ? QsciScintillaBase::SCVS_RECTANGULARSELECTION |
+                                                      QsciScintillaBase::SCVS_USERACCESSIBLE
+                                                : QsciScintillaBase::SCVS_RECTANGULARSELECTION);
+    editor.AcceptFileDrops = settings.DragDropFiles;
+    editor.setExtraAscent(settings.ExtraLineSpacing / 2);
+    editor.setExtraDescent(settings.ExtraLineSpacing - settings.ExtraLineSpacing / 2);
+    const QPalette palette = QApplication::palette();
+    editor.setSelectionForegroundColor(settings.SelectionTextColor.isValid()
+                                           ? settings.SelectionTextColor
+                                           : palette.color(QPalette::HighlightedText));
+    editor.setSelectionBackgroundColor(settings.SelectionBackColor.isValid()
+                                           ? settings.SelectionBackColor
+                                           : palette.color(QPalette::Highlight));
+    editor.CaretInsertType = settings.CaretInsertType;
+    editor.CaretOverwriteType = settings.CaretOverwriteType;
+    editor.UpdateCaretShape();
+    editor.SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR,
+                         settings.ScrollBars == sbHorizontal || settings.ScrollBars == sbBoth);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETVSCROLLBAR,
+                         settings.ScrollBars == sbVertical || settings.ScrollBars == sbBoth);
+    editor.setEdgeMode(settings.RightMarginWidth > 0 ? QsciScintilla::EdgeLine
+                                                     : QsciScintilla::EdgeNone);
+    editor.setEdgeColumn(settings.RightMarginWidth);
+    editor.setEdgeColor(settings.RightMarginColor);
+    editor.setBackspaceUnindents(settings.SmartTabs);
+    editor.setTabIndents(settings.TabIndent);
+    editor.setIndentationsUseTabs(!settings.TabsToSpaces);
+    editor.setTabWidth(settings.TabWidth);
+    editor.setIndentationWidth(settings.TabWidth);
+    editor.WantTabs = settings.WantTabs;
+
+    const QFont font = EditorFont(settings);
+    editor.setFont(font);
+    if (auto* lexer = qobject_cast<TSyn8085Lexer*>(editor.lexer()))
+        lexer->SetBaseFont(font);
+    else if (QsciLexer* other = editor.lexer())
+        other->setFont(font);
+
+    // Gutter: margin 0 holds the line numbers.
+    editor.setMarginType(0, QsciScintilla::NumberMargin);
+    editor.setMarginLineNumbers(0, settings.GutterShowLineNumbers);
+    QFont gutterFont = settings.GutterUseInternalFont ? QFont(QStringLiteral("Courier New"), 8)
+                                                      : font;
+    editor.setMarginsFont(gutterFont);
+    if (!settings.GutterVisible) {
+        editor.setMarginWidth(0, 0);
+    } else if (settings.GutterShowLineNumbers) {
+        int digits = settings.GutterDigitCount;
+        if (settings.GutterAutoSize)
+            digits = std::max(digits, int(QString::number(editor.lines()).size()));
+        const int width = QFontMetrics(gutterFont).horizontalAdvance(QString(digits, '0'));
+        editor.setMarginWidth(0, width + settings.GutterLeftOffset + settings.GutterRightOffset);
+    } else {
+        editor.setMarginWidth(0, settings.GutterWidth);
+    }
+    editor.setMarginsBackgroundColor(settings.GutterColor.isValid()
+                                         ? settings.GutterColor
+                                         : palette.color(QPalette::Button));
+    editor.setMarginWidth(1, 0);
+}
+
+void InstallFontSubstitutions() {
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+} // namespace vantrix::shell

@@ -1,0 +1,74 @@
+#pragma once
+// One editor page's component: the editor with the page's file name, the encoding the
+// file was read in, and the two special line colours (current-line highlight and the
+// error-line marker).
+
+#include "shell/file_io.h"
+#include "shell/settings.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace vantrix::shell {
+
+class TEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TEditor(QWidget* parent = nullptr);
+
+    QString FileName;
+    bool NeverSaved = false;
+    TTextEncoding Encoding = TTextEncoding::teUtf8;
+    bool WantTabs = true;
+
+    // Loads the file's text; the line endings found become the ones new lines get.
+    bool LoadFromFile(const QString& path, QString* error = nullptr);
+    void SetLoadedText(const QString& text);
+    QStringList Lines() const;
+    int CaretLine() const;  // 0-based
+    int CaretColumn() const;
+
+    // The error-line marker: white on maroon until the caret leaves the line.
+    void SetErrorLine(int line);  // -1 switches it off
+    int ErrorLine() const { return ErrorLine_; }
+    // The current-line highlight that follows the caret.
+    void SetLineHighlight(bool enabled, const QColor& text, const QColor& back, bool keepSyntax);
+    // Re-evaluates both special colours against the caret (after each caret move).
+    void RefreshLineColours();
+    void UpdateCaretShape();
+
+    TCaretType CaretInsertType = ctVerticalLine;
+    TCaretType CaretOverwriteType = ctBlock;
+
+signals:
+    void StatusChange(vantrix::shell::TEditor* editor);
+    void FilesDropped(const QStringList& paths);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+public:
+    bool AcceptFileDrops = true;
+
+private:
+    void PaintLine(int line, bool marker, bool highlight);
+    int ErrorLine_ = -1;
+    int ErrorMarker_ = -1;
+    int HighlightMarker_ = -1;
+    int TextIndicator_ = -1;
+    bool HighlightEnabled_ = false;
+    bool HighlightKeepsSyntax_ = false;
+    QColor HighlightText_, HighlightBack_;
+    int HighlightedLine_ = -1;
+};
+
+// Copies the editor settings onto one page.
+void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor);
+QFont EditorFont(const TEditorSettings& settings);
+
+// Maps the fonts the settings name to metric twins present on this machine.
+void InstallFontSubstitutions();
+
+} // namespace vantrix::shell

@@ -1,0 +1,69 @@
+#pragma once
+// The 8085 highlighter. TSyn8085AsmSyn is the one set of element attributes that every
+// page shares (the editor options edit it); each highlighted page paints through its own
+// TSyn8085Lexer, because an editor component drives its lexer for one editor at a time.
+// A change of the shared attributes repaints every page that uses them.
+
+#include "assembler/tokenizer.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+
+#include <Qsci/qscilexercustom.h>
+
+#include <array>
+
+namespace vantrix::shell {
+
+struct TSynAttribute {
+    QString Name;
+    QColor Foreground;
+    QColor Background;
+    int Style = 0;  // font style bits: 8 bold, 4 italic, 2 underline, 1 strike-out
+};
+
+class TSyn8085AsmSyn : public QObject {
+    Q_OBJECT
+public:
+    explicit TSyn8085AsmSyn(QObject* parent = nullptr);
+
+    static constexpr int AttributeCount = int(vantrix::AttributeCount);
+    const TSynAttribute& Attribute(int index) const { return Attributes_[index]; }
+    int AttributeIndex(const QString& name) const;
+    void SetAttribute(int index, const TSynAttribute& attribute);
+    void ResetAttributes();
+
+    QString LanguageName() const;
+    QString DefaultFilter() const;
+    QString SampleSource() const;
+
+signals:
+    void AttributesChanged();
+
+private:
+    std::array<TSynAttribute, AttributeCount> Attributes_;
+};
+
+class TSyn8085Lexer : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    TSyn8085Lexer(TSyn8085AsmSyn& shared, QObject* parent = nullptr);
+
+    const char* language() const override;
+    QString description(int style) const override;
+    const char* wordCharacters() const override;
+    void styleText(int start, int end) override;
+
+    // The page's font; each element adds its own style bits.
+    void SetBaseFont(const QFont& font);
+    TSyn8085AsmSyn& Shared() const { return Shared_; }
+
+private:
+    void ApplyAttributes();
+    TSyn8085AsmSyn& Shared_;
+    QFont BaseFont_;
+};
+
+} // namespace vantrix::shell

@@ -1,0 +1,377 @@
+#include "shell/main_window.h"
+
+#include "shell/about.h"
+#include "shell/highlighter.h"
+#include "shell/icons.h"
+#include "shell/services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcShell, "vantrix.shell", QtWarningMsg)
+
+namespace vantrix::shell {
+
+const QString TfrmVantrix::IdleCaption = QStringLiteral("Vantrix Microprocessor Simulator");
+const QString TfrmVantrix::ApplicationTitle = QStringLiteral("Vantrix \u00B5p Simulator");
+
+namespace {
+const QString ReadyText = QStringLiteral(" ready ...");
+const QString ProcessingText = QStringLiteral("  Processing ...");
+const QString HistoryHint = QStringLiteral("Previously opened file history");
+const QString MessageWindowHint =
+    QStringLiteral("Press enter or double-click to go to the erroneous line");
+
+
+} // namespace
+
+TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TfrmVantrix"));
+    setWindowTitle(IdleCaption);
+    Actions_ = new TActionRegistry(this);
+
+    Centre_ = new QStackedWidget(this);
+    EditView_ = new QWidget(Centre_);
+    auto* column = new QVBoxLayout(EditView_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PageControl_ = new QTabWidget(EditView_);
+    PageControl_->setObjectName(QStringLiteral("PageControl"));
+    PageControl_->setDocumentMode(true);
+    PageControl_->setStatusTip(
+        QStringLiteral("to change tabs from keyboard, use \"Ctrl+Tab\" or \"Ctrl+Shift+Tab\""));
+    PageControl_->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(PageControl_, 1);
+    lstbxErrMsg = new QListWidget(EditView_);
+    lstbxErrMsg->setObjectName(QStringLiteral("lstbxErrMsg"));
+    lstbxErrMsg->setFixedHeight(56);
+    lstbxErrMsg->setStatusTip(MessageWindowHint);
+    lstbxErrMsg->setUniformItemSizes(true);
+    lstbxErrMsg->hide();
+    lstbxErrMsg->installEventFilter(this);
+    column->addWidget(lstbxErrMsg);
+    Centre_->addWidget(EditView_);
+    setCentralWidget(Centre_);
+
+    CreateHighlighter();
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    connect(PageControl_, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    connect(PageControl_->tabBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { EditorPopup_->popup(PageControl_->tabBar()->mapToGlobal(at)); });
+    connect(lstbxErrMsg, &QListWidget::itemDoubleClicked, this, [this] { JumpToErrorLine(); });
+
+    // Rules are re-evaluated before a shortcut is handled and whenever the program idles.
+    qApp->installEventFilter(this);
+    auto* idle = new QTimer(this);
+    idle->setInterval(250);
+    connect(idle, &QTimer::timeout, this, [this] { Actions_->UpdateAll(); });
+    idle->start();
+    Actions_->UpdateAll();
+
+    setAcceptDrops(true);
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(ClientWidth, ClientHeight + menuHeight);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    ApplyNormalCursor(this);
+}
+
+TfrmVantrix::~TfrmVantrix() { qApp->removeEventFilter(this); }
+
+// ---- pages ----------------------------------------------------------------------------------
+
+TEditor* TfrmVantrix::ActiveEditor() const {
+    return qobject_cast<TEditor*>(PageControl_->currentWidget());
+}
+
+TEditor* TfrmVantrix::EditorAt(int index) const {
+    return qobject_cast<TEditor*>(PageControl_->widget(index));
+}
+
+int TfrmVantrix::PageCount() const { return PageControl_->count(); }
+
+TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
+    TBusyCursor busy;
+    SetSimpleMode(false);
+    SetPanelText(4, ProcessingText);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    auto* editor = new TEditor;
+    editor->setStatusTip(QStringLiteral(" "));
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this,
+            [this, editor](const QPoint& at) { EditorPopup_->popup(editor->mapToGlobal(at)); });
+    connect(editor, &TEditor::StatusChange, this, &TfrmVantrix::EditorStatusChange);
+    connect(editor, &TEditor::FilesDropped, this,
+            [this](const QStringList& paths) { OpenFiles(paths, false); });
+    SetHighlighter(editor, true);
+    CopyEditorOptionsTo(Settings.Editor, *editor);
+    editor->SetLineHighlight(LineHighlight_, LineHighlightText_, LineHighlightBack_,
+                             LineHighlightKeepsSyntax_);
+
+    bool loaded = true;
+    QString caption;
+    if (!path.isEmpty()) {
+        caption = QFileInfo(path).fileName();
+        editor->FileName = path;
+        loaded = editor->LoadFromFile(path);
+    } else {
+        for (int n = 1;; ++n) {
+            caption = QStringLiteral("Untitled %1").arg(n);
+            bool used = false;
+            for (int i = 0; i < PageCount() && !used; ++i)
+                used = PageControl_->tabText(i).remove(QLatin1Char('&')) == caption;
+            if (!used)
+                break;
+        }
+        editor->FileName = caption;
+        editor->NeverSaved = true;
+    }
+
+    TEditor* result = nullptr;
+    if (loaded) {
+        const int index = PageControl_->addTab(editor, QString(caption).replace('&', "&&"));
+        PageControl_->setCurrentIndex(index);
+        editor->WantTabs = true;
+        editor->setOverwriteMode(false);
+        editor->setModified(false);
+        editor->setReadOnly(readOnly);
+        editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        editor->setFocus();
+        result = editor;
+        qCInfo(lcShell) << "page opened:" << editor->FileName;
+    } else {
+        delete editor;
+        if (PageCount() > 0)
+            PageControl_->setCurrentIndex(0);
+    }
+    if (PageCount() == 0)
+        SetSimpleMode(true);
+    PageControlChange();
+    SetPanelText(4, QString());
+    return result;
+}
+
+void TfrmVantrix::PageControlChange() {
+    TEditor* editor = ActiveEditor();
+    if (!editor)
+        return;
+    setWindowTitle(QStringLiteral("%1 - %2").arg(ApplicationTitle, editor->FileName));
+    EditorStatusChange(editor);
+}
+
+void TfrmVantrix::EditorStatusChange(TEditor* editor) {
+    if (!editor || editor != ActiveEditor())
+        return;
+    SetPanelText(0, QStringLiteral("Line: %1   Col: %2")
+                        .arg(editor->CaretLine() + 1)
+                        .arg(editor->CaretColumn() + 1));
+    SetPanelText(1, editor->isModified() ? QStringLiteral("Modified") : QString());
+    SetPanelText(2, editor->overwriteMode() ? QStringLiteral("Overwrite") : QStringLiteral("Insert"));
+    SetPanelText(3, editor->isReadOnly() ? QStringLiteral("ReadOnly") : QString());
+    Actions_->Action(QStringLiteral("EditorReadOnly1"))->setChecked(editor->isReadOnly());
+    editor->RefreshLineColours();
+}
+
+void TfrmVantrix::SetHighlighter(TEditor* editor, bool on) {
+    if (!editor || on == (editor->lexer() != nullptr))
+        return;
+    QsciLexer* old = editor->lexer();
+    if (on) {
+        auto* lexer = new TSyn8085Lexer(*Highlighter_, editor);
+        lexer->SetBaseFont(EditorFont(Settings.Editor));
+        editor->setLexer(lexer);
+    } else {
+        editor->setLexer(nullptr);
+        delete old;
+        editor->setPaper(QApplication::palette().color(QPalette::Base));
+        editor->setColor(QApplication::palette().color(QPalette::Text));
+    }
+    CopyEditorOptionsTo(Settings.Editor, *editor);
+}
+
+void TfrmVantrix::CreateHighlighter() { Highlighter_ = new TSyn8085AsmSyn(this); }
+
+void TfrmVantrix::SetCurrentLineHighlight(bool enabled, const QColor& text, const QColor& back,
+                                          bool keepSyntax) {
+    LineHighlight_ = enabled;
+    LineHighlightText_ = text;
+    LineHighlightBack_ = back;
+    LineHighlightKeepsSyntax_ = keepSyntax;
+    for (int i = 0; i < PageCount(); ++i)
+        EditorAt(i)->SetLineHighlight(enabled, text, back, keepSyntax);
+}
+
+void TfrmVantrix::PageStep(int delta) {
+    if (PageCount() == 0) {
+        QApplication::beep();
+        return;
+    }
+    PageControl_->setCurrentIndex((PageControl_->currentIndex() + delta + PageCount()) % PageCount());
+    if (TEditor* editor = ActiveEditor())
+        editor->setFocus();
+}
+
+void TfrmVantrix::EditorReadOnly1Click() {
+    TEditor* editor = ActiveEditor();
+    if (!editor)
+        return;
+    editor->setReadOnly(!editor->isReadOnly());
+    EditorStatusChange(editor);
+}
+
+// ---- debug screen ---------------------------------------------------------------------------
+
+void TfrmVantrix::SetDebugScreen(QWidget* screen) {
+    if (DebugScreen_)
+        Centre_->removeWidget(DebugScreen_);
+    DebugScreen_ = screen;
+    if (screen)
+        Centre_->addWidget(screen);
+}
+
+void TfrmVantrix::ShowDebugScreen(bool on) {
+    if (on && DebugScreen_) {
+        Centre_->setCurrentWidget(DebugScreen_);
+    } else {
+        Centre_->setCurrentWidget(EditView_);
+        if (TEditor* editor = ActiveEditor())
+            editor->setFocus();
+    }
+}
+
+// ---- single instance ------------------------------------------------------------------------
+
+void TfrmVantrix::ReceiveHandOver(const QString& path) {
+    OpenEditorPage(path, false);
+    AddToFileHistory(path);
+}
+
+void TfrmVantrix::BringToFront() {
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target)
+        target = this;
+    if (target->isVisible() && target->isEnabled()) {
+        target->raise();
+        target->activateWindow();
+    }
+}
+
+// ---- status bar -----------------------------------------------------------------------------
+
+void TfrmVantrix::CreateStatusBar() {
+    auto* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    auto* holder = new QWidget(bar);
+    auto* stack = new QHBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    SimpleBar_ = new QWidget(holder);
+    auto* simpleLayout = new QHBoxLayout(SimpleBar_);
+    simpleLayout->setContentsMargins(2, 0, 2, 0);
+    SimpleLabel_ = new QLabel(ReadyText, SimpleBar_);
+    simpleLayout->addWidget(SimpleLabel_);
+    PanelBar_ = new QWidget(holder);
+    auto* panels = new QHBoxLayout(PanelBar_);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(2);
+    const int widths[] = {113, 60, 60, 60, 50};
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QLabel(PanelBar_);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setAlignment(i < 4 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        if (i < 4)
+            panel->setFixedWidth(widths[i]);
+        else
+            panel->setMinimumWidth(widths[i]);
+        panels->addWidget(panel, i == 4 ? 1 : 0);
+        Panels_[i] = panel;
+    }
+    stack->addWidget(SimpleBar_, 1);
+    stack->addWidget(PanelBar_, 1);
+    bar->addWidget(holder, 1);
+    SetSimpleMode(true);
+}
+
+void TfrmVantrix::SetSimpleText(const QString& text) { SimpleLabel_->setText(text); }
+QString TfrmVantrix::SimpleText() const { return SimpleLabel_->text(); }
+
+void TfrmVantrix::SetSimpleMode(bool on) {
+    SimpleBar_->setVisible(on);
+    PanelBar_->setVisible(!on);
+}
+
+bool TfrmVantrix::SimpleMode() const { return !SimpleBar_->isHidden(); }
+QString TfrmVantrix::PanelText(int panel) const { return Panels_[panel]->text(); }
+void TfrmVantrix::SetPanelText(int panel, const QString& text) { Panels_[panel]->setText(text); }
+
+// ---- events ---------------------------------------------------------------------------------
+
+bool TfrmVantrix::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        // Hints go to the simple text in debug mode, else to the help panel while pages are open.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (Machine.DebugModeActive)
+            SetSimpleText(tip);
+        else if (PageCount() > 0)
+            SetPanelText(4, tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfrmVantrix::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride)
+        Actions_->UpdateAll();
+    if (watched == lstbxErrMsg && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            JumpToErrorLine();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            MessageWindow1Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmVantrix::closeEvent(QCloseEvent* event) {
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    if (Settings.AutoSaveSettings)
+        Settings.SaveEditorSettings();
+    event->accept();
+}
+
+} // namespace vantrix::shell

@@ -1,0 +1,236 @@
+#include "shell/services.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QMediaDevices>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+namespace vantrix::shell {
+
+// ---- prompts --------------------------------------------------------------------------------
+
+namespace {
+TPromptHandler& RealPrompts() {
+    static TPromptHandler real;
+    return real;
+}
+TPromptHandler* CurrentPrompts = nullptr;
+
+QMessageBox::Icon IconOf(TMessageKind kind) {
+    switch (kind) {
+    case TMessageKind::mkError: return QMessageBox::Critical;
+    case TMessageKind::mkWarning: return QMessageBox::Warning;
+    case TMessageKind::mkInformation: return QMessageBox::Information;
+    case TMessageKind::mkConfirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* DialogParent() {
+    QWidget* parent = QApplication::activeModalWidget();
+    return parent ? parent : QApplication::activeWindow();
+}
+} // namespace
+
+void TPromptHandler::MessageBox(const QString& text, TMessageKind kind) {
+    QMessageBox box(IconOf(kind), QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    DialogParent());
+    ApplyNormalCursor(&box);
+    box.exec();
+}
+
+QMessageBox::StandardButton TPromptHandler::Question(const QString& text,
+                                                     QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, buttons,
+                    DialogParent());
+    ApplyNormalCursor(&box);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+TPromptHandler::TOpenResult TPromptHandler::OpenFileNames(const QString& title,
+                                                          const QString& directory,
+                                                          const QString& filter) {
+    QFileDialog dialog(DialogParent(), title, directory, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDefaultSuffix("85");
+    auto* readOnly = new QCheckBox(QObject::tr("Open as &read-only"), &dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
+    TOpenResult result;
+    if (dialog.exec() == QDialog::Accepted) {
+        result.Files = dialog.selectedFiles();
+        result.ReadOnly = readOnly->isChecked();
+    }
+    return result;
+}
+
+QString TPromptHandler::SaveFileName(const QString& title, const QString& proposed,
+                                     const QString& filter) {
+    QFileDialog dialog(DialogParent(), title, QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("85");
+    const QStringList filters = dialog.nameFilters();
+    // The default extension follows the chosen type: 2 asm, 3 pas, 4 c, 5 txt, others 85.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString& chosen) {
+                         static const char* suffixes[] = {"85", "asm", "pas", "c", "txt"};
+                         const auto index = filters.indexOf(chosen);
+                         dialog.setDefaultSuffix(index >= 1 && index <= 4 ? suffixes[index]
+                                                                          : "85");
+                     });
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+TPromptHandler* SetPromptHandler(TPromptHandler* handler) {
+    TPromptHandler* previous = CurrentPrompts;
+    CurrentPrompts = handler;
+    return previous;
+}
+
+TPromptHandler& Prompts() { return CurrentPrompts ? *CurrentPrompts : RealPrompts(); }
+
+void ShowMessageBox(const QString& text, TMessageKind kind, bool sound) {
+    if (sound)
+        PlaySoundEffect(seError);
+    Prompts().MessageBox(text, kind);
+}
+
+void ShowMessageBox(const TMessage& message) {
+    ShowMessageBox(QString::fromStdString(message.Text), message.Kind, message.ErrorSound);
+}
+
+// ---- sounds ---------------------------------------------------------------------------------
+
+bool SoundAvailable() {
+    // Asked once: a machine without an output device (a test run, a server) stays silent
+    // instead of retrying and warning on every effect.
+    static const bool available = !QMediaDevices::audioOutputs().isEmpty();
+    return available;
+}
+
+void PlaySoundEffect(int sound) {
+    static const char* resources[] = {":/error.wav", ":/click.wav", ":/over.wav"};
+    if (sound < 0 || sound > 2 || !SoundAvailable())
+        return;
+    static std::array<QPointer<QSoundEffect>, 3> effects;
+    QPointer<QSoundEffect>& effect = effects[sound];
+    if (!effect) {
+        effect = new QSoundEffect(qApp);
+        effect->setSource(QUrl(QStringLiteral("qrc") + resources[sound]));
+    }
+    if (effect->isPlaying())
+        return;
+    effect->play();
+}
+
+// ---- cursors --------------------------------------------------------------------------------
+
+namespace {
+QPixmap ArrowPixmap() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(1, 1);
+    arrow.lineTo(1, 18);
+    arrow.lineTo(5.5, 14);
+    arrow.lineTo(8.5, 21);
+    arrow.lineTo(11.5, 19.5);
+    arrow.lineTo(8.5, 13);
+    arrow.lineTo(14, 13);
+    arrow.closeSubpath();
+    painter.setPen(QPen(Qt::black, 1.2));
+    painter.setBrush(QColor(255, 255, 230));
+    painter.drawPath(arrow);
+    return pixmap;
+}
+
+constexpr int BusyFrames = 8;
+
+QCursor BusyFrame(int frame) {
+    QPixmap pixmap = ArrowPixmap();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(22, 22);
+    for (int dot = 0; dot < BusyFrames; ++dot) {
+        const double angle = 2 * 3.14159265 * dot / BusyFrames;
+        const int age = (dot - frame + BusyFrames) % BusyFrames;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 128, 255 - age * 28));
+        painter.drawEllipse(centre + QPointF(6.5 * std::cos(angle), 6.5 * std::sin(angle)), 2.0,
+                            2.0);
+    }
+    return QCursor(pixmap, 1, 1);
+}
+
+// Steps the busy cursor while at least one guard is alive and events are processed.
+class TBusyAnimator : public QObject {
+public:
+    int Depth = 0;
+    int Frame = 0;
+    QTimer Timer;
+    TBusyAnimator() {
+        Timer.setInterval(100);
+        connect(&Timer, &QTimer::timeout, this, [this] {
+            Frame = (Frame + 1) % BusyFrames;
+            QApplication::changeOverrideCursor(BusyFrame(Frame));
+        });
+    }
+};
+
+TBusyAnimator& Animator() {
+    static auto* animator = new TBusyAnimator;
+    return *animator;
+}
+} // namespace
+
+const QCursor& NormalCursor() {
+    static const QCursor cursor(ArrowPixmap(), 1, 1);
+    return cursor;
+}
+
+QCursor BusyCursor() { return BusyFrame(Animator().Frame); }
+
+void ApplyNormalCursor(QWidget* root) {
+    if (!root)
+        return;
+    if (!root->testAttribute(Qt::WA_SetCursor))
+        root->setCursor(NormalCursor());
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (!child->testAttribute(Qt::WA_SetCursor))
+            child->setCursor(NormalCursor());
+}
+
+TBusyCursor::TBusyCursor() {
+    TBusyAnimator& animator = Animator();
+    QApplication::setOverrideCursor(BusyFrame(animator.Frame));
+    if (animator.Depth++ == 0)
+        animator.Timer.start();
+}
+
+TBusyCursor::~TBusyCursor() {
+    TBusyAnimator& animator = Animator();
+    if (--animator.Depth == 0)
+        animator.Timer.stop();
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace vantrix::shell

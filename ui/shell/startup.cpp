@@ -1,0 +1,85 @@
+#include "shell/startup.h"
+
+#include "shell/about.h"
+#include "shell/editor.h"
+#include "shell/main_window.h"
+#include "shell/services.h"
+#include "shell/single_instance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+
+namespace vantrix::shell {
+
+QString ResolveCommandLineFile(const QString& argument, const QString& programFolder,
+                               const QString& currentDirectory) {
+    if (argument.isEmpty())
+        return {};
+    const QString candidates[] = {argument, QDir(programFolder).filePath(argument),
+                                  QDir(currentDirectory).filePath(argument)};
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    return {};
+}
+
+int RunVantrix(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrix"));
+    QApplication::setApplicationDisplayName(TfrmVantrix::ApplicationTitle);
+    QApplication::setApplicationVersion(ProductVersion());
+    InstallFontSubstitutions();
+
+    // Only the first argument counts.
+    const QStringList arguments = QApplication::arguments();
+    QString path;
+    if (arguments.size() > 1) {
+        const QString argument = arguments.at(1);
+        path = ResolveCommandLineFile(argument, QApplication::applicationDirPath(),
+                                      QDir::currentPath());
+        if (path.isEmpty()) {
+            ShowMessageBox(QStringLiteral("The file you specified \"") + argument +
+                               QStringLiteral("\" couldn't found !"),
+                           TMessageKind::mkError, true);
+        } else {
+            TSingleInstanceClient client;
+            if (client.FindPreviousInstance()) {
+                QApplication::beep();
+                QApplication::beep();
+                if (client.HandOver(QFileInfo(path).absoluteFilePath()))
+                    return 0;
+            }
+        }
+    }
+
+    auto* splash = new TfrmSplash;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    TfrmVantrix window;
+    TSingleInstanceServer server;
+    server.Accepting = [&window] { return window.AcceptsHandOver(); };
+    server.Found = [&window] { window.BringToFront(); };
+    server.OpenFile = [&window](const QString& file) { window.ReceiveHandOver(file); };
+    server.Listen();
+    // The ports window, find/replace and the two options dialogs are created here, in
+    // that order, once their work lands; the editor options load the settings file.
+    window.Settings.LoadEditorSettings();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    splash->raise();
+
+    if (!path.isEmpty()) {
+        window.SetSimpleText(QString());
+        window.OpenEditorPage(path, false);
+        window.AddToFileHistory(path);
+    }
+    return QApplication::exec();
+}
+
+} // namespace vantrix::shell
