@@ -6,6 +6,11 @@
 
 #include "calculator/instance_protocol.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace numerra {
 
 namespace {
@@ -21,20 +26,33 @@ QString UserName() {
     return QStringLiteral("user");
 }
 
+// The socket name lives in a folder every user can write to, so the other end of a
+// connection is checked to be this user's process on both sides.
+bool PeerIsSameUser(const QLocalSocket& socket) {
+#ifdef Q_OS_LINUX
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
+                     &length) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
 } // namespace
 
 QString NumerraSocketName() {
-    QString user = UserName();
-    for (QChar& c : user)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != '_' && c != '-' && c != '.')
-            c = '_';
-    return QString::fromLatin1(NumerraSocketPrefix) + user;
+    return QString::fromStdString(NumerraSocketNameFor(UserName().toStdString()));
 }
 
 bool HandOverToRunningCopy(const QString& name, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs)) return false;
+    if (!PeerIsSameUser(socket)) return false;
     socket.write(QByteArray(RequestRaise) + '\n');
     socket.waitForBytesWritten(timeoutMs);
     // The answer only confirms; a copy that accepted the connection is running either way.
@@ -66,6 +84,11 @@ QString TNumerraInstanceServer::ServerName() const {
 
 void TNumerraInstanceServer::AcceptConnections() {
     while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+        if (!PeerIsSameUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         socket->setReadBufferSize(MaxRequestLength);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });

@@ -10,7 +10,8 @@ class QLocalSocket;
 
 namespace numerra {
 
-// "numerraClass" followed by the user name, reduced to characters safe in a socket name.
+// "numerraClass" followed by the user name (USER, LOGNAME or USERNAME), see
+// NumerraSocketNameFor.
 QString NumerraSocketName();
 
 // Asks a running copy listening on name to come to the front. True when a copy answered the
