@@ -42,11 +42,12 @@ void BM_AssembleProgram(benchmark::State& st) {
     auto machine = std::make_unique<vantrix::TMachineState>();
     for (auto _ : st) {
         auto r = vantrix::Compile(*assembler, *machine, lines, "bench.asm", true, false, {});
-        if (!r.CompileOK) st.SkipWithError(r.Messages.size() > 1 ? r.Messages[1].c_str() : "failed");
+        if (!r.CompileOK)
+            st.SkipWithError(r.Messages.size() > 1 ? r.Messages[1].c_str() : "failed");
         benchmark::DoNotOptimize(machine->Memory.data());
     }
-    st.counters["lines/s"] =
-        benchmark::Counter(double(lines.size()) * double(st.iterations()), benchmark::Counter::kIsRate);
+    st.counters["lines/s"] = benchmark::Counter(double(lines.size()) * double(st.iterations()),
+                                                benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AssembleProgram)->Unit(benchmark::kMillisecond);
 

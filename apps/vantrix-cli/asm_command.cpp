@@ -56,6 +56,7 @@ int AsmCommand(int argc, char** argv) {
     options.GenerateObjectFile = obj;
     const TCompileResult result = Compile(*assembler, *machine, *lines, file, options, PrintBox);
     if (!result.FailedFile.empty()) return Fail("cannot write '" + result.FailedFile + "'");
-    for (const std::string& line : result.Messages) std::printf("%s\n", line.c_str());
+    for (const std::string& line : result.Messages)
+        std::printf("%s\n", line.c_str());
     return result.CompileOK ? 0 : 1;
 }

@@ -24,8 +24,10 @@ int ListingCommand(int argc, char** argv) {
             if (i + 1 >= argc) return UsageError(arg + " needs a value");
             const auto v = ParseHexOption(argv[++i]);
             if (!v) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
-            if (arg == "--from") from = v;
-            else codeEntry = *v;
+            if (arg == "--from")
+                from = v;
+            else
+                codeEntry = *v;
         } else if (arg == "--count") {
             if (i + 1 >= argc) return UsageError("--count needs a value");
             const auto v = ParseCountOption(argv[++i]);
@@ -46,12 +48,12 @@ int ListingCommand(int argc, char** argv) {
     auto assembler = std::make_unique<TAssemblerState>();
     auto machine = std::make_unique<TMachineState>();
     machine->EntryPoints.CodeEntry = codeEntry;
-    const TCompileResult result = Compile(*assembler, *machine, *lines, file, true, false,
-                                          [](const TMessage& m) {
-                                              std::fprintf(stderr, "%s\n", m.Text.c_str());
-                                          });
+    const TCompileResult result =
+        Compile(*assembler, *machine, *lines, file, true, false,
+                [](const TMessage& m) { std::fprintf(stderr, "%s\n", m.Text.c_str()); });
     if (!result.CompileOK) {
-        for (const std::string& line : result.Messages) std::printf("%s\n", line.c_str());
+        for (const std::string& line : result.Messages)
+            std::printf("%s\n", line.c_str());
         return 1;
     }
 
@@ -65,7 +67,8 @@ int ListingCommand(int argc, char** argv) {
         const int n = std::snprintf(text.data(), text.size(), "%04X  %-6s     %s",
                                     unsigned(line.Address), line.HexText, line.Mnemonic);
         text.resize(std::size_t(n));
-        while (!text.empty() && text.back() == ' ') text.pop_back();
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
         std::printf("%s\n", text.c_str());
     }
     return 0;

@@ -40,7 +40,8 @@ std::size_t ReadItem(std::string_view line, std::size_t pos, TItem& item) {
 }
 
 std::size_t ReadPlain(std::string_view line, std::size_t pos) {
-    while (pos < line.size() && line[pos] != ' ' && line[pos] != ',' && line[pos] != ';') ++pos;
+    while (pos < line.size() && line[pos] != ' ' && line[pos] != ',' && line[pos] != ';')
+        ++pos;
     return pos;
 }
 
@@ -53,10 +54,14 @@ std::size_t NextChar(std::string_view text, std::size_t pos, uint32_t& code) {
     if (b0 < 0x80) return 1;
     std::size_t len = 0;
     uint32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2, cp = b0 & 0x1F;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) len = 3, cp = b0 & 0x0F;
-    else if (b0 >= 0xF0 && b0 <= 0xF4) len = 4, cp = b0 & 0x07;
-    else return 1;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        len = 2, cp = b0 & 0x1F;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        len = 3, cp = b0 & 0x0F;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        len = 4, cp = b0 & 0x07;
+    else
+        return 1;
     if (pos + len > text.size()) return 1;
     for (std::size_t i = 1; i < len; ++i) {
         const auto b = uint8_t(text[pos + i]);
@@ -138,7 +143,9 @@ void TAssemblerState::ResetForCompile() {
 
 namespace {
 
-bool IsLabelTerminator(char c) { return c == ' ' || c == ';' || c == ':'; }
+bool IsLabelTerminator(char c) {
+    return c == ' ' || c == ';' || c == ':';
+}
 
 // Places one byte of a source line, or reports the overflow.
 bool PlaceByte(TAssemblerState& state, TMachineState& machine, uint32_t n, uint8_t value) {
@@ -175,7 +182,8 @@ void OrgDirective(TAssemblerState& state, const TLineParts& parts, uint32_t n) {
     uint16_t offset = 0;
     if (!ReadOffset(state, parts, n, offset)) return;
     if (!state.OrgSeen) {
-        if (state.CodeStarted) state.Segments.push_back({state.InitialOrigin, state.LocationCounter});
+        if (state.CodeStarted)
+            state.Segments.push_back({state.InitialOrigin, state.LocationCounter});
     } else {
         state.Segments.push_back({state.OpenSegmentStart, state.LocationCounter});
     }
@@ -282,32 +290,41 @@ void DbDirective(TAssemblerState& state, TMachineState& machine, const TLinePart
 // The count of FillByte and FillByteStep; the message is kept when the count is bad.
 int32_t FillCount(const TLineParts& parts, std::string& message) {
     const int32_t count = ParseNumber(parts.First.Text);
-    if (count == nrTooBig) message = "First parameter (as a number) is greater than a word";
-    else if (count == nrEmpty) message = "First parameter expected";
-    else if (count < 0) message = "First parameter expected as a number";
+    if (count == nrTooBig)
+        message = "First parameter (as a number) is greater than a word";
+    else if (count == nrEmpty)
+        message = "First parameter expected";
+    else if (count < 0)
+        message = "First parameter expected as a number";
     return count;
 }
 
 // A byte-sized number parameter read from pos; the messages are those of its position.
-std::size_t FillNumber(std::string_view line, std::size_t pos, std::string& message,
-                       uint8_t& value, const char* notNumber, const char* tooBig,
-                       const char* missing) {
+std::size_t FillNumber(std::string_view line, std::size_t pos, std::string& message, uint8_t& value,
+                       const char* notNumber, const char* tooBig, const char* missing) {
     const std::size_t end = ReadPlain(line, pos);
     int32_t v = ParseNumber(line.substr(pos, end - pos));
     if (v > 0xFF) v = nrTooBig;
-    if (v == nrTooBig) message = tooBig;
-    else if (v == nrEmpty) message = missing;
-    else if (v < 0) message = notNumber;
-    else value = uint8_t(v);
+    if (v == nrTooBig)
+        message = tooBig;
+    else if (v == nrEmpty)
+        message = missing;
+    else if (v < 0)
+        message = notNumber;
+    else
+        value = uint8_t(v);
     return end;
 }
 
 // The one character between two apostrophes as its 8-bit code.
 void FillCharacter(std::string_view inner, std::string& message, uint8_t& value) {
     std::string codes;
-    if (CountChars(inner) != 1) message = "Second parameter has to be one character";
-    else if (!DecodeLatin1(inner, codes)) message = NotLatin1Message;
-    else value = uint8_t(codes[0]);
+    if (CountChars(inner) != 1)
+        message = "Second parameter has to be one character";
+    else if (!DecodeLatin1(inner, codes))
+        message = NotLatin1Message;
+    else
+        value = uint8_t(codes[0]);
 }
 
 bool OnlyCommentFrom(std::string_view line, std::size_t pos) {
@@ -352,12 +369,13 @@ void FillByteDirective(TAssemblerState& state, TMachineState& machine, const TLi
     }
     state.CodeStarted = true;
     ++state.LinesCompiled;
-    for (int32_t i = 0; i < count; ++i) machine.Memory[state.LocationCounter++] = value;
+    for (int32_t i = 0; i < count; ++i)
+        machine.Memory[state.LocationCounter++] = value;
     state.CodeLength += uint32_t(count);
 }
 
-void FillByteStepDirective(TAssemblerState& state, TMachineState& machine,
-                           const TLineParts& parts, uint32_t n) {
+void FillByteStepDirective(TAssemblerState& state, TMachineState& machine, const TLineParts& parts,
+                           uint32_t n) {
     const std::string_view line = parts.Line;
     const std::size_t len = line.size();
     std::string message;
@@ -393,7 +411,8 @@ void FillByteStepDirective(TAssemblerState& state, TMachineState& machine,
     std::size_t pos = parts.HasComma ? SkipBlanks(line, parts.RestPos) : len;
     if (pos < len && line[pos] == '\'') {
         std::size_t close = pos + 1;
-        while (close < len && line[close] != '\'' && line[close] != ',') ++close;
+        while (close < len && line[close] != '\'' && line[close] != ',')
+            ++close;
         if (close >= len || line[close] == ',') {
             message = "Syntax error in string, apostrophe of second parameter not closed";
             pos = close;
@@ -402,10 +421,9 @@ void FillByteStepDirective(TAssemblerState& state, TMachineState& machine,
             pos = close + 1;
         }
     } else {
-        pos = FillNumber(line, pos, message, start,
-                         "Second parameter expected as a number or character",
-                         "Second parameter (as a number) is greater than a byte",
-                         "Second parameter expected");
+        pos = FillNumber(
+            line, pos, message, start, "Second parameter expected as a number or character",
+            "Second parameter (as a number) is greater than a byte", "Second parameter expected");
     }
     if (pos < len) {
         pos = SkipBlanks(line, pos);
@@ -416,10 +434,9 @@ void FillByteStepDirective(TAssemblerState& state, TMachineState& machine,
         ++pos;
     }
     // Step.
-    pos = FillNumber(line, SkipBlanks(line, pos), message, step,
-                     "Third parameter expected as a number",
-                     "Third parameter (as a number) is greater than a byte",
-                     "Third parameter expected");
+    pos = FillNumber(
+        line, SkipBlanks(line, pos), message, step, "Third parameter expected as a number",
+        "Third parameter (as a number) is greater than a byte", "Third parameter expected");
     if (pos < len) {
         pos = SkipBlanks(line, pos);
         if (pos >= len || line[pos] != ',') {
@@ -429,7 +446,8 @@ void FillByteStepDirective(TAssemblerState& state, TMachineState& machine,
         ++pos;
     }
     // Direction.
-    constexpr const char* DirectionExpected = "Fourth parameter expected (as string) \"Up\" or \"Down\"";
+    constexpr const char* DirectionExpected =
+        "Fourth parameter expected (as string) \"Up\" or \"Down\"";
     pos = SkipBlanks(line, pos);
     if (pos >= len || line[pos] != '\'') {
         message = DirectionExpected;
@@ -442,9 +460,12 @@ void FillByteStepDirective(TAssemblerState& state, TMachineState& machine,
     }
     if (!OnlyCommentFrom(line, close + 1)) message = "Syntax error in \"FillByteStep\" line";
     const std::string_view direction = line.substr(pos + 1, close - pos - 1);
-    if (SameText(direction, "Up")) up = true;
-    else if (SameText(direction, "Down")) up = false;
-    else message = DirectionExpected;
+    if (SameText(direction, "Up"))
+        up = true;
+    else if (SameText(direction, "Down"))
+        up = false;
+    else
+        message = DirectionExpected;
     finish();
 }
 
@@ -459,7 +480,8 @@ void CollectLabels(TAssemblerState& state) {
         std::size_t pos = SkipBlanks(line, 0);
         if (pos >= line.size() || line[pos] == ';') continue;
         const std::size_t start = pos;
-        while (pos < line.size() && !IsLabelTerminator(line[pos])) ++pos;
+        while (pos < line.size() && !IsLabelTerminator(line[pos]))
+            ++pos;
         if (pos >= line.size() || line[pos] != ':') continue;
         const std::string_view name = line.substr(start, pos - start);
         if (name.empty() || CountChars(name) > MaxLabelLength) {
@@ -552,7 +574,8 @@ void AssembleProgram(TAssemblerState& state, TMachineState& machine) {
         const uint16_t address = state.LabelTable[fixup.LabelIndex].Address;
         machine.Memory[fixup.OperandAddress] = uint8_t(address);
         // An instruction cut short at the top of memory has no high byte to patch.
-        if (fixup.OperandAddress < 0xFFFF) machine.Memory[fixup.OperandAddress + 1] = uint8_t(address >> 8);
+        if (fixup.OperandAddress < 0xFFFF)
+            machine.Memory[fixup.OperandAddress + 1] = uint8_t(address >> 8);
     }
 
     if (state.OrgSeen) state.Segments.push_back({state.OpenSegmentStart, state.LocationCounter});
@@ -568,7 +591,8 @@ TSingleInstruction AssembleSingleInstruction(TAssemblerState& state, TMachineSta
     const uint32_t placed = state.CodeLength - lengthBefore;
     if (result.Messages.empty() && placed > 0 && placed <= 3) {
         result.ByteCount = uint8_t(placed);
-        for (uint32_t i = 0; i < placed; ++i) result.Bytes[i] = machine.Memory[0x10000 + i];
+        for (uint32_t i = 0; i < placed; ++i)
+            result.Bytes[i] = machine.Memory[0x10000 + i];
     }
     return result;
 }

@@ -34,15 +34,17 @@ TGroup GroupOf(const std::string& mnemonic) {
             m[s] = TGroup::grRegister;
         for (const char* s : {"ACI", "ADI", "ANI", "CPI", "IN", "ORI", "OUT", "SBI", "SUI", "XRI"})
             m[s] = TGroup::grImmediate;
-        for (const char* s : {"DAD", "DCX", "INX", "POP", "PUSH"}) m[s] = TGroup::grPair;
-        for (const char* s : {"LDAX", "STAX"}) m[s] = TGroup::grPointerPair;
-        for (const char* s : {"CALL", "CC", "CM", "CNC", "CNZ", "CP", "CPE", "CPO", "CZ", "JMP",
-                              "JC", "JM", "JNC", "JNZ", "JP", "JPE", "JPO", "JZ", "LDA", "LHLD",
-                              "SHLD", "STA"})
+        for (const char* s : {"DAD", "DCX", "INX", "POP", "PUSH"})
+            m[s] = TGroup::grPair;
+        for (const char* s : {"LDAX", "STAX"})
+            m[s] = TGroup::grPointerPair;
+        for (const char* s :
+             {"CALL", "CC",  "CM",  "CNC", "CNZ", "CP",  "CPE", "CPO", "CZ",   "JMP",  "JC",
+              "JM",   "JNC", "JNZ", "JP",  "JPE", "JPO", "JZ",  "LDA", "LHLD", "SHLD", "STA"})
             m[s] = TGroup::grAddress;
-        for (const char* s : {"CMA", "CMC", "DAA", "DI", "EI", "HLT", "NOP", "PCHL", "RAL",
-                              "RAR", "RLC", "RRC", "RET", "RC", "RM", "RNC", "RNZ", "RP", "RPE",
-                              "RPO", "RZ", "RIM", "SIM", "SPHL", "STC", "XCHG", "XTHL"})
+        for (const char* s : {"CMA", "CMC", "DAA", "DI",  "EI",  "HLT",  "NOP", "PCHL", "RAL",
+                              "RAR", "RLC", "RRC", "RET", "RC",  "RM",   "RNC", "RNZ",  "RP",
+                              "RPE", "RPO", "RZ",  "RIM", "SIM", "SPHL", "STC", "XCHG", "XTHL"})
             m[s] = TGroup::grNoOperand;
         m["RST"] = TGroup::grRestart;
         m["LXI"] = TGroup::grLxi;
@@ -58,7 +60,9 @@ bool IsRegister(const std::string& s) {
     return s.size() == 1 && std::string_view("ABCDEHLM").find(s[0]) != std::string_view::npos;
 }
 
-bool IsPair(const std::string& s) { return s == "BC" || s == "DE" || s == "HL" || s == "SP"; }
+bool IsPair(const std::string& s) {
+    return s == "BC" || s == "DE" || s == "HL" || s == "SP";
+}
 
 constexpr const char* OnlyOne = "This command takes only one parameter which is a";
 
@@ -68,9 +72,12 @@ bool ReadOperandNumber(TAssemblerState& state, uint32_t n, std::string_view text
     value = ParseNumber(text);
     if (value >= 0) return true;
     std::string message = position;
-    if (value == nrTooBig) message += " parameter (as a number) is greater than a word";
-    else if (value == nrEmpty) message += " parameter expected";
-    else message += " parameter expected as a number";
+    if (value == nrTooBig)
+        message += " parameter (as a number) is greater than a word";
+    else if (value == nrEmpty)
+        message += " parameter expected";
+    else
+        message += " parameter expected as a number";
     WriteMessage(state, n, message);
     return false;
 }
@@ -79,8 +86,8 @@ bool ReadOperandNumber(TAssemblerState& state, uint32_t n, std::string_view text
 
 namespace asmline {
 
-void AssembleInstruction(TAssemblerState& state, TMachineState& machine,
-                         const TLineParts& parts, uint32_t n) {
+void AssembleInstruction(TAssemblerState& state, TMachineState& machine, const TLineParts& parts,
+                         uint32_t n) {
     const std::string_view line = parts.Line;
     bool lineOK = parts.LineOK;
 
@@ -100,15 +107,19 @@ void AssembleInstruction(TAssemblerState& state, TMachineState& machine,
     bool labelFlag = false;
     uint32_t labelIndex = 0;
     if (!secondText.empty() && IsDigit(secondText[0])) {
-        if (ReadOperandNumber(state, n, secondText, "Second", value2)) secondIsNumber = true;
-        else lineOK = false;
+        if (ReadOperandNumber(state, n, secondText, "Second", value2))
+            secondIsNumber = true;
+        else
+            lineOK = false;
     } else if (auto row = state.LabelTable.FindLabel(secondText)) {
         labelFlag = secondIsLabel = true;
         labelIndex = *row;
     }
     if (!firstText.empty() && IsDigit(firstText[0])) {
-        if (ReadOperandNumber(state, n, firstText, "First", value1)) firstIsNumber = true;
-        else lineOK = false;
+        if (ReadOperandNumber(state, n, firstText, "First", value1))
+            firstIsNumber = true;
+        else
+            lineOK = false;
     } else if (!labelFlag) {
         if (auto row = state.LabelTable.FindLabel(firstText)) {
             labelFlag = true;
@@ -152,26 +163,34 @@ void AssembleInstruction(TAssemblerState& state, TMachineState& machine,
     const char* error = nullptr;
     switch (GroupOf(mnemonic)) {
     case TGroup::grRegister:
-        if (hasSecond) error = "This command takes only one parameter which is a Register";
-        else if (!IsRegister(first)) error = "Register expected as first parameter";
+        if (hasSecond)
+            error = "This command takes only one parameter which is a Register";
+        else if (!IsRegister(first))
+            error = "Register expected as first parameter";
         break;
     case TGroup::grImmediate:
-        if (hasSecond) error = "This command takes only one parameter which is a Number < 256";
-        else if (!firstIsNumber) error = "Number expected as first parameter";
-        else if (!inByteRange) error = "The parameter must be in the byte-range (<256)";
+        if (hasSecond)
+            error = "This command takes only one parameter which is a Number < 256";
+        else if (!firstIsNumber)
+            error = "Number expected as first parameter";
+        else if (!inByteRange)
+            error = "The parameter must be in the byte-range (<256)";
         break;
     case TGroup::grPair:
-        if (hasSecond) error = "This command takes only one parameter which is a Register Pair";
+        if (hasSecond)
+            error = "This command takes only one parameter which is a Register Pair";
         else if (!IsPair(first) && !(first == "PSW" && (mnemonic == "PUSH" || mnemonic == "POP")))
             error = "Register Pair expected as first parameter";
         break;
     case TGroup::grPointerPair:
-        if (hasSecond) error = "This command takes only one parameter which is a Register Pair";
+        if (hasSecond)
+            error = "This command takes only one parameter which is a Register Pair";
         else if (first != "BC" && first != "DE")
             error = "BC or DE Register Pair expected as first parameter";
         break;
     case TGroup::grAddress:
-        if (hasSecond) error = "This command takes only one parameter which is a Number < 65536";
+        if (hasSecond)
+            error = "This command takes only one parameter which is a Number < 65536";
         else if (!firstIsNumber && !labelFlag)
             error = "Number expected as first parameter  (or a label)";
         break;
@@ -181,21 +200,28 @@ void AssembleInstruction(TAssemblerState& state, TMachineState& machine,
     case TGroup::grRestart:
         if (first.size() == 1 && first[0] >= '0' && first[0] <= '7' && !hasSecond)
             pattern = "RST " + first;
-        else error = "Not a command";
+        else
+            error = "Not a command";
         break;
     case TGroup::grLxi:
-        if (!IsPair(first)) error = "Register Pair expected as first parameter";
+        if (!IsPair(first))
+            error = "Register Pair expected as first parameter";
         else if (!secondIsNumber && !secondIsLabel)
             error = "Number expected as second parameter  (or a label)";
         break;
     case TGroup::grMov:
-        if (!IsRegister(first)) error = "Register expected as first parameter";
-        else if (!IsRegister(second)) error = "Register expected as second parameter";
+        if (!IsRegister(first))
+            error = "Register expected as first parameter";
+        else if (!IsRegister(second))
+            error = "Register expected as second parameter";
         break;
     case TGroup::grMvi:
-        if (!IsRegister(first)) error = "Register expected as first parameter";
-        else if (!secondIsNumber) error = "Number expected as second parameter";
-        else if (!inByteRange) error = "The parameter must be in the byte-range (<256)";
+        if (!IsRegister(first))
+            error = "Register expected as first parameter";
+        else if (!secondIsNumber)
+            error = "Number expected as second parameter";
+        else if (!inByteRange)
+            error = "The parameter must be in the byte-range (<256)";
         break;
     case TGroup::grNone: error = "Not a command"; break;
     }
@@ -209,14 +235,18 @@ void AssembleInstruction(TAssemblerState& state, TMachineState& machine,
         if (state.MessageBoxHook)
             state.MessageBoxHook(TMessage{InternalErrorBoxText, TMessageKind::mkError, true});
         state.CompileOK = false;
-        if (n == 0) state.Messages.emplace_back("Not a command");
-        else state.Messages.push_back("Line(" + std::to_string(n) + ") FATAL ERROR : Not a command");
+        if (n == 0)
+            state.Messages.emplace_back("Not a command");
+        else
+            state.Messages.push_back("Line(" + std::to_string(n) + ") FATAL ERROR : Not a command");
         return;
     }
 
     state.CodeStarted = true;
-    if (n != 0) ++state.LinesCompiled;
-    else state.LocationCounter = 0x10000;
+    if (n != 0)
+        ++state.LinesCompiled;
+    else
+        state.LocationCounter = 0x10000;
 
     auto place = [&](uint8_t value) {
         if (n != 0 && state.LocationCounter > 0xFFFF) {
@@ -235,8 +265,10 @@ void AssembleInstruction(TAssemblerState& state, TMachineState& machine,
         place(uint8_t(secondIsNumber ? value2 : value1));
     } else if (operandBytes == 2) {
         uint16_t value = 0;
-        if (secondIsNumber) value = uint16_t(value2);
-        else if (firstIsNumber) value = uint16_t(value1);
+        if (secondIsNumber)
+            value = uint16_t(value2);
+        else if (firstIsNumber)
+            value = uint16_t(value1);
         if (n != 0 && state.LocationCounter > 0xFFFF) {
             Overflow(state, n);
             return;

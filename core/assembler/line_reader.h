@@ -10,10 +10,13 @@
 
 namespace vantrix::asmline {
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 inline std::size_t SkipBlanks(std::string_view line, std::size_t pos) {
-    while (pos < line.size() && line[pos] == ' ') ++pos;
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
     return pos;
 }
 
@@ -62,7 +65,7 @@ void WriteError(TAssemblerState& state, uint32_t n, std::string_view text);
 // The 64 KB overflow: message, failure, and pass 2 stops.
 void Overflow(TAssemblerState& state, uint32_t n);
 
-void AssembleInstruction(TAssemblerState& state, TMachineState& machine,
-                         const TLineParts& parts, uint32_t n);
+void AssembleInstruction(TAssemblerState& state, TMachineState& machine, const TLineParts& parts,
+                         uint32_t n);
 
 } // namespace vantrix::asmline

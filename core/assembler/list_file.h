@@ -16,11 +16,9 @@ namespace vantrix {
 std::vector<TSegment> ListedRegions(const TAssemblerState& state);
 
 // One line per listed instruction, without line end (Latin-1 bytes).
-std::vector<std::string> BuildListLines(const TAssemblerState& state,
-                                        const TMachineState& machine);
+std::vector<std::string> BuildListLines(const TAssemblerState& state, const TMachineState& machine);
 // All bytes of the listed regions in region order.
-std::vector<uint8_t> CollectObjectBytes(const TAssemblerState& state,
-                                        const TMachineState& machine);
+std::vector<uint8_t> CollectObjectBytes(const TAssemblerState& state, const TMachineState& machine);
 // 16 hex digits a line; the last line holds the rest and may be empty.
 std::vector<std::string> BuildObjectLines(const TAssemblerState& state,
                                           const TMachineState& machine);

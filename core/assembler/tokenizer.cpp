@@ -7,24 +7,28 @@ namespace vantrix {
 
 const std::array<const char*, 5> DirectiveKeywords = {"DB", "ORG", "KICKOFF", "FILLBYTE",
                                                       "FILLBYTESTEP"};
-const std::array<const char*, 14> RegisterKeywords = {"A",  "B",  "C",  "D",  "E",  "H",  "L",
-                                                      "M",  "SP", "PC", "BC", "DE", "HL", "PSW"};
+const std::array<const char*, 14> RegisterKeywords = {"A", "B",  "C",  "D",  "E",  "H",  "L",
+                                                      "M", "SP", "PC", "BC", "DE", "HL", "PSW"};
 const std::array<const char*, 80> ReservedKeywords = {
-    "ACI",  "ADC",  "ADD", "ADI",  "ANA", "ANI", "CALL", "CC",  "CM",   "CMA",  "CMC",  "CMP",
-    "CNC",  "CNZ",  "CP",  "CPE",  "CPI", "CPO", "CZ",   "DAA", "DAD",  "DCR",  "DCX",  "DI",
-    "EI",   "HLT",  "IN",  "INR",  "INX", "JC",  "JM",   "JMP", "JNC",  "JNZ",  "JP",   "JPE",
-    "JPO",  "JZ",   "LDA", "LDAX", "LHLD", "LXI", "MOV", "MVI", "NOP",  "ORA",  "ORI",  "OUT",
-    "PCHL", "POP",  "PUSH", "RAL", "RAR", "RC",  "RET",  "RIM", "RLC",  "RM",   "RNC",  "RNZ",
-    "RP",   "RPE",  "RPO", "RRC",  "RST", "RZ",  "SBB",  "SBI", "SHLD", "SIM",  "SPHL", "STA",
-    "STAX", "STC",  "SUB", "SUI",  "XCHG", "XRA", "XRI", "XTHL"};
+    "ACI",  "ADC", "ADD",  "ADI",  "ANA",  "ANI", "CALL", "CC",  "CM",   "CMA", "CMC",  "CMP",
+    "CNC",  "CNZ", "CP",   "CPE",  "CPI",  "CPO", "CZ",   "DAA", "DAD",  "DCR", "DCX",  "DI",
+    "EI",   "HLT", "IN",   "INR",  "INX",  "JC",  "JM",   "JMP", "JNC",  "JNZ", "JP",   "JPE",
+    "JPO",  "JZ",  "LDA",  "LDAX", "LHLD", "LXI", "MOV",  "MVI", "NOP",  "ORA", "ORI",  "OUT",
+    "PCHL", "POP", "PUSH", "RAL",  "RAR",  "RC",  "RET",  "RIM", "RLC",  "RM",  "RNC",  "RNZ",
+    "RP",   "RPE", "RPO",  "RRC",  "RST",  "RZ",  "SBB",  "SBI", "SHLD", "SIM", "SPHL", "STA",
+    "STAX", "STC", "SUB",  "SUI",  "XCHG", "XRA", "XRI",  "XTHL"};
 
 const char* const HighlighterLanguageName = "I8085 Assembly Language";
 const char* const HighlighterDefaultFilter = "I8085 Assembly Files (*.85)|*.85";
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -32,9 +36,12 @@ bool IsHexDigit(char c) {
 TTokenKind KeywordKind(std::string_view run) {
     static const std::unordered_map<std::string, TTokenKind> keywords = [] {
         std::unordered_map<std::string, TTokenKind> m;
-        for (const char* k : DirectiveKeywords) m.emplace(k, TTokenKind::tkDirective);
-        for (const char* k : RegisterKeywords) m.emplace(k, TTokenKind::tkRegister);
-        for (const char* k : ReservedKeywords) m.emplace(k, TTokenKind::tkReservedWord);
+        for (const char* k : DirectiveKeywords)
+            m.emplace(k, TTokenKind::tkDirective);
+        for (const char* k : RegisterKeywords)
+            m.emplace(k, TTokenKind::tkRegister);
+        for (const char* k : ReservedKeywords)
+            m.emplace(k, TTokenKind::tkReservedWord);
         return m;
     }();
     if (run.size() > 12) return TTokenKind::tkIdentifier; // longer than any keyword
@@ -76,7 +83,8 @@ std::vector<TToken> Tokenize(std::string_view line) {
         } else if (u >= 1 && u <= 32) {
             kind = TTokenKind::tkSpace;
             ++pos;
-            while (pos < n && uint8_t(line[pos]) >= 1 && uint8_t(line[pos]) <= 32) ++pos;
+            while (pos < n && uint8_t(line[pos]) >= 1 && uint8_t(line[pos]) <= 32)
+                ++pos;
         } else if (c == ';' || c == '\'') {
             kind = c == ';' ? TTokenKind::tkComment : TTokenKind::tkString;
             const std::size_t close = line.find(c, pos + 1);
@@ -84,16 +92,20 @@ std::vector<TToken> Tokenize(std::string_view line) {
         } else if (IsDigit(c)) {
             kind = TTokenKind::tkNumber;
             ++pos;
-            while (pos < n && IsHexDigit(line[pos])) ++pos;
+            while (pos < n && IsHexDigit(line[pos]))
+                ++pos;
             if (pos < n && (line[pos] == 'H' || line[pos] == 'h')) ++pos;
         } else if (IsLetter(c)) {
-            while (pos < n && IsLetter(line[pos])) ++pos;
+            while (pos < n && IsLetter(line[pos]))
+                ++pos;
             kind = KeywordKind(line.substr(start, pos - start));
-            while (pos < n && (IsLetter(line[pos]) || IsDigit(line[pos]))) ++pos;
+            while (pos < n && (IsLetter(line[pos]) || IsDigit(line[pos])))
+                ++pos;
         } else if (c == '#') {
             ++pos;
             kind = pos < n && IsDigit(line[pos]) ? TTokenKind::tkString : TTokenKind::tkSymbol;
-            while (pos < n && IsDigit(line[pos])) ++pos;
+            while (pos < n && IsDigit(line[pos]))
+                ++pos;
         } else if (c == '$' || c == '`' || u == 0 || u >= 127) {
             kind = TTokenKind::tkUnknown;
             pos += u >= 0x80 ? CharLength(line, pos) : 1;
@@ -150,7 +162,9 @@ int AttributeIndexOfRole(TAttributeRole role) {
     return -1;
 }
 
-bool IsHighlighterWordChar(char c) { return IsLetter(c); }
+bool IsHighlighterWordChar(char c) {
+    return IsLetter(c);
+}
 
 std::string HighlighterSampleSource() {
     static const char* const lines[] = {

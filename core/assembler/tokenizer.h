@@ -36,7 +36,7 @@ struct TToken {
 std::vector<TToken> Tokenize(std::string_view line);
 
 struct THighlightAttribute {
-    const char* Name;    // shown and stored by the editor options
+    const char* Name; // shown and stored by the editor options
     bool Bold;
     bool Italic;
     uint32_t Foreground; // 0xRRGGBB
@@ -54,8 +54,8 @@ int AttributeIndexOf(TTokenKind kind);
 enum class TAttributeRole { arComment, arIdentifier, arKeyword, arString, arWhiteSpace, arSymbol };
 int AttributeIndexOfRole(TAttributeRole role);
 
-extern const char* const HighlighterLanguageName;   // "I8085 Assembly Language"
-extern const char* const HighlighterDefaultFilter;  // "I8085 Assembly Files (*.85)|*.85"
+extern const char* const HighlighterLanguageName;  // "I8085 Assembly Language"
+extern const char* const HighlighterDefaultFilter; // "I8085 Assembly Files (*.85)|*.85"
 // Characters of the editor's word operations: letters and "_".
 bool IsHighlighterWordChar(char c);
 // The preview text, lines joined by CR LF, no line end after the last line.

@@ -12,11 +12,20 @@ using namespace vantrix;
 namespace {
 
 TEST(AssemblerFuzz, RandomAndMutatedLines) {
-    const std::vector<std::string> seeds = {
-        "LOOP: MVI A,0FFH ; c", "Db 'It''s', 1, 2, 'x'", "FillByteStep 4,'A',1,'Up'",
-        "FillByte 3,'b'", "Org 0FFFEH", "JMP LOOP", "LXI HL,LOOP", "KickOff 2000H",
-        "A: B: C: MOV M,M", "Db '\xC3\xA9\xE2\x82\xAC'", "RST 7", "CALL 0FFFFH"};
-    const std::string alphabet = " ,;:'0123456789ABHabhLOOPMVIDbOrgFilBytepUDwn\t\xC3\xA9\xE2\x82\xAC\xFF";
+    const std::vector<std::string> seeds = {"LOOP: MVI A,0FFH ; c",
+                                            "Db 'It''s', 1, 2, 'x'",
+                                            "FillByteStep 4,'A',1,'Up'",
+                                            "FillByte 3,'b'",
+                                            "Org 0FFFEH",
+                                            "JMP LOOP",
+                                            "LXI HL,LOOP",
+                                            "KickOff 2000H",
+                                            "A: B: C: MOV M,M",
+                                            "Db '\xC3\xA9\xE2\x82\xAC'",
+                                            "RST 7",
+                                            "CALL 0FFFFH"};
+    const std::string alphabet =
+        " ,;:'0123456789ABHabhLOOPMVIDbOrgFilBytepUDwn\t\xC3\xA9\xE2\x82\xAC\xFF";
     std::mt19937 rng(8085);
     TAssemblerState state;
     TMachineState machine;
@@ -32,13 +41,18 @@ TEST(AssemblerFuzz, RandomAndMutatedLines) {
                     const std::size_t at = line.empty() ? 0 : rng() % (line.size() + 1);
                     switch (rng() % 3) {
                     case 0: line.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-                    case 1: if (at < line.size()) line.erase(at, 1); break;
-                    default: if (at < line.size()) line[at] = char(rng() % 256); break;
+                    case 1:
+                        if (at < line.size()) line.erase(at, 1);
+                        break;
+                    default:
+                        if (at < line.size()) line[at] = char(rng() % 256);
+                        break;
                     }
                 }
             } else {
                 const int len = int(rng() % 40);
-                for (int k = 0; k < len; ++k) line += alphabet[rng() % alphabet.size()];
+                for (int k = 0; k < len; ++k)
+                    line += alphabet[rng() % alphabet.size()];
             }
             lines.push_back(line);
             (void)Tokenize(line);
@@ -50,7 +64,8 @@ TEST(AssemblerFuzz, RandomAndMutatedLines) {
             (void)BuildListFileText(state, machine);
             (void)BuildObjectFileText(state, machine);
         }
-        for (const std::string& line : lines) (void)AssembleSingleInstruction(state, machine, line);
+        for (const std::string& line : lines)
+            (void)AssembleSingleInstruction(state, machine, line);
     }
 }
 

@@ -13,11 +13,13 @@ using Bytes = std::vector<uint8_t>;
 
 struct TLineCase {
     const char* Source;
-    Bytes Expected; // bytes at 2000h; empty means nothing placed
+    Bytes Expected;      // bytes at 2000h; empty means nothing placed
     const char* Message; // the single message for line 1 (without prefix), or nullptr
 };
 
-void PrintTo(const TLineCase& c, std::ostream* os) { *os << c.Source; }
+void PrintTo(const TLineCase& c, std::ostream* os) {
+    *os << c.Source;
+}
 
 class SingleLine : public ::testing::TestWithParam<TLineCase> {};
 
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"DCX HL,1", {}, "This command takes only one parameter which is a Register Pair"},
         TLineCase{"LDAX DE", {0x1A}, nullptr},
         TLineCase{"STAX HL", {}, "BC or DE Register Pair expected as first parameter"},
-        TLineCase{"STAX BC,1", {}, "This command takes only one parameter which is a Register Pair"},
+        TLineCase{
+            "STAX BC,1", {}, "This command takes only one parameter which is a Register Pair"},
         TLineCase{"FOO A", {}, "Not a command"}));
 
 // Directives with every message.
@@ -90,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"Db 'Time: '", {'T', 'i', 'm', 'e', ':', ' '}, nullptr},
         TLineCase{"db 'It''s'", {'I', 't', '\'', 's'}, nullptr},
         TLineCase{"Db 'Hi; there' ; c", {'H', 'i', ';', ' ', 't', 'h', 'e', 'r', 'e'}, nullptr},
-        TLineCase{"Db '', 7", {7}, nullptr}, TLineCase{"Db 1, 'a,b' , 2", {1, 'a', ',', 'b', 2}, nullptr},
+        TLineCase{"Db '', 7", {7}, nullptr},
+        TLineCase{"Db 1, 'a,b' , 2", {1, 'a', ',', 'b', 2}, nullptr},
         TLineCase{"Db 'caf\xC3\xA9'", {'c', 'a', 'f', 0xE9}, nullptr},
         TLineCase{"Db '\xE2\x82\xAC'", {}, NotLatin1Message},
         TLineCase{"Db", {}, "Syntax error in \"DB\" line"},
@@ -125,18 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"FillByteStep 3,1,1,'down'", {0x01, 0x00, 0xFE}, nullptr},
         TLineCase{"FillByteStep 2,0F0H,20H,'UP' ; c", {0xF0, 0x11}, nullptr},
         TLineCase{"FillByteStep 2,'A',1,'Up'", {0x41, 0x42}, nullptr},
-        TLineCase{"FillByteStep 2,'A,1,'Up'", {},
+        TLineCase{"FillByteStep 2,'A,1,'Up'",
+                  {},
                   "Syntax error in string, apostrophe of second parameter not closed"},
         TLineCase{"FillByteStep 2,'AB',1,'Up'", {}, "Second parameter has to be one character"},
         TLineCase{"FillByteStep 2,1 1,'Up'", {}, "Third and Fourth parameters expected"},
         TLineCase{"FillByteStep 2,1,1Z,'Up'", {}, "Third parameter expected as a number"},
-        TLineCase{"FillByteStep 2,1,256,'Up'", {}, "Third parameter (as a number) is greater than a byte"},
+        TLineCase{"FillByteStep 2,1,256,'Up'",
+                  {},
+                  "Third parameter (as a number) is greater than a byte"},
         TLineCase{"FillByteStep 2,1,,'Up'", {}, "Third parameter expected"},
         TLineCase{"FillByteStep 2,1,1 'Up'", {}, "Fourth parameter expected"},
-        TLineCase{"FillByteStep 2,1,1,Up", {}, "Fourth parameter expected (as string) \"Up\" or \"Down\""},
-        TLineCase{"FillByteStep 2,1,1,'Side'", {}, "Fourth parameter expected (as string) \"Up\" or \"Down\""},
-        TLineCase{"FillByteStep 2,1,1", {}, "Fourth parameter expected (as string) \"Up\" or \"Down\""},
-        TLineCase{"FillByteStep 2,1,1,'Up", {}, "Syntax error in string, apostrophe of fourth parameter not closed"},
+        TLineCase{"FillByteStep 2,1,1,Up",
+                  {},
+                  "Fourth parameter expected (as string) \"Up\" or \"Down\""},
+        TLineCase{"FillByteStep 2,1,1,'Side'",
+                  {},
+                  "Fourth parameter expected (as string) \"Up\" or \"Down\""},
+        TLineCase{
+            "FillByteStep 2,1,1", {}, "Fourth parameter expected (as string) \"Up\" or \"Down\""},
+        TLineCase{"FillByteStep 2,1,1,'Up",
+                  {},
+                  "Syntax error in string, apostrophe of fourth parameter not closed"},
         TLineCase{"FillByteStep 2,1,1,'Up' x", {}, "Syntax error in \"FillByteStep\" line"},
         TLineCase{"Org 2000H,1", {}, "Syntax error in line"},
         TLineCase{"Org 10000H", {}, "Offset is greater than a word"},
@@ -149,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Assembler, TwoMessagesForABadFirstDbItem) {
     auto a = Assemble({"Db 300,1"});
-    EXPECT_EQ(a->Messages(), (std::vector<std::string>{
-                                 "Line(1) : There is a number that greater than a byte",
-                                 "Line(1) : Syntax error in \"DB\" line"}));
+    EXPECT_EQ(a->Messages(),
+              (std::vector<std::string>{"Line(1) : There is a number that greater than a byte",
+                                        "Line(1) : Syntax error in \"DB\" line"}));
 }
 
 TEST(Assembler, SeveralBadDbItemsGiveSeveralMessages) {
@@ -188,8 +202,7 @@ TEST(Assembler, LabelRules) {
     EXPECT_EQ(a->Messages(), (std::vector<std::string>{
                                  "Line(1) : Label length can not exceed 13 characters",
                                  "Line(2) : Label length can not exceed 13 characters",
-                                 "Line(4) : Duplicate label name",
-                                 "Line(5) : Syntax error in line",
+                                 "Line(4) : Duplicate label name", "Line(5) : Syntax error in line",
                                  "Line(6) : Number expected as first parameter  (or a label)"}));
     // Thirteen characters counted as characters, not bytes.
     auto b = Assemble({"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9: NOP"});
@@ -204,9 +217,9 @@ TEST(Assembler, KickOff) {
     EXPECT_EQ(a->State.LinesCompiled, 3u);
 
     auto b = Assemble({"NOP", "NOP", "NOP", "NOP", "NOP", "NOP", "NOP", "NOP", "KickOff 2100H"});
-    EXPECT_EQ(b->Messages(), (std::vector<std::string>{
-                                 "Line(9) : (WARNING)  KickOff directive is omitted !  The "
-                                 "initial origin is 2000h now !"}));
+    EXPECT_EQ(b->Messages(),
+              (std::vector<std::string>{"Line(9) : (WARNING)  KickOff directive is omitted !  The "
+                                        "initial origin is 2000h now !"}));
     EXPECT_EQ(b->Machine.KickOffAddress, 0x2000);
 }
 
@@ -216,7 +229,8 @@ TEST(Assembler, OverflowAtTheTopOfMemory) {
     EXPECT_EQ(ok->State.Segments, (std::vector<TSegment>{{0xFFFF, 0x10000}}));
 
     auto a = Assemble({"Org 0FFFFH", "Db 1,2", "NOP"});
-    EXPECT_EQ(a->Messages(), (std::vector<std::string>{std::string("Line(2) : ") + OverflowMessage}));
+    EXPECT_EQ(a->Messages(),
+              (std::vector<std::string>{std::string("Line(2) : ") + OverflowMessage}));
     EXPECT_EQ(a->Machine.Memory[0xFFFF], 0x01);
     EXPECT_TRUE(a->State.CompileAborted);
 
@@ -245,9 +259,9 @@ TEST(Assembler, FullMemoryReportsItsLength) {
 
 TEST(Assembler, Segments) {
     auto a = Assemble({"NOP", "Org 3000H", "Org 2800H", "MVI B,2", "Org 2000H", "NOP"});
-    EXPECT_EQ(a->State.Segments, (std::vector<TSegment>{
-                                     {0x2000, 0x2001}, {0x3000, 0x3000}, {0x2800, 0x2802},
-                                     {0x2000, 0x2001}}));
+    EXPECT_EQ(a->State.Segments,
+              (std::vector<TSegment>{
+                  {0x2000, 0x2001}, {0x3000, 0x3000}, {0x2800, 0x2802}, {0x2000, 0x2001}}));
     auto b = Assemble({"KickOff 2000H", "Org 2100H", "NOP"});
     EXPECT_EQ(b->State.Segments, (std::vector<TSegment>{{0x2100, 0x2101}}));
 }
@@ -264,7 +278,8 @@ TEST(Assembler, InternalErrorBox) {
 
 TEST(Assembler, LongLinesAndLongDbAreReadInFull) {
     std::string db = "Db 1";
-    for (int i = 0; i < 299; ++i) db += ",2";
+    for (int i = 0; i < 299; ++i)
+        db += ",2";
     std::string nop(400, ' ');
     nop += "NOP";
     auto a = Assemble({db, nop});
@@ -292,7 +307,8 @@ TEST(SingleInstruction, BytesAtTheScratchArea) {
     } refusals[] = {
         {"Db 1", "You can NOT use \"Db\" here , that is NOT an instruction"},
         {"org 1", "You can NOT use \"Org\" here , that is NOT an instruction"},
-        {"FillByteStep 1,1,1,'Up'", "You can NOT use \"FillByteStep\" here , that is NOT an instruction"},
+        {"FillByteStep 1,1,1,'Up'",
+         "You can NOT use \"FillByteStep\" here , that is NOT an instruction"},
         {"MOV A B", "Line(0) : Syntax error in line"},
         {"RST 9", "Not a command"},
         {"MOV M,M", "Not a command"},

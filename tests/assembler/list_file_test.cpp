@@ -19,7 +19,9 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-std::string Fixture(const char* name) { return ReadFile(std::filesystem::path(VANTRIX_FIXTURES) / name); }
+std::string Fixture(const char* name) {
+    return ReadFile(std::filesystem::path(VANTRIX_FIXTURES) / name);
+}
 
 TEST(ListFile, MatchesTheGoldenFileByteForByte) {
     auto a = Assemble({"MVI A,05H", "JMP 2000H", "Db 'Hi'"});
@@ -29,8 +31,8 @@ TEST(ListFile, MatchesTheGoldenFileByteForByte) {
 }
 
 TEST(ListFile, RegionsAndRegionEnds) {
-    auto a = Assemble({"NOP", "Db 0C3H", "Org 3000H", "MVI B,2", "Db 3EH", "Org 2800H",
-                       "Db 0C3H,0", "Org 2000H", "Org 4000H", "Db 1FH,20H,7EH,0BBH,0BCH"});
+    auto a = Assemble({"NOP", "Db 0C3H", "Org 3000H", "MVI B,2", "Db 3EH", "Org 2800H", "Db 0C3H,0",
+                       "Org 2000H", "Org 4000H", "Db 1FH,20H,7EH,0BBH,0BCH"});
     ASSERT_TRUE(a->Result.CompileOK);
     EXPECT_EQ(BuildListFileText(a->State, a->Machine), Fixture("regions.lst"));
     EXPECT_EQ(BuildObjectFileText(a->State, a->Machine), Fixture("regions.obj"));
@@ -75,8 +77,8 @@ TEST(ListFile, AutomaticModeWritesBesideTheSource) {
     const std::string source = (dir / "demo.test.asm").string();
     TAssemblerState state;
     TMachineState machine;
-    TCompileResult r = Compile(state, machine, {"MVI A,05H", "JMP 2000H", "Db 'Hi'"}, source,
-                               false, true, {});
+    TCompileResult r =
+        Compile(state, machine, {"MVI A,05H", "JMP 2000H", "Db 'Hi'"}, source, false, true, {});
     EXPECT_TRUE(r.CompileOK);
     EXPECT_EQ(ReadFile(dir / "demo.lst"), Fixture("three_lines.lst"));
     EXPECT_EQ(ReadFile(dir / "demo.obj"), "3E05C300204869\r\n");

@@ -29,39 +29,70 @@ TEST(Tokenizer, Lines) {
         S Expected;
     } cases[] = {
         {"MVI A,0FFH ; load",
-         {{"MVI", K::tkReservedWord}, {" ", K::tkSpace}, {"A", K::tkRegister}, {",", K::tkSymbol},
-          {"0FFH", K::tkNumber}, {" ", K::tkSpace}, {"; load", K::tkComment}}},
+         {{"MVI", K::tkReservedWord},
+          {" ", K::tkSpace},
+          {"A", K::tkRegister},
+          {",", K::tkSymbol},
+          {"0FFH", K::tkNumber},
+          {" ", K::tkSpace},
+          {"; load", K::tkComment}}},
         {"LXI HL,1234H",
-         {{"LXI", K::tkReservedWord}, {" ", K::tkSpace}, {"HL", K::tkRegister}, {",", K::tkSymbol},
+         {{"LXI", K::tkReservedWord},
+          {" ", K::tkSpace},
+          {"HL", K::tkRegister},
+          {",", K::tkSymbol},
           {"1234H", K::tkNumber}}},
-        {"Db 'Hi; there'", {{"Db", K::tkDirective}, {" ", K::tkSpace}, {"'Hi; there'", K::tkString}}},
+        {"Db 'Hi; there'",
+         {{"Db", K::tkDirective}, {" ", K::tkSpace}, {"'Hi; there'", K::tkString}}},
         {"NOP ; one ; RET",
-         {{"NOP", K::tkReservedWord}, {" ", K::tkSpace}, {"; one ;", K::tkComment},
-          {" ", K::tkSpace}, {"RET", K::tkReservedWord}}},
+         {{"NOP", K::tkReservedWord},
+          {" ", K::tkSpace},
+          {"; one ;", K::tkComment},
+          {" ", K::tkSpace},
+          {"RET", K::tkReservedWord}}},
         {"kickoff 2000h", {{"kickoff", K::tkDirective}, {" ", K::tkSpace}, {"2000h", K::tkNumber}}},
         {"1010B", {{"1010B", K::tkNumber}}},
         {"MOVX MOV1 A1 LOOP1 fill_byte",
-         {{"MOVX", K::tkIdentifier}, {" ", K::tkSpace}, {"MOV1", K::tkReservedWord},
-          {" ", K::tkSpace}, {"A1", K::tkRegister}, {" ", K::tkSpace}, {"LOOP1", K::tkIdentifier},
-          {" ", K::tkSpace}, {"fill_byte", K::tkIdentifier}}},
+         {{"MOVX", K::tkIdentifier},
+          {" ", K::tkSpace},
+          {"MOV1", K::tkReservedWord},
+          {" ", K::tkSpace},
+          {"A1", K::tkRegister},
+          {" ", K::tkSpace},
+          {"LOOP1", K::tkIdentifier},
+          {" ", K::tkSpace},
+          {"fill_byte", K::tkIdentifier}}},
         {"Db 'open", {{"Db", K::tkDirective}, {" ", K::tkSpace}, {"'open", K::tkString}}},
         {"#12#x", {{"#12", K::tkString}, {"#", K::tkSymbol}, {"x", K::tkIdentifier}}},
-        {"\t \x01x$`\x7F", {{"\t \x01", K::tkSpace}, {"x", K::tkIdentifier}, {"$", K::tkUnknown},
-                            {"`", K::tkUnknown}, {"\x7F", K::tkUnknown}}},
-        {"a\r\nb\nc", {{"a", K::tkRegister}, {"\r\n", K::tkSpace}, {"b", K::tkRegister},
-                       {"\n", K::tkSpace}, {"c", K::tkRegister}}},
-        {"\xC3\xA9\xE2\x82\xAC\xFF", {{"\xC3\xA9", K::tkUnknown}, {"\xE2\x82\xAC", K::tkUnknown},
-                                      {"\xFF", K::tkUnknown}}},
-        {"(x)\"", {{"(", K::tkSymbol}, {"x", K::tkIdentifier}, {")", K::tkSymbol}, {"\"", K::tkSymbol}}},
+        {"\t \x01x$`\x7F",
+         {{"\t \x01", K::tkSpace},
+          {"x", K::tkIdentifier},
+          {"$", K::tkUnknown},
+          {"`", K::tkUnknown},
+          {"\x7F", K::tkUnknown}}},
+        {"a\r\nb\nc",
+         {{"a", K::tkRegister},
+          {"\r\n", K::tkSpace},
+          {"b", K::tkRegister},
+          {"\n", K::tkSpace},
+          {"c", K::tkRegister}}},
+        {"\xC3\xA9\xE2\x82\xAC\xFF",
+         {{"\xC3\xA9", K::tkUnknown}, {"\xE2\x82\xAC", K::tkUnknown}, {"\xFF", K::tkUnknown}}},
+        {"(x)\"",
+         {{"(", K::tkSymbol}, {"x", K::tkIdentifier}, {")", K::tkSymbol}, {"\"", K::tkSymbol}}},
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Spans(c.Line), c.Expected) << c.Line;
+    for (const auto& c : cases)
+        EXPECT_EQ(Spans(c.Line), c.Expected) << c.Line;
 }
 
 TEST(Tokenizer, KeywordListsAndAttributes) {
-    for (const char* k : ReservedKeywords) EXPECT_EQ(Tokenize(k)[0].Kind, K::tkReservedWord) << k;
-    for (const char* k : RegisterKeywords) EXPECT_EQ(Tokenize(k)[0].Kind, K::tkRegister) << k;
-    for (const char* k : DirectiveKeywords) EXPECT_EQ(Tokenize(k)[0].Kind, K::tkDirective) << k;
+    for (const char* k : ReservedKeywords)
+        EXPECT_EQ(Tokenize(k)[0].Kind, K::tkReservedWord) << k;
+    for (const char* k : RegisterKeywords)
+        EXPECT_EQ(Tokenize(k)[0].Kind, K::tkRegister) << k;
+    for (const char* k : DirectiveKeywords)
+        EXPECT_EQ(Tokenize(k)[0].Kind, K::tkDirective) << k;
 
     const auto& a = DefaultAttributes();
     EXPECT_STREQ(a[AttributeIndexOf(K::tkComment)].Name, "Comment");
@@ -72,7 +103,8 @@ TEST(Tokenizer, KeywordListsAndAttributes) {
     EXPECT_EQ(a[AttributeIndexOf(K::tkNumber)].Foreground, 0x800000u);
     EXPECT_EQ(AttributeIndexOf(K::tkEndOfLine), -1);
     EXPECT_STREQ(a[AttributeIndexOfRole(TAttributeRole::arWhiteSpace)].Name, "Space");
-    for (const auto& attr : a) EXPECT_EQ(attr.Background, 0x008080u) << attr.Name;
+    for (const auto& attr : a)
+        EXPECT_EQ(attr.Background, 0x008080u) << attr.Name;
     EXPECT_STREQ(HighlighterLanguageName, "I8085 Assembly Language");
     const std::string sample = HighlighterSampleSource();
     EXPECT_EQ(sample.rfind("\r\nIt will also highlight \"Strings\"."), sample.size() - 35);
