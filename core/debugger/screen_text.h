@@ -55,7 +55,7 @@ struct TMemoryGrid {
     bool Enabled = false; // exactly while the memory pane is active; then it has the focus
 };
 
-// "2000  3E05      MVI A,05": address, two blanks, bytes padded to six, five blanks, mnemonic.
+// "2000  3E05       MVI A,05": address, two blanks, bytes padded to six, five blanks, mnemonic.
 std::string CodeRowText(const TListingLine& line);
 // Rows 0-9: A B C D E H L [HL] SP PC.
 std::string RegisterRowText(const TMachineState& machine, unsigned row);
