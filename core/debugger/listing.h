@@ -4,6 +4,7 @@
 
 #include "machine/machine_state.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,9 +29,9 @@ TDecodedLine DisassembleAt(const TMachineState& machine, uint16_t address);
 
 // Upward notifications of the listing; the user interface fills what it needs.
 struct TListingHooks {
-    std::function<void()> ListingRegenerated;               // the debug screen redraws
-    std::function<void()> LetMessagesThrough;               // pump pending window events
-    std::function<void(const std::string&)> SetStatusText;  // "  Processing ..." / ""
+    std::function<void()> ListingRegenerated;              // the debug screen redraws
+    std::function<void()> LetMessagesThrough;              // pump pending window events
+    std::function<void(const std::string&)> SetStatusText; // "  Processing ..." / ""
 };
 
 class TListing {
@@ -43,7 +44,7 @@ public:
 
     TListingHooks Hooks;
 
-    bool Allocated() const { return !Lines_.empty(); }
+    bool Allocated() const { return !Slots_.empty(); }
     void Free(); // leaving debug mode
 
     void BuildListing();
@@ -51,8 +52,15 @@ public:
     void SyncListingToPC();
     void ReaddressListing(uint32_t fromLine);
 
-    const TListingLine& Line(uint32_t index) const { return Lines_[index]; }
-    uint32_t LastLine() const { return LastLine_; }
+    // Lines 0..LastLine() are the listing; a slot after LastLine() reads as a placeholder
+    // line (Address = the slot's index, "00", "NOP").
+    const TListingLine& Line(uint32_t index) const {
+        if (index < GapStart_) return Slots_[index];
+        const uint32_t slot = index + GapSize_;
+        if (slot < SlotCount) return Slots_[slot];
+        return PlaceholderLine(index);
+    }
+    uint32_t LastLine() const { return GapSize_ < SlotCount ? SlotCount - 1 - GapSize_ : 0; }
     // The last line whose Address <= address (the line that starts at or contains it).
     uint32_t LineContaining(uint16_t address) const;
 
@@ -60,9 +68,41 @@ public:
     uint32_t CurrentLine = 0;
 
 private:
+    static constexpr uint32_t IndexWords = SlotCount / 64;
+
+    static const TListingLine& PlaceholderLine(uint32_t index);
+    TListingLine& Slot(uint32_t index) {
+        return Slots_[index < GapStart_ ? index : index + GapSize_];
+    }
+
+    // Lines are a gap buffer: lines 0..GapStart_-1 sit in the first slots, the rest at the end
+    // of Slots_, so a change of the line count moves only the lines between the gap and the
+    // change, not the whole tail.
+    void MoveGapTo(uint32_t index);
+    void TruncateAt(uint32_t index);
+    void ReplaceLines(uint32_t first, uint32_t end, const TListingLine* lines, uint32_t count);
+
+    void FullFrom(uint32_t line);
+    void PartialFrom(uint32_t line, int byteShift);
+    void Readdress(uint32_t fromLine, uint32_t stableFrom);
+    void SplitLine(uint32_t line, uint16_t at);
+    void PullBackTopLine();
+    void LetMessagesThrough();
+
+    // Address-to-line index: one bit per address where a line starts, plus the number of
+    // starts before each 64-address word, so LineContaining is a rank query.
+    void MarkStart(uint32_t address) { Starts_[address >> 6] |= uint64_t(1) << (address & 63); }
+    void ClearStarts(uint32_t from, uint32_t to);
+    void RecountWords(uint32_t firstWord, uint32_t lastWord);
+    void RebuildIndex();
+
     TMachineState& Machine_;
-    std::vector<TListingLine> Lines_;
-    uint32_t LastLine_ = 0;
+    std::vector<TListingLine> Slots_;
+    uint32_t GapStart_ = 0;
+    uint32_t GapSize_ = SlotCount;
+    std::vector<TListingLine> NewLines_; // lines decoded by a partial regeneration
+    std::array<uint64_t, IndexWords> Starts_{};
+    std::array<uint32_t, IndexWords + 1> StartsBefore_{};
 };
 
 } // namespace vantrix
