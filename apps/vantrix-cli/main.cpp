@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+int RunCommand(int argc, char** argv); // vantrix-cli run ... (run_command.cpp)
+
 namespace {
 
 struct TSubcommand {
@@ -15,6 +17,7 @@ struct TSubcommand {
 constexpr TSubcommand Subcommands[] = {
     {"asm", AsmCommand},
     {"listing", ListingCommand},
+    {"run", RunCommand},
 };
 
 } // namespace
@@ -24,7 +27,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] FILE\n"
                      "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] "
-                     "FILE\n");
+                     "FILE\n"
+                     "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] "
+                     "[--max-steps N] [--break HHHH]... [--in PP=HH]... [--console PP] "
+                     "[--dump HHHH:N]... [--stats] FILE\n");
         return 2;
     }
     for (const TSubcommand& s : Subcommands)

@@ -1,0 +1,240 @@
+// vantrix-cli run: compile quietly, enter debug mode and run as Run (F9) does until the
+// program stops or a step limit is reached; then report the stop and the registers.
+#include "cli_common.h"
+
+#include "assembler/numbers.h"
+#include "debugger/debugger.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+using namespace vantrix;
+using namespace vantrix::cli;
+
+int RunCommand(int argc, char** argv);
+
+namespace {
+
+struct TPortInput {
+    uint8_t Port = 0;
+    uint8_t Value = 0;
+};
+
+struct TDump {
+    uint16_t Address = 0;
+    uint32_t Count = 0;
+};
+
+struct TRunOptions {
+    std::string File;
+    uint16_t CodeEntry = 0x2000;
+    uint16_t StackEntry = 0x3000;
+    uint64_t MaxSteps = 100'000'000;
+    std::vector<uint16_t> Breaks;
+    std::vector<TPortInput> Inputs;
+    int ConsolePort = -1;
+    std::vector<TDump> Dumps;
+    bool Stats = false;
+};
+
+// Message boxes that appear during the run go to stderr, one line each.
+void PrintBox(const TMessage& message) {
+    std::string text;
+    for (char c : message.Text) text += (c == '\r' || c == '\n') ? ' ' : c;
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::optional<uint64_t> ParseSteps(const std::string& text) {
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    return value;
+}
+
+std::optional<uint8_t> ParsePortOption(const std::string& text) {
+    const auto value = ParseHexOption(text);
+    if (!value || *value > 0xFF) return std::nullopt;
+    return uint8_t(*value);
+}
+
+// Returns 0 when the options were read, else the exit code of the usage error.
+int ReadOptions(int argc, char** argv, TRunOptions& o) {
+    bool haveFile = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--stats") {
+            o.Stats = true;
+        } else if (arg == "--code-entry" || arg == "--stack-entry" || arg == "--break") {
+            const auto text = value();
+            if (!text) return UsageError(arg + " needs a value");
+            const auto address = ParseHexOption(*text);
+            if (!address) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
+            if (arg == "--code-entry") o.CodeEntry = *address;
+            else if (arg == "--stack-entry") o.StackEntry = *address;
+            else o.Breaks.push_back(*address);
+        } else if (arg == "--max-steps") {
+            const auto text = value();
+            const auto steps = text ? ParseSteps(*text) : std::nullopt;
+            if (!steps) return UsageError("--max-steps expects a decimal count");
+            o.MaxSteps = *steps;
+        } else if (arg == "--in") {
+            const auto text = value();
+            const std::size_t eq = text ? text->find('=') : std::string::npos;
+            if (eq == std::string::npos) return UsageError("--in expects PP=HH");
+            const auto port = ParsePortOption(text->substr(0, eq));
+            const auto byte = ParsePortOption(text->substr(eq + 1));
+            if (!port || !byte) return UsageError("--in expects PP=HH (hexadecimal)");
+            o.Inputs.push_back({*port, *byte});
+        } else if (arg == "--console") {
+            const auto text = value();
+            const auto port = text ? ParsePortOption(*text) : std::nullopt;
+            if (!port) return UsageError("--console expects a port number PP (hexadecimal)");
+            o.ConsolePort = *port;
+        } else if (arg == "--dump") {
+            const auto text = value();
+            const std::size_t colon = text ? text->find(':') : std::string::npos;
+            if (colon == std::string::npos) return UsageError("--dump expects HHHH:N");
+            const auto address = ParseHexOption(text->substr(0, colon));
+            const auto count = ParseCountOption(text->substr(colon + 1));
+            if (!address || !count)
+                return UsageError("--dump expects HHHH:N (hexadecimal address, count 1-65536)");
+            o.Dumps.push_back({*address, *count});
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option '" + arg + "'");
+        } else {
+            if (haveFile) return UsageError("only one FILE may be given");
+            o.File = arg;
+            haveFile = true;
+        }
+    }
+    if (!haveFile) return UsageError("FILE missing");
+    return 0;
+}
+
+// Sets the latch of an input port of the block; false when PP is none.
+bool SetInputLatch(TPortBlock& ports, const TPortInput& in) {
+    if (in.Port == ports.PortA && ports.AIsInput) ports.LatchA = in.Value;
+    else if (in.Port == ports.PortB && ports.BIsInput) ports.LatchB = in.Value;
+    else if (in.Port == ports.PortC && ports.CIsInput) ports.LatchC = in.Value;
+    else return false;
+    return true;
+}
+
+const char* StopKindText(TStopReason reason) {
+    switch (reason) {
+    case TStopReason::stHalted: return "halt";
+    case TStopReason::stBreakpoint: return "breakpoint";
+    case TStopReason::stAddressLimit: return "address-limit";
+    case TStopReason::stPcLimit: return "pc-limit";
+    case TStopReason::stPortError: return "port-error";
+    default: return "max-steps";
+    }
+}
+
+} // namespace
+
+int RunCommand(int argc, char** argv) {
+    TRunOptions o;
+    if (const int usage = ReadOptions(argc, argv, o)) return usage;
+    const auto lines = ReadSourceLines(o.File);
+    if (!lines) return Fail("cannot read '" + o.File + "'");
+
+    auto machine = std::make_unique<TMachineState>();
+    auto assembler = std::make_unique<TAssemblerState>();
+    auto debugger = std::make_unique<TDebugger>(*machine, *assembler);
+    TDebuggerOptions options; // the default port assignments
+    options.CodeEntry = o.CodeEntry;
+    options.StackEntry = o.StackEntry;
+    debugger->ApplyOptions(options);
+    debugger->SetMessageBoxHook(PrintBox);
+
+    bool consoleUsed = false, consoleAtLineStart = true;
+    if (o.ConsolePort >= 0) {
+        debugger->SetConsolePort(o.ConsolePort, [&](uint8_t byte) {
+            std::fputc(byte, stdout);
+            consoleUsed = true;
+            consoleAtLineStart = byte == '\n';
+        });
+    }
+
+    const TReply entered = debugger->EnterDebugMode(*lines, o.File);
+    if (!machine->DebugModeActive) {
+        for (const std::string& line : debugger->LastCompile.Messages)
+            std::fprintf(stderr, "%s\n", line.c_str());
+        if (entered.Message) PrintBox(*entered.Message);
+        return 1;
+    }
+
+    for (const TPortInput& in : o.Inputs)
+        if (!SetInputLatch(machine->Ports, in))
+            return UsageError("--in: port " + HexByte(in.Port) + " is not an input port");
+    for (uint16_t address : o.Breaks) {
+        const uint32_t line = debugger->Listing.LineContaining(address);
+        if (debugger->Listing.Line(line).Address != address)
+            return UsageError("--break: no listing line starts at " + HexWord(address));
+        debugger->Listing.TopLine = line;
+        debugger->View.CursorRow = 0;
+        if (machine->FindBreakpoint(uint16_t(line)) < 0) debugger->ToggleBreakpoint();
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<TReply> stop;
+    if (o.MaxSteps > 0) {
+        debugger->Run();
+        constexpr uint64_t SliceSteps = uint64_t(1) << 22;
+        while (!stop) {
+            const uint64_t left = o.MaxSteps - debugger->RunSteps();
+            if (left == 0) break;
+            stop = debugger->RunSlice(left < SliceSteps ? left : SliceSteps);
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const uint64_t steps = debugger->RunSteps();
+    TStopReason reason = TStopReason::stNone;
+    if (stop) {
+        reason = debugger->LastStopReason();
+    } else if (debugger->Running()) {
+        debugger->RequestBreak(); // the step limit ends the run as Alt+Break would
+        debugger->RunSlice(1);
+    }
+
+    if (consoleUsed && !consoleAtLineStart) std::fputc('\n', stdout);
+    if (stop && stop->Message) std::printf("%s\n", stop->Message->Text.c_str());
+    for (const TDump& dump : o.Dumps) {
+        for (uint32_t k = 0; k < dump.Count; k += 16) {
+            std::string line = HexWord(uint16_t(dump.Address + k)) + ":";
+            for (uint32_t j = k; j < dump.Count && j < k + 16; ++j) {
+                line += ' ';
+                line += HexByte(machine->ReadByte(uint16_t(dump.Address + j)));
+            }
+            std::printf("%s\n", line.c_str());
+        }
+    }
+    const TRegisterSet& r = machine->Registers;
+    std::printf("stop=%s steps=%llu A=%s B=%s C=%s D=%s E=%s H=%s L=%s SP=%s PC=%s F=%s\n",
+                StopKindText(reason), static_cast<unsigned long long>(steps),
+                HexByte(r.A).c_str(), HexByte(r.B).c_str(), HexByte(r.C).c_str(),
+                HexByte(r.D).c_str(), HexByte(r.E).c_str(), HexByte(r.H).c_str(),
+                HexByte(r.L).c_str(), HexWord(r.SP).c_str(), HexWord(r.PC).c_str(),
+                HexByte(r.F).c_str());
+    if (o.Stats) {
+        const double rate = seconds > 0 ? double(steps) / seconds : 0.0;
+        std::fprintf(stderr, "steps/s: %.0f\n", rate);
+    }
+
+    switch (reason) {
+    case TStopReason::stAddressLimit:
+    case TStopReason::stPcLimit:
+    case TStopReason::stPortError: return 3;
+    default: return 0;
+    }
+}
