@@ -2,4 +2,6 @@
 
 #include "shell/startup.h"
 
-int main(int argc, char** argv) { return vantrix::shell::RunVantrix(argc, argv); }
+int main(int argc, char** argv) {
+    return vantrix::shell::RunVantrix(argc, argv);
+}

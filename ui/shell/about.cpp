@@ -20,7 +20,9 @@
 
 namespace vantrix::shell {
 
-QString ProductVersion() { return QStringLiteral(VANTRIX_VERSION); }
+QString ProductVersion() {
+    return QStringLiteral(VANTRIX_VERSION);
+}
 
 namespace {
 const QString Tagline = QStringLiteral("An 8085 microprocessor simulator for the classroom");
@@ -57,7 +59,9 @@ void TLinkLabel::enterEvent(QEnterEvent*) {
     setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
 }
 
-void TLinkLabel::leaveEvent(QEvent*) { setStyleSheet(QStringLiteral("color: navy;")); }
+void TLinkLabel::leaveEvent(QEvent*) {
+    setStyleSheet(QStringLiteral("color: navy;"));
+}
 
 // ---- scrolling credits ---------------------------------------------------------------------
 
@@ -130,8 +134,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     dedication->setFont(italic);
     column->addWidget(dedication);
     auto* usage = new QLabel(
-        QStringLiteral("Write 8085 source in the editor, press Ctrl+F9 to compile and "
-                       "Ctrl+F10 to debug it. Help: F1, or Help/Vantrix_Help.htm beside the program."),
+        QStringLiteral(
+            "Write 8085 source in the editor, press Ctrl+F9 to compile and "
+            "Ctrl+F10 to debug it. Help: F1, or Help/Vantrix_Help.htm beside the program."),
         panel);
     usage->setWordWrap(true);
     column->addWidget(usage);
@@ -171,7 +176,8 @@ void TfrmAbout::keyPressEvent(QKeyEvent* event) {
 
 // ---- splash ---------------------------------------------------------------------------------
 
-TfrmSplash::TfrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TfrmSplash::TfrmSplash()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TfrmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(398, 144);
@@ -224,6 +230,8 @@ void TfrmSplash::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TfrmSplash::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void TfrmSplash::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
 
 } // namespace vantrix::shell

@@ -46,7 +46,7 @@ public:
     explicit TfrmAbout(QWidget* parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;  // Esc does not close the box
+    void keyPressEvent(QKeyEvent* event) override; // Esc does not close the box
 };
 
 class TfrmSplash : public QWidget {

@@ -8,8 +8,8 @@ namespace vantrix::shell {
 TActionRegistry::TActionRegistry(QWidget* owner) : QObject(owner), Owner_(owner) {}
 
 QAction* TActionRegistry::Add(const QString& name, const QString& caption,
-                              const QKeySequence& shortcut, const QString& hint,
-                              TExecute execute, TUpdate update) {
+                              const QKeySequence& shortcut, const QString& hint, TExecute execute,
+                              TUpdate update) {
     Q_ASSERT(!Entries_.contains(name));
     auto* action = new QAction(caption, Owner_);
     action->setObjectName(name);
@@ -33,31 +33,27 @@ QAction* TActionRegistry::Action(const QString& name) const {
 
 void TActionRegistry::SetExecute(const QString& name, TExecute execute) {
     auto it = Entries_.find(name);
-    if (it != Entries_.end())
-        it->Execute = std::move(execute);
+    if (it != Entries_.end()) it->Execute = std::move(execute);
 }
 
 void TActionRegistry::SetUpdate(const QString& name, TUpdate update) {
     auto it = Entries_.find(name);
-    if (it != Entries_.end())
-        it->Update = std::move(update);
+    if (it != Entries_.end()) it->Update = std::move(update);
 }
 
 void TActionRegistry::Execute(const QString& name) {
     auto it = Entries_.find(name);
-    if (it == Entries_.end())
-        return;
+    if (it == Entries_.end()) return;
     // Rules may have changed since the last idle update; a disabled command does nothing.
     Update(*it);
     if (it->Action->isEnabled() && it->Execute) {
-        const TExecute execute = it->Execute;  // the handler may replace itself
+        const TExecute execute = it->Execute; // the handler may replace itself
         execute();
     }
 }
 
 void TActionRegistry::Update(TEntry& entry) {
-    if (!entry.Update)
-        return;
+    if (!entry.Update) return;
     const TActionUpdate state = entry.Update();
     entry.Action->setEnabled(state.Enabled);
     if (state.Checked >= 0) {
@@ -68,11 +64,9 @@ void TActionRegistry::Update(TEntry& entry) {
 
 void TActionRegistry::UpdateMenu(QMenu* menu) {
     for (QAction* action : menu->actions()) {
-        if (action->menu())
-            UpdateMenu(action->menu());
+        if (action->menu()) UpdateMenu(action->menu());
         const auto name = NameOf_.constFind(action);
-        if (name != NameOf_.constEnd())
-            Update(Entries_[*name]);
+        if (name != NameOf_.constEnd()) Update(Entries_[*name]);
     }
 }
 

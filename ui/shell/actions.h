@@ -21,7 +21,7 @@ namespace vantrix::shell {
 
 struct TActionUpdate {
     bool Enabled = true;
-    int Checked = -1;  // -1 leaves the check alone, 0 or 1 sets it
+    int Checked = -1; // -1 leaves the check alone, 0 or 1 sets it
 };
 
 class TActionRegistry : public QObject {

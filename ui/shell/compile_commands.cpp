@@ -16,7 +16,9 @@
 
 namespace vantrix::shell {
 
-bool TfrmVantrix::CompileOK() const { return CompileOK_ && Assembler_.CompileOK; }
+bool TfrmVantrix::CompileOK() const {
+    return CompileOK_ && Assembler_.CompileOK;
+}
 
 namespace {
 std::vector<std::string> Utf8Lines(const QStringList& lines) {
@@ -31,8 +33,7 @@ std::vector<std::string> Utf8Lines(const QStringList& lines) {
 void TfrmVantrix::Compile1Click() {
     TEditor* editor = ActiveEditor();
     CompileOK_ = false;
-    if (!editor)
-        return;
+    if (!editor) return;
     editor->SetErrorLine(-1);
     const QString caption = PageControl_->tabText(PageControl_->currentIndex()).replace("&&", "&");
     vantrix::TCompileOptions options;
@@ -55,12 +56,9 @@ void TfrmVantrix::Compile1Click() {
         lstbxErrMsg->show();
         Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(true);
     }
-    if (result.SelectSummary && lstbxErrMsg->count() > 0)
-        lstbxErrMsg->setCurrentRow(0);
-    if (result.ShowMessageWindow)
-        lstbxErrMsg->setFocus();
-    if (result.Beep)
-        QApplication::beep();
+    if (result.SelectSummary && lstbxErrMsg->count() > 0) lstbxErrMsg->setCurrentRow(0);
+    if (result.ShowMessageWindow) lstbxErrMsg->setFocus();
+    if (result.Beep) QApplication::beep();
     if (!result.SuccessBoxText.empty())
         ShowMessageBox(QString::fromStdString(result.SuccessBoxText), TMessageKind::mkInformation,
                        false);
@@ -72,18 +70,15 @@ void TfrmVantrix::MessageWindow1Click() {
     lstbxErrMsg->setVisible(show);
     check->setChecked(show);
     if (!show)
-        if (TEditor* editor = ActiveEditor())
-            editor->setFocus();
+        if (TEditor* editor = ActiveEditor()) editor->setFocus();
 }
 
 void TfrmVantrix::JumpToErrorLine() {
     const int row = lstbxErrMsg->currentRow();
-    if (row <= 0)
-        return;
+    if (row <= 0) return;
     TEditor* target = nullptr;
     for (int i = 0; i < PageCount() && !target; ++i)
-        if (EditorAt(i)->FileName == LastCompiledFile)
-            target = EditorAt(i);
+        if (EditorAt(i)->FileName == LastCompiledFile) target = EditorAt(i);
     if (!target) {
         QApplication::beep();
         return;
@@ -92,12 +87,10 @@ void TfrmVantrix::JumpToErrorLine() {
     const QString text = lstbxErrMsg->item(row)->text();
     const auto open = text.indexOf(QLatin1Char('('));
     const auto close = text.indexOf(QLatin1Char(')'));
-    if (open < 0 || close <= open)
-        return;
+    if (open < 0 || close <= open) return;
     bool ok = false;
     const int line = text.mid(open + 1, close - open - 1).trimmed().toInt(&ok);
-    if (!ok || line < 1)
-        return;
+    if (!ok || line < 1) return;
     const int index = std::min(line, target->lines()) - 1;
     target->setCursorPosition(index, 0);
     target->ensureLineVisible(index);
@@ -107,22 +100,25 @@ void TfrmVantrix::JumpToErrorLine() {
 
 // ---- list and object files on request ------------------------------------------------------
 
-void TfrmVantrix::ListFile1Click() { GenerateOnRequest(true); }
-void TfrmVantrix::ObjectFile1Click() { GenerateOnRequest(false); }
+void TfrmVantrix::ListFile1Click() {
+    GenerateOnRequest(true);
+}
+void TfrmVantrix::ObjectFile1Click() {
+    GenerateOnRequest(false);
+}
 
 void TfrmVantrix::GenerateOnRequest(bool listFile) {
     TEditor* source = ActiveEditor();
-    if (!source)
-        return;
+    if (!source) return;
     QuietCompile = true;
     Compile1Click();
     QuietCompile = false;
     if (!CompileOK()) {
-        ShowMessageBox(listFile ? QStringLiteral(
-                                      "File has syntax error(s)\n\rCould NOT build a list file !")
-                                : QStringLiteral(
-                                      "File has syntax error(s)\n\rCould NOT build an object file !"),
-                       TMessageKind::mkError, true);
+        ShowMessageBox(
+            listFile
+                ? QStringLiteral("File has syntax error(s)\n\rCould NOT build a list file !")
+                : QStringLiteral("File has syntax error(s)\n\rCould NOT build an object file !"),
+            TMessageKind::mkError, true);
         return;
     }
     lstbxErrMsg->hide();
@@ -136,8 +132,7 @@ void TfrmVantrix::GenerateOnRequest(bool listFile) {
                                       : vantrix::BuildObjectFileText(Assembler(), Machine);
 
     TEditor* page = OpenEditorPage(QString(), false);
-    if (!page)
-        return;
+    if (!page) return;
     SetHighlighter(page, false);
     page->FileName = QString::fromStdString(path);
     page->Encoding = TTextEncoding::teLatin1;

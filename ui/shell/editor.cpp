@@ -33,13 +33,13 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
         UpdateCaretShape();
         emit StatusChange(this);
     });
-    connect(this, &QsciScintilla::modificationChanged, this, [this](bool) { emit StatusChange(this); });
+    connect(this, &QsciScintilla::modificationChanged, this,
+            [this](bool) { emit StatusChange(this); });
 }
 
 bool TEditor::LoadFromFile(const QString& path, QString* error) {
     TTextFile file;
-    if (!ReadTextFile(path, file, error))
-        return false;
+    if (!ReadTextFile(path, file, error)) return false;
     Encoding = file.Encoding;
     SetLoadedText(file.Text);
     return true;
@@ -61,8 +61,7 @@ void TEditor::SetLoadedText(const QString& text) {
 QStringList TEditor::Lines() const {
     QStringList lines = text().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     // A final line ending closes the last line; it does not start an empty one.
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
 
@@ -77,12 +76,12 @@ int TEditor::CaretColumn() const {
     getCursorPosition(&line, &index);
     // Columns as the user counts them: tabs expand to the tab width, virtual space counts.
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    return int(SendScintilla(SCI_GETCOLUMN, pos) + SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L));
+    return int(SendScintilla(SCI_GETCOLUMN, pos) +
+               SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L));
 }
 
 void TEditor::PaintLine(int line, bool marker, bool highlight) {
-    if (line < 0 || line >= lines())
-        return;
+    if (line < 0 || line >= lines()) return;
     markerDelete(line, ErrorMarker_);
     markerDelete(line, HighlightMarker_);
     const int length = text(line).length();
@@ -104,10 +103,8 @@ void TEditor::PaintLine(int line, bool marker, bool highlight) {
 void TEditor::SetErrorLine(int line) {
     const int old = ErrorLine_;
     ErrorLine_ = line;
-    if (old >= 0)
-        PaintLine(old, false, HighlightEnabled_ && old == HighlightedLine_);
-    if (line >= 0)
-        PaintLine(line, true, false);
+    if (old >= 0) PaintLine(old, false, HighlightEnabled_ && old == HighlightedLine_);
+    if (line >= 0) PaintLine(line, true, false);
 }
 
 void TEditor::SetLineHighlight(bool enabled, const QColor& text, const QColor& back,
@@ -118,10 +115,8 @@ void TEditor::SetLineHighlight(bool enabled, const QColor& text, const QColor& b
     HighlightKeepsSyntax_ = keepSyntax;
     const int old = HighlightedLine_;
     HighlightedLine_ = enabled ? CaretLine() : -1;
-    if (old >= 0)
-        PaintLine(old, old == ErrorLine_, false);
-    if (HighlightedLine_ >= 0)
-        PaintLine(HighlightedLine_, HighlightedLine_ == ErrorLine_, true);
+    if (old >= 0) PaintLine(old, old == ErrorLine_, false);
+    if (HighlightedLine_ >= 0) PaintLine(HighlightedLine_, HighlightedLine_ == ErrorLine_, true);
 }
 
 void TEditor::RefreshLineColours() {
@@ -132,15 +127,14 @@ void TEditor::RefreshLineColours() {
         PaintLine(old, old == ErrorLine_, false);
         PaintLine(caret, caret == ErrorLine_, true);
     }
-    if (ErrorLine_ >= 0 && ErrorLine_ != caret)
-        SetErrorLine(-1);
+    if (ErrorLine_ >= 0 && ErrorLine_ != caret) SetErrorLine(-1);
 }
 
 void TEditor::UpdateCaretShape() {
     const TCaretType type = overwriteMode() ? CaretOverwriteType : CaretInsertType;
-    const long style = (type == ctHalfBlock || type == ctBlock) ? CARETSTYLE_BLOCK : CARETSTYLE_LINE;
-    if (SendScintilla(SCI_GETCARETSTYLE) != style)
-        SendScintilla(SCI_SETCARETSTYLE, style);
+    const long style =
+        (type == ctHalfBlock || type == ctBlock) ? CARETSTYLE_BLOCK : CARETSTYLE_LINE;
+    if (SendScintilla(SCI_GETCARETSTYLE) != style) SendScintilla(SCI_SETCARETSTYLE, style);
 }
 
 void TEditor::keyPressEvent(QKeyEvent* event) {
@@ -171,11 +165,9 @@ void TEditor::dropEvent(QDropEvent* event) {
     if (event->mimeData()->hasUrls()) {
         QStringList paths;
         for (const QUrl& url : event->mimeData()->urls())
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
+            if (url.isLocalFile()) paths << url.toLocalFile();
         event->acceptProposedAction();
-        if (AcceptFileDrops && !paths.isEmpty())
-            emit FilesDropped(paths);
+        if (AcceptFileDrops && !paths.isEmpty()) emit FilesDropped(paths);
         return;
     }
     QsciScintilla::dropEvent(event);
@@ -237,8 +229,8 @@ void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor) {
     // Gutter: margin 0 holds the line numbers.
     editor.setMarginType(0, QsciScintilla::NumberMargin);
     editor.setMarginLineNumbers(0, settings.GutterShowLineNumbers);
-    QFont gutterFont = settings.GutterUseInternalFont ? QFont(QStringLiteral("Courier New"), 8)
-                                                      : font;
+    QFont gutterFont =
+        settings.GutterUseInternalFont ? QFont(QStringLiteral("Courier New"), 8) : font;
     editor.setMarginsFont(gutterFont);
     if (!settings.GutterVisible) {
         editor.setMarginWidth(0, 0);
@@ -251,15 +243,15 @@ void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor) {
     } else {
         editor.setMarginWidth(0, settings.GutterWidth);
     }
-    editor.setMarginsBackgroundColor(settings.GutterColor.isValid()
-                                         ? settings.GutterColor
-                                         : palette.color(QPalette::Button));
+    editor.setMarginsBackgroundColor(
+        settings.GutterColor.isValid() ? settings.GutterColor : palette.color(QPalette::Button));
     editor.setMarginWidth(1, 0);
 }
 
 void InstallFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }

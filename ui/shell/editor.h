@@ -24,11 +24,11 @@ public:
     bool LoadFromFile(const QString& path, QString* error = nullptr);
     void SetLoadedText(const QString& text);
     QStringList Lines() const;
-    int CaretLine() const;  // 0-based
+    int CaretLine() const; // 0-based
     int CaretColumn() const;
 
     // The error-line marker: white on maroon until the caret leaves the line.
-    void SetErrorLine(int line);  // -1 switches it off
+    void SetErrorLine(int line); // -1 switches it off
     int ErrorLine() const { return ErrorLine_; }
     // The current-line highlight that follows the caret.
     void SetLineHighlight(bool enabled, const QColor& text, const QColor& back, bool keepSyntax);

@@ -14,9 +14,9 @@
 namespace vantrix::shell {
 
 namespace {
-const QString OpenFilter = QStringLiteral(
-    "*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
-    "All programming files (*.a85 *.asm *.pas *.c);;All files (*)");
+const QString OpenFilter =
+    QStringLiteral("*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
+                   "All programming files (*.a85 *.asm *.pas *.c);;All files (*)");
 const QString SaveFilter = QStringLiteral(
     "*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
     "*.htm;*.html (*.htm *.html);;*.rtf (*.rtf);;All Programming files (*.a85 *.asm *.pas *.c);;"
@@ -28,7 +28,9 @@ QString MenuCaption(const QString& path) {
 }
 } // namespace
 
-void TfrmVantrix::FileNewCmdExecute() { OpenEditorPage(QString(), false); }
+void TfrmVantrix::FileNewCmdExecute() {
+    OpenEditorPage(QString(), false);
+}
 
 void TfrmVantrix::OpenFiles(const QStringList& paths, bool readOnly) {
     for (const QString& path : paths) {
@@ -40,8 +42,7 @@ void TfrmVantrix::OpenFiles(const QStringList& paths, bool readOnly) {
 void TfrmVantrix::FileOpenCmdExecute() {
     const TPromptHandler::TOpenResult chosen = Prompts().OpenFileNames(
         QStringLiteral("Open a text file ..."), Settings.LastFileDirectory, OpenFilter);
-    if (chosen.Files.isEmpty())
-        return;
+    if (chosen.Files.isEmpty()) return;
     OpenFiles(chosen.Files, chosen.ReadOnly);
     Settings.LastFileDirectory = QFileInfo(chosen.Files.first()).absolutePath();
 }
@@ -76,8 +77,7 @@ void TfrmVantrix::SyncHistoryMenus() {
 }
 
 void TfrmVantrix::HistoryClick(const QString& path) {
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     if (QFileInfo(path).isFile()) {
         OpenEditorPage(path, false);
         PromoteInFileHistory(path);
@@ -93,8 +93,7 @@ void TfrmVantrix::HistoryClick(const QString& path) {
 
 bool TfrmVantrix::CheckWritable(const QString& path) {
     QFileInfo info(path);
-    if (!info.exists())
-        return true;
+    if (!info.exists()) return true;
     const QFile::Permissions permissions = QFile::permissions(path);
     if (permissions == QFile::Permissions()) {
         ShowMessageBox(QStringLiteral("Error getting attributes of the file \"") + path +
@@ -103,14 +102,13 @@ bool TfrmVantrix::CheckWritable(const QString& path) {
         return false;
     }
     // Read-only: the owner may not write it (as the attribute reads on every platform).
-    if (permissions & QFile::WriteOwner)
-        return true;
+    if (permissions & QFile::WriteOwner) return true;
     QApplication::beep();
-    const auto answer = Prompts().Question(QStringLiteral("The file \"") + path +
-                                               QStringLiteral("\" is readonly.\r\n\nDou you still want to save ?"),
-                                           QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return false;
+    const auto answer =
+        Prompts().Question(QStringLiteral("The file \"") + path +
+                               QStringLiteral("\" is readonly.\r\n\nDou you still want to save ?"),
+                           QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) return false;
     if (!QFile::setPermissions(path, permissions | QFile::WriteOwner | QFile::WriteUser)) {
         ShowMessageBox(QStringLiteral("Can NOT Clear readonly attribute !"), TMessageKind::mkError,
                        true);
@@ -123,8 +121,9 @@ bool TfrmVantrix::SaveEditor(TEditor* editor) {
     QString reason;
     if (!WriteFileAtomically(editor->FileName, EncodeText(editor->text(), editor->Encoding),
                              reason)) {
-        ShowMessageBox(QStringLiteral("Cannot create file \"%1\". %2").arg(editor->FileName, reason),
-                       TMessageKind::mkError, true);
+        ShowMessageBox(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(editor->FileName, reason),
+            TMessageKind::mkError, true);
         return false;
     }
     editor->setModified(false);
@@ -134,8 +133,7 @@ bool TfrmVantrix::SaveEditor(TEditor* editor) {
 
 void TfrmVantrix::FileSaveCmdExecute() {
     TEditor* editor = ActiveEditor();
-    if (!editor)
-        return;
+    if (!editor) return;
     if (editor->NeverSaved) {
         FileSaveAsCmdExecute();
         return;
@@ -148,13 +146,11 @@ void TfrmVantrix::FileSaveCmdExecute() {
 
 void TfrmVantrix::FileSaveAsCmdExecute() {
     TEditor* editor = ActiveEditor();
-    if (!editor)
-        return;
-    const QString name = Prompts().SaveFileName(
-        QStringLiteral("save \"") + editor->FileName + QStringLiteral("\" as"), editor->FileName,
-        SaveFilter);
-    if (name.isEmpty())
-        return;
+    if (!editor) return;
+    const QString name = Prompts().SaveFileName(QStringLiteral("save \"") + editor->FileName +
+                                                    QStringLiteral("\" as"),
+                                                editor->FileName, SaveFilter);
+    if (name.isEmpty()) return;
     if (!CheckWritable(name)) {
         ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
         return;
@@ -173,8 +169,7 @@ void TfrmVantrix::FileSaveAllCmdExecute() {
     QWidget* remembered = PageControl_->currentWidget();
     for (int i = 0; i < PageCount(); ++i) {
         TEditor* editor = EditorAt(i);
-        if (!editor->isModified())
-            continue;
+        if (!editor->isModified()) continue;
         PageControl_->setCurrentIndex(i);
         FileSaveCmdExecute();
     }
@@ -193,8 +188,7 @@ void TfrmVantrix::ClosePage(int index) {
         const int next = index == 0 ? PageCount() - 1 : std::min(index, PageCount() - 1);
         PageControl_->setCurrentIndex(next);
         PageControlChange();
-        if (TEditor* editor = ActiveEditor())
-            editor->setFocus();
+        if (TEditor* editor = ActiveEditor()) editor->setFocus();
     } else {
         lstbxErrMsg->hide();
         Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(false);
@@ -208,8 +202,7 @@ void TfrmVantrix::ClosePage(int index) {
 void TfrmVantrix::FileCloseCmdExecute() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TEditor* editor = ActiveEditor();
-    if (!editor)
-        return;
+    if (!editor) return;
     if (editor->isModified()) {
         const auto answer = Prompts().Question(
             QStringLiteral("Save changes to file \"") + editor->FileName + QStringLiteral("\" ?"),
@@ -220,8 +213,7 @@ void TfrmVantrix::FileCloseCmdExecute() {
         }
         if (answer == QMessageBox::Yes) {
             FileSaveCmdExecute();
-            if (editor->isModified())
-                return;
+            if (editor->isModified()) return;
         }
     }
     ClosePage(PageControl_->indexOf(editor));
@@ -229,8 +221,7 @@ void TfrmVantrix::FileCloseCmdExecute() {
 
 void TfrmVantrix::FileCloseAllCmdExecute() {
     CloseAllFlag_ = true;
-    if (PageCount() > 0)
-        PageControl_->setCurrentIndex(PageCount() - 1);
+    if (PageCount() > 0) PageControl_->setCurrentIndex(PageCount() - 1);
     while (PageCount() > 0 && CloseAllFlag_) {
         // A page whose save failed stays and is asked about again.
         FileCloseCmdExecute();
@@ -239,24 +230,19 @@ void TfrmVantrix::FileCloseAllCmdExecute() {
 }
 
 bool TfrmVantrix::CloseQuery() {
-    if (Machine.DebugModeActive)
-        Actions_->Execute(QStringLiteral("DebugTerminateCmd"));
+    if (Machine.DebugModeActive) Actions_->Execute(QStringLiteral("DebugTerminateCmd"));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (int i = 0; i < PageCount(); ++i) {
         TEditor* editor = EditorAt(i);
-        if (!editor->isModified())
-            continue;
+        if (!editor->isModified()) continue;
         PageControl_->setCurrentIndex(i);
         const auto answer = Prompts().Question(
             QStringLiteral("Save changes to file \"") + editor->FileName + QStringLiteral("\" ?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::No)
-            continue;
-        if (answer != QMessageBox::Yes)
-            return false;
+        if (answer == QMessageBox::No) continue;
+        if (answer != QMessageBox::Yes) return false;
         FileSaveCmdExecute();
-        if (editor->isModified())
-            return false;
+        if (editor->isModified()) return false;
     }
     return true;
 }

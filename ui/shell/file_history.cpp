@@ -42,19 +42,15 @@ void TFileHistory::PromoteInFileHistory(const QString& path) {
 
 void TFileHistory::RemoveMissing(const QString& path) {
     for (QString& slot : Slots_)
-        if (SamePath(slot, path))
-            slot.clear();
+        if (SamePath(slot, path)) slot.clear();
     const auto item = Items_.indexOf(path);
-    if (item >= 0)
-        Items_.removeAt(item);
+    if (item >= 0) Items_.removeAt(item);
 }
 
 void TFileHistory::AddLoadedSlot(int slot, const QString& path) {
-    if (slot < 0 || slot >= Size)
-        return;
+    if (slot < 0 || slot >= Size) return;
     Slots_[slot] = path;
-    if (!path.isEmpty() && Items_.size() < Size)
-        Items_.append(path);
+    if (!path.isEmpty() && Items_.size() < Size) Items_.append(path);
 }
 
 } // namespace vantrix::shell

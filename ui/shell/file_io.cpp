@@ -22,14 +22,12 @@ TChunkWriter SetChunkWriter(TChunkWriter writer) {
 bool ReadTextFile(const QString& path, TTextFile& file, QString* error) {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = source.errorString();
+        if (error) *error = source.errorString();
         return false;
     }
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) {
-        if (error)
-            *error = source.errorString();
+        if (error) *error = source.errorString();
         return false;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -7,11 +7,15 @@
 namespace vantrix::shell {
 
 namespace {
-QColor Rgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor Rgb(uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 const int SpaceStyle = vantrix::AttributeIndexOf(vantrix::TTokenKind::tkSpace);
 } // namespace
 
-TSyn8085AsmSyn::TSyn8085AsmSyn(QObject* parent) : QObject(parent) { ResetAttributes(); }
+TSyn8085AsmSyn::TSyn8085AsmSyn(QObject* parent) : QObject(parent) {
+    ResetAttributes();
+}
 
 void TSyn8085AsmSyn::ResetAttributes() {
     const auto& defaults = vantrix::DefaultAttributes();
@@ -25,14 +29,12 @@ void TSyn8085AsmSyn::ResetAttributes() {
 
 int TSyn8085AsmSyn::AttributeIndex(const QString& name) const {
     for (int i = 0; i < AttributeCount; ++i)
-        if (Attributes_[i].Name == name)
-            return i;
+        if (Attributes_[i].Name == name) return i;
     return -1;
 }
 
 void TSyn8085AsmSyn::SetAttribute(int index, const TSynAttribute& attribute) {
-    if (index < 0 || index >= AttributeCount)
-        return;
+    if (index < 0 || index >= AttributeCount) return;
     Attributes_[index] = attribute;
     Attributes_[index].Name = QString::fromLatin1(vantrix::DefaultAttributes()[index].Name);
     emit AttributesChanged();
@@ -53,12 +55,13 @@ TSyn8085Lexer::TSyn8085Lexer(TSyn8085AsmSyn& shared, QObject* parent)
     ApplyAttributes();
     connect(&Shared_, &TSyn8085AsmSyn::AttributesChanged, this, [this] {
         ApplyAttributes();
-        if (QsciScintilla* view = editor())
-            view->recolor();
+        if (QsciScintilla* view = editor()) view->recolor();
     });
 }
 
-const char* TSyn8085Lexer::language() const { return vantrix::HighlighterLanguageName; }
+const char* TSyn8085Lexer::language() const {
+    return vantrix::HighlighterLanguageName;
+}
 
 QString TSyn8085Lexer::description(int style) const {
     return style >= 0 && style < TSyn8085AsmSyn::AttributeCount ? Shared_.Attribute(style).Name
@@ -94,8 +97,7 @@ void TSyn8085Lexer::ApplyAttributes() {
 
 void TSyn8085Lexer::styleText(int start, int end) {
     QsciScintilla* view = editor();
-    if (!view || start >= end)
-        return;
+    if (!view || start >= end) return;
     const long firstLine = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
     const long lastLine = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end - 1);
     startStyling(int(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine)));
@@ -103,8 +105,7 @@ void TSyn8085Lexer::styleText(int start, int end) {
     // Lines are coloured one by one; nothing carries over from one line to the next.
     for (long line = firstLine; line <= lastLine; ++line) {
         const long length = view->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, line);
-        if (length <= 0)
-            continue;
+        if (length <= 0) continue;
         buffer.resize(length + 1);
         view->SendScintilla(QsciScintillaBase::SCI_GETLINE, line, buffer.data());
         const std::string_view text(buffer.constData(), std::size_t(length));

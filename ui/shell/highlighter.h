@@ -21,7 +21,7 @@ struct TSynAttribute {
     QString Name;
     QColor Foreground;
     QColor Background;
-    int Style = 0;  // font style bits: 8 bold, 4 italic, 2 underline, 1 strike-out
+    int Style = 0; // font style bits: 8 bold, 4 italic, 2 underline, 1 strike-out
 };
 
 class TSyn8085AsmSyn : public QObject {

@@ -30,8 +30,8 @@ void Floppy(QPainter& p, QRectF r, QColor body) {
     p.setBrush(QColor(235, 235, 235));
     p.drawRect(QRectF(r.left() + 2.5, r.top(), r.width() - 5, r.height() * 0.45));
     p.setBrush(QColor(60, 60, 60));
-    p.drawRect(QRectF(r.left() + 3.5, r.bottom() - r.height() * 0.35, r.width() - 7,
-                      r.height() * 0.35));
+    p.drawRect(
+        QRectF(r.left() + 3.5, r.bottom() - r.height() * 0.35, r.width() - 7, r.height() * 0.35));
 }
 
 void Arrow(QPainter& p, QPointF from, QPointF to, QColor colour, double width = 2.0) {
@@ -209,8 +209,7 @@ QPixmap Render(const QString& name, bool hot) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 QColor c = image.pixelColor(x, y);
-                if (c.alpha() == 0)
-                    continue;
+                if (c.alpha() == 0) continue;
                 c.setHsv(c.hue(), int(c.saturation() * 0.8), c.value(), c.alpha());
                 image.setPixelColor(x, y, c);
             }

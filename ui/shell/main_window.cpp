@@ -40,7 +40,6 @@ const QString HistoryHint = QStringLiteral("Previously opened file history");
 const QString MessageWindowHint =
     QStringLiteral("Press enter or double-click to go to the erroneous line");
 
-
 } // namespace
 
 TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
@@ -78,8 +77,9 @@ TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
     CreateStatusBar();
 
     connect(PageControl_, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
-    connect(PageControl_->tabBar(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { EditorPopup_->popup(PageControl_->tabBar()->mapToGlobal(at)); });
+    connect(
+        PageControl_->tabBar(), &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { EditorPopup_->popup(PageControl_->tabBar()->mapToGlobal(at)); });
     connect(lstbxErrMsg, &QListWidget::itemDoubleClicked, this, [this] { JumpToErrorLine(); });
 
     // Rules are re-evaluated before a shortcut is handled and whenever the program idles.
@@ -99,7 +99,9 @@ TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
     ApplyNormalCursor(this);
 }
 
-TfrmVantrix::~TfrmVantrix() { qApp->removeEventFilter(this); }
+TfrmVantrix::~TfrmVantrix() {
+    qApp->removeEventFilter(this);
+}
 
 // ---- pages ----------------------------------------------------------------------------------
 
@@ -111,7 +113,9 @@ TEditor* TfrmVantrix::EditorAt(int index) const {
     return qobject_cast<TEditor*>(PageControl_->widget(index));
 }
 
-int TfrmVantrix::PageCount() const { return PageControl_->count(); }
+int TfrmVantrix::PageCount() const {
+    return PageControl_->count();
+}
 
 TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
     TBusyCursor busy;
@@ -144,8 +148,7 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
             bool used = false;
             for (int i = 0; i < PageCount() && !used; ++i)
                 used = PageControl_->tabText(i).remove(QLatin1Char('&')) == caption;
-            if (!used)
-                break;
+            if (!used) break;
         }
         editor->FileName = caption;
         editor->NeverSaved = true;
@@ -165,11 +168,9 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
         qCInfo(lcShell) << "page opened:" << editor->FileName;
     } else {
         delete editor;
-        if (PageCount() > 0)
-            PageControl_->setCurrentIndex(0);
+        if (PageCount() > 0) PageControl_->setCurrentIndex(0);
     }
-    if (PageCount() == 0)
-        SetSimpleMode(true);
+    if (PageCount() == 0) SetSimpleMode(true);
     PageControlChange();
     SetPanelText(4, QString());
     return result;
@@ -177,28 +178,26 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
 
 void TfrmVantrix::PageControlChange() {
     TEditor* editor = ActiveEditor();
-    if (!editor)
-        return;
+    if (!editor) return;
     setWindowTitle(QStringLiteral("%1 - %2").arg(ApplicationTitle, editor->FileName));
     EditorStatusChange(editor);
 }
 
 void TfrmVantrix::EditorStatusChange(TEditor* editor) {
-    if (!editor || editor != ActiveEditor())
-        return;
+    if (!editor || editor != ActiveEditor()) return;
     SetPanelText(0, QStringLiteral("Line: %1   Col: %2")
                         .arg(editor->CaretLine() + 1)
                         .arg(editor->CaretColumn() + 1));
     SetPanelText(1, editor->isModified() ? QStringLiteral("Modified") : QString());
-    SetPanelText(2, editor->overwriteMode() ? QStringLiteral("Overwrite") : QStringLiteral("Insert"));
+    SetPanelText(2,
+                 editor->overwriteMode() ? QStringLiteral("Overwrite") : QStringLiteral("Insert"));
     SetPanelText(3, editor->isReadOnly() ? QStringLiteral("ReadOnly") : QString());
     Actions_->Action(QStringLiteral("EditorReadOnly1"))->setChecked(editor->isReadOnly());
     editor->RefreshLineColours();
 }
 
 void TfrmVantrix::SetHighlighter(TEditor* editor, bool on) {
-    if (!editor || on == (editor->lexer() != nullptr))
-        return;
+    if (!editor || on == (editor->lexer() != nullptr)) return;
     QsciLexer* old = editor->lexer();
     if (on) {
         auto* lexer = new TSyn8085Lexer(*Highlighter_, editor);
@@ -213,7 +212,9 @@ void TfrmVantrix::SetHighlighter(TEditor* editor, bool on) {
     CopyEditorOptionsTo(Settings.Editor, *editor);
 }
 
-void TfrmVantrix::CreateHighlighter() { Highlighter_ = new TSyn8085AsmSyn(this); }
+void TfrmVantrix::CreateHighlighter() {
+    Highlighter_ = new TSyn8085AsmSyn(this);
+}
 
 void TfrmVantrix::SetCurrentLineHighlight(bool enabled, const QColor& text, const QColor& back,
                                           bool keepSyntax) {
@@ -230,15 +231,14 @@ void TfrmVantrix::PageStep(int delta) {
         QApplication::beep();
         return;
     }
-    PageControl_->setCurrentIndex((PageControl_->currentIndex() + delta + PageCount()) % PageCount());
-    if (TEditor* editor = ActiveEditor())
-        editor->setFocus();
+    PageControl_->setCurrentIndex((PageControl_->currentIndex() + delta + PageCount()) %
+                                  PageCount());
+    if (TEditor* editor = ActiveEditor()) editor->setFocus();
 }
 
 void TfrmVantrix::EditorReadOnly1Click() {
     TEditor* editor = ActiveEditor();
-    if (!editor)
-        return;
+    if (!editor) return;
     editor->setReadOnly(!editor->isReadOnly());
     EditorStatusChange(editor);
 }
@@ -246,11 +246,9 @@ void TfrmVantrix::EditorReadOnly1Click() {
 // ---- debug screen ---------------------------------------------------------------------------
 
 void TfrmVantrix::SetDebugScreen(QWidget* screen) {
-    if (DebugScreen_)
-        Centre_->removeWidget(DebugScreen_);
+    if (DebugScreen_) Centre_->removeWidget(DebugScreen_);
     DebugScreen_ = screen;
-    if (screen)
-        Centre_->addWidget(screen);
+    if (screen) Centre_->addWidget(screen);
 }
 
 void TfrmVantrix::ShowDebugScreen(bool on) {
@@ -258,8 +256,7 @@ void TfrmVantrix::ShowDebugScreen(bool on) {
         Centre_->setCurrentWidget(DebugScreen_);
     } else {
         Centre_->setCurrentWidget(EditView_);
-        if (TEditor* editor = ActiveEditor())
-            editor->setFocus();
+        if (TEditor* editor = ActiveEditor()) editor->setFocus();
     }
 }
 
@@ -271,11 +268,9 @@ void TfrmVantrix::ReceiveHandOver(const QString& path) {
 }
 
 void TfrmVantrix::BringToFront() {
-    if (isMinimized())
-        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     QWidget* target = QApplication::activeModalWidget();
-    if (!target)
-        target = this;
+    if (!target) target = this;
     if (target->isVisible() && target->isEnabled()) {
         target->raise();
         target->activateWindow();
@@ -320,17 +315,27 @@ void TfrmVantrix::CreateStatusBar() {
     SetSimpleMode(true);
 }
 
-void TfrmVantrix::SetSimpleText(const QString& text) { SimpleLabel_->setText(text); }
-QString TfrmVantrix::SimpleText() const { return SimpleLabel_->text(); }
+void TfrmVantrix::SetSimpleText(const QString& text) {
+    SimpleLabel_->setText(text);
+}
+QString TfrmVantrix::SimpleText() const {
+    return SimpleLabel_->text();
+}
 
 void TfrmVantrix::SetSimpleMode(bool on) {
     SimpleBar_->setVisible(on);
     PanelBar_->setVisible(!on);
 }
 
-bool TfrmVantrix::SimpleMode() const { return !SimpleBar_->isHidden(); }
-QString TfrmVantrix::PanelText(int panel) const { return Panels_[panel]->text(); }
-void TfrmVantrix::SetPanelText(int panel, const QString& text) { Panels_[panel]->setText(text); }
+bool TfrmVantrix::SimpleMode() const {
+    return !SimpleBar_->isHidden();
+}
+QString TfrmVantrix::PanelText(int panel) const {
+    return Panels_[panel]->text();
+}
+void TfrmVantrix::SetPanelText(int panel, const QString& text) {
+    Panels_[panel]->setText(text);
+}
 
 // ---- events ---------------------------------------------------------------------------------
 
@@ -348,8 +353,7 @@ bool TfrmVantrix::event(QEvent* event) {
 }
 
 bool TfrmVantrix::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride)
-        Actions_->UpdateAll();
+    if (event->type() == QEvent::ShortcutOverride) Actions_->UpdateAll();
     if (watched == lstbxErrMsg && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -369,8 +373,7 @@ void TfrmVantrix::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (Settings.AutoSaveSettings)
-        Settings.SaveEditorSettings();
+    if (Settings.AutoSaveSettings) Settings.SaveEditorSettings();
     event->accept();
 }
 

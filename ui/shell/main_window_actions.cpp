@@ -19,8 +19,12 @@
 namespace vantrix::shell {
 
 namespace {
-TActionUpdate When(bool enabled) { return {enabled, -1}; }
-QKeySequence Keys(const char* text) { return QKeySequence(QString::fromLatin1(text)); }
+TActionUpdate When(bool enabled) {
+    return {enabled, -1};
+}
+QKeySequence Keys(const char* text) {
+    return QKeySequence(QString::fromLatin1(text));
+}
 } // namespace
 
 void TfrmVantrix::CreateActions() {
@@ -31,21 +35,28 @@ void TfrmVantrix::CreateActions() {
     const auto editor = [this] { return ActiveEditor(); };
 
     // File
-    a.Add("FileNewCmd", "&New", Keys("Ctrl+Shift+N"), "Create a new file",
-          [this] { FileNewCmdExecute(); }, notDebug);
-    a.Add("FileOpenCmd", "&Open", Keys("Ctrl+Shift+O"), "Open an existing file",
-          [this] { FileOpenCmdExecute(); }, notDebug);
-    a.Add("FileSaveCmd", "&Save", Keys("Ctrl+Shift+S"), "Save current file",
-          [this] { FileSaveCmdExecute(); },
-          [this] { return When(Edit() && ActiveEditor()->isModified()); });
-    a.Add("FileSaveAsCmd", "Save &as ...", {}, "Save current file with a new name",
-          [this] { FileSaveAsCmdExecute(); }, edit);
-    a.Add("FileSaveAllCmd", "Save A&LL", {}, "Save all modified files",
-          [this] { FileSaveAllCmdExecute(); }, edit);
-    a.Add("FileCloseCmd", "&Close", Keys("Ctrl+Shift+C"), "Close current file",
-          [this] { FileCloseCmdExecute(); }, edit);
-    a.Add("FileCloseAllCmd", "Close ALL", {}, "Close all opened files",
-          [this] { FileCloseAllCmdExecute(); }, edit);
+    a.Add(
+        "FileNewCmd", "&New", Keys("Ctrl+Shift+N"), "Create a new file",
+        [this] { FileNewCmdExecute(); }, notDebug);
+    a.Add(
+        "FileOpenCmd", "&Open", Keys("Ctrl+Shift+O"), "Open an existing file",
+        [this] { FileOpenCmdExecute(); }, notDebug);
+    a.Add(
+        "FileSaveCmd", "&Save", Keys("Ctrl+Shift+S"), "Save current file",
+        [this] { FileSaveCmdExecute(); },
+        [this] { return When(Edit() && ActiveEditor()->isModified()); });
+    a.Add(
+        "FileSaveAsCmd", "Save &as ...", {}, "Save current file with a new name",
+        [this] { FileSaveAsCmdExecute(); }, edit);
+    a.Add(
+        "FileSaveAllCmd", "Save A&LL", {}, "Save all modified files",
+        [this] { FileSaveAllCmdExecute(); }, edit);
+    a.Add(
+        "FileCloseCmd", "&Close", Keys("Ctrl+Shift+C"), "Close current file",
+        [this] { FileCloseCmdExecute(); }, edit);
+    a.Add(
+        "FileCloseAllCmd", "Close ALL", {}, "Close all opened files",
+        [this] { FileCloseAllCmdExecute(); }, edit);
     // Export and Print: their writers and print engine are attached later (SetExecute).
     a.Add("FileExportRTFCmd", "Export as R&TF", {},
           "Export the current editor file as \"RTF\" format", {}, pageNotDebug);
@@ -60,52 +71,61 @@ void TfrmVantrix::CreateActions() {
     a.Add("FileExitCmd", "E&xit", Keys("Alt+X"), "Exit from Vantrix", [this] { close(); });
 
     // Edit
-    a.Add("EditUndoCmd", "&Undo", Keys("Ctrl+Z"), "Undo the last action",
-          [editor] { editor()->undo(); },
-          [this] { return When(Edit() && ActiveEditor()->isUndoAvailable()); });
-    a.Add("EditRedoCmd", "R&edo", Keys("Ctrl+Shift+Z"), "Redo the last action",
-          [editor] { editor()->redo(); },
-          [this] { return When(Edit() && ActiveEditor()->isRedoAvailable()); });
-    a.Add("EditCutCmd", "Cu&t", Keys("Ctrl+X"), "Cut the selected item",
-          [editor] { editor()->cut(); },
-          [this] { return When(Edit() && ActiveEditor()->hasSelectedText()); });
-    a.Add("EditCopyCmd", "&Copy", Keys("Ctrl+C"), "Copy selected item to clipboard",
-          [editor] { editor()->copy(); },
-          [this] { return When(Edit() && ActiveEditor()->hasSelectedText()); });
-    a.Add("EditPasteCmd", "&Paste", Keys("Ctrl+V"), "Paste contents of clipboard",
-          [editor] { editor()->paste(); }, [this] {
-              const QMimeData* data = QApplication::clipboard()->mimeData();
-              return When(Edit() && data && data->hasText());
-          });
-    a.Add("EditSelectAllCmd", "Select &All", Keys("Ctrl+A"), "Select all text in the editor",
-          [editor] { editor()->selectAll(); }, edit);
+    a.Add(
+        "EditUndoCmd", "&Undo", Keys("Ctrl+Z"), "Undo the last action",
+        [editor] { editor()->undo(); },
+        [this] { return When(Edit() && ActiveEditor()->isUndoAvailable()); });
+    a.Add(
+        "EditRedoCmd", "R&edo", Keys("Ctrl+Shift+Z"), "Redo the last action",
+        [editor] { editor()->redo(); },
+        [this] { return When(Edit() && ActiveEditor()->isRedoAvailable()); });
+    a.Add(
+        "EditCutCmd", "Cu&t", Keys("Ctrl+X"), "Cut the selected item",
+        [editor] { editor()->cut(); },
+        [this] { return When(Edit() && ActiveEditor()->hasSelectedText()); });
+    a.Add(
+        "EditCopyCmd", "&Copy", Keys("Ctrl+C"), "Copy selected item to clipboard",
+        [editor] { editor()->copy(); },
+        [this] { return When(Edit() && ActiveEditor()->hasSelectedText()); });
+    a.Add(
+        "EditPasteCmd", "&Paste", Keys("Ctrl+V"), "Paste contents of clipboard",
+        [editor] { editor()->paste(); },
+        [this] {
+            const QMimeData* data = QApplication::clipboard()->mimeData();
+            return When(Edit() && data && data->hasText());
+        });
+    a.Add(
+        "EditSelectAllCmd", "Select &All", Keys("Ctrl+A"), "Select all text in the editor",
+        [editor] { editor()->selectAll(); }, edit);
     // Find and Replace: the dialog is attached later; Find Again stays off until it has a text.
     a.Add("EditFindCmd", "&Find", Keys("Ctrl+F"), "Find any string", {}, edit);
     a.Add("EditReplaceCmd", "&Replace", Keys("Ctrl+R"), "Replace any string", {}, edit);
     a.Add("EditFindAgainCmd", "Fi&nd Again", Keys("F3"),
           "Continue to find text from previous search", {}, [] { return When(false); });
-    a.Add("SyntaxHighlighting1", "Syntax Highlighting", {},
-          "Use syntax highlighting for the current editor",
-          [this] {
-              if (TEditor* e = ActiveEditor())
-                  SetHighlighter(e, e->lexer() == nullptr);
-          },
-          [this] {
-              return TActionUpdate{PageCount() > 0,
-                                   ActiveEditor() && ActiveEditor()->lexer() ? 1 : 0};
-          });
+    a.Add(
+        "SyntaxHighlighting1", "Syntax Highlighting", {},
+        "Use syntax highlighting for the current editor",
+        [this] {
+            if (TEditor* e = ActiveEditor()) SetHighlighter(e, e->lexer() == nullptr);
+        },
+        [this] {
+            return TActionUpdate{PageCount() > 0,
+                                 ActiveEditor() && ActiveEditor()->lexer() ? 1 : 0};
+        });
 
     // Project
-    a.Add("Compile1", "&Compile", Keys("Ctrl+F9"), "Compile the current editor content",
-          [this] { Compile1Click(); }, pageNotDebug);
+    a.Add(
+        "Compile1", "&Compile", Keys("Ctrl+F9"), "Compile the current editor content",
+        [this] { Compile1Click(); }, pageNotDebug);
     // Debug Mode and the run commands arrive with the debugger (SetExecute there); the run
     // actions start disabled and the debugger switches them.
     a.Add("DebugMode1", "&Debug Mode", Keys("Ctrl+F10"),
           "Debug the current editor content after compiling", {}, pageNotDebug);
     a.Add("DebugTerminateCmd", "&Terminate", Keys("Ctrl+F2"), "Terminate the debug mode", {},
           [this] {
-              return Machine.DebuggerBusy == 0 ? When(Machine.DebugModeActive)
-                                               : When(Actions_->Action("DebugTerminateCmd")->isEnabled());
+              return Machine.DebuggerBusy == 0
+                         ? When(Machine.DebugModeActive)
+                         : When(Actions_->Action("DebugTerminateCmd")->isEnabled());
           });
     const auto breakpointRule = [this] {
         return When(Machine.DebugModeActive && Machine.DebuggerBusy == 0);
@@ -132,18 +152,19 @@ void TfrmVantrix::CreateActions() {
     a.Add("DebugBreakpointStateCmd", "Breakpoint &State", Keys("Ctrl+F5"),
           "Change the state of breakpoint in the current line", {}, breakpointRule);
     a.Add("DebugUndoCmd", "Undo step", Keys("Ctrl+Backspace"), "Undo the last step");
-    a.Add("ListFile1", "&List File", {}, "Generate list file of current editor content",
-          [this] { ListFile1Click(); }, pageNotDebug);
-    a.Add("ObjectFile1", "Object &File", {}, "Generate object file of current editor content",
-          [this] { ObjectFile1Click(); }, pageNotDebug);
+    a.Add(
+        "ListFile1", "&List File", {}, "Generate list file of current editor content",
+        [this] { ListFile1Click(); }, pageNotDebug);
+    a.Add(
+        "ObjectFile1", "Object &File", {}, "Generate object file of current editor content",
+        [this] { ObjectFile1Click(); }, pageNotDebug);
     QAction* autoGenerate =
         a.Add("AutoGenerateFiles1", "&Automatically Generate", {},
               "Generate list and object files automatically in every compilation");
     autoGenerate->setCheckable(true);
     autoGenerate->setChecked(Settings.AutoGenerateFiles);
-    a.SetExecute("AutoGenerateFiles1", [this, autoGenerate] {
-        Settings.AutoGenerateFiles = autoGenerate->isChecked();
-    });
+    a.SetExecute("AutoGenerateFiles1",
+                 [this, autoGenerate] { Settings.AutoGenerateFiles = autoGenerate->isChecked(); });
 
     // Hot Rescue's two starting points: exactly one is checked.
     QAction* from0000 = a.Add("MenuItem00", "from offset 0000", {}, "Regenerate the screen lines");
@@ -187,20 +208,23 @@ void TfrmVantrix::CreateActions() {
     a.Add("CheckForUpdate1", "Check for Product Update ...", {}, "Check for product update");
 
     // Editor pop-up and page switching.
-    a.Add("MessageWindow1", "&Message Window", {}, "Show or hide the message window",
-          [this] { MessageWindow1Click(); })
+    a.Add("MessageWindow1", "&Message Window", {}, "Show or hide the message window", [this] {
+         MessageWindow1Click();
+     })->setCheckable(true);
+    a.Add(
+         "EditorReadOnly1", "&Editor ReadOnly", {}, "Make the current editor read-only",
+         [this] { EditorReadOnly1Click(); },
+         [this] {
+             return TActionUpdate{PageCount() > 0,
+                                  ActiveEditor() && ActiveEditor()->isReadOnly() ? 1 : 0};
+         })
         ->setCheckable(true);
-    a.Add("EditorReadOnly1", "&Editor ReadOnly", {}, "Make the current editor read-only",
-          [this] { EditorReadOnly1Click(); },
-          [this] {
-              return TActionUpdate{PageCount() > 0,
-                                   ActiveEditor() && ActiveEditor()->isReadOnly() ? 1 : 0};
-          })
-        ->setCheckable(true);
-    a.Add("PageFWDCmd", "Page FWD", Keys("Ctrl+Tab"), "Next page", [this] { PageStep(1); },
-          [this] { return When(!Machine.DebugModeActive); });
-    a.Add("PageBCKCmd", "Page BCK", Keys("Ctrl+Shift+Tab"), "Previous page",
-          [this] { PageStep(-1); }, [this] { return When(!Machine.DebugModeActive); });
+    a.Add(
+        "PageFWDCmd", "Page FWD", Keys("Ctrl+Tab"), "Next page", [this] { PageStep(1); },
+        [this] { return When(!Machine.DebugModeActive); });
+    a.Add(
+        "PageBCKCmd", "Page BCK", Keys("Ctrl+Shift+Tab"), "Previous page", [this] { PageStep(-1); },
+        [this] { return When(!Machine.DebugModeActive); });
 }
 
 void TfrmVantrix::CreateMenus() {
@@ -221,8 +245,8 @@ void TfrmVantrix::CreateMenus() {
         reopen->setEnabled(!History.Items().isEmpty() && !Machine.DebugModeActive);
     });
     file->addSeparator();
-    for (const char* name : {"FileSaveCmd", "FileSaveAsCmd", "FileSaveAllCmd", "FileCloseCmd",
-                             "FileCloseAllCmd"})
+    for (const char* name :
+         {"FileSaveCmd", "FileSaveAsCmd", "FileSaveAllCmd", "FileCloseCmd", "FileCloseAllCmd"})
         file->addAction(a[name]);
     file->addSeparator();
     file->addAction(a["FileExportRTFCmd"]);
@@ -252,7 +276,8 @@ void TfrmVantrix::CreateMenus() {
     project->addAction(a["DebugBreakpointCmd"]);
     project->addAction(a["DebugBreakpointStateCmd"]);
     project->addSeparator();
-    for (const char* name : {"DebugRunHereCmd", "DebugTraceIntoCmd", "DebugStepOverCmd", "DebugRunCmd"})
+    for (const char* name :
+         {"DebugRunHereCmd", "DebugTraceIntoCmd", "DebugStepOverCmd", "DebugRunCmd"})
         project->addAction(a[name]);
     project->addSeparator();
     for (const char* name : {"ListFile1", "ObjectFile1", "AutoGenerateFiles1"})
@@ -279,7 +304,8 @@ void TfrmVantrix::CreateMenus() {
 
     EditorPopup_ = new QMenu(this);
     EditorPopup_->setObjectName(QStringLiteral("EditorPopup"));
-    connect(EditorPopup_, &QMenu::aboutToShow, this, [this] { Actions_->UpdateMenu(EditorPopup_); });
+    connect(EditorPopup_, &QMenu::aboutToShow, this,
+            [this] { Actions_->UpdateMenu(EditorPopup_); });
     EditorPopup_->addAction(a["FileCloseCmd"]);
     EditorPopup_->addSeparator();
     for (const char* name : {"EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditSelectAllCmd"})
@@ -316,18 +342,27 @@ void TfrmVantrix::CreateToolBar() {
     struct TButton {
         const char* Action;
         const char* Icon;
-        const char* Hint;  // a button hint of its own, where it differs from the action's
+        const char* Hint; // a button hint of its own, where it differs from the action's
     };
     const TButton buttons[] = {
-        {"FileNewCmd", "New", nullptr},        {"FileOpenCmd", "Open", nullptr},
-        {"FileSaveCmd", "Save", nullptr},      {"FileSaveAllCmd", "SaveAll", nullptr},
-        {"FileSaveAsCmd", "SaveAs", nullptr},  {"FileCloseCmd", "Close", nullptr},
-        {nullptr, nullptr, nullptr},           {"FilePrintCmd", "Print", nullptr},
-        {nullptr, nullptr, nullptr},           {"EditCutCmd", "Cut", nullptr},
-        {"EditCopyCmd", "Copy", nullptr},      {"EditPasteCmd", "Paste", nullptr},
-        {"EditUndoCmd", "Undo", nullptr},      {"EditRedoCmd", "Redo", nullptr},
-        {nullptr, nullptr, nullptr},           {"EditFindCmd", "Find", nullptr},
-        {"EditReplaceCmd", "Replace", nullptr}, {nullptr, nullptr, nullptr},
+        {"FileNewCmd", "New", nullptr},
+        {"FileOpenCmd", "Open", nullptr},
+        {"FileSaveCmd", "Save", nullptr},
+        {"FileSaveAllCmd", "SaveAll", nullptr},
+        {"FileSaveAsCmd", "SaveAs", nullptr},
+        {"FileCloseCmd", "Close", nullptr},
+        {nullptr, nullptr, nullptr},
+        {"FilePrintCmd", "Print", nullptr},
+        {nullptr, nullptr, nullptr},
+        {"EditCutCmd", "Cut", nullptr},
+        {"EditCopyCmd", "Copy", nullptr},
+        {"EditPasteCmd", "Paste", nullptr},
+        {"EditUndoCmd", "Undo", nullptr},
+        {"EditRedoCmd", "Redo", nullptr},
+        {nullptr, nullptr, nullptr},
+        {"EditFindCmd", "Find", nullptr},
+        {"EditReplaceCmd", "Replace", nullptr},
+        {nullptr, nullptr, nullptr},
         {nullptr, nullptr, nullptr},
         {"DebugTraceIntoCmd", "TraceInto", "Trace into any call instruction"},
         {"DebugStepOverCmd", "StepOver", "Step over any call instruction"},
@@ -337,7 +372,8 @@ void TfrmVantrix::CreateToolBar() {
         {"DebugTerminateCmd", "Terminate", "Terminate debug mode"},
         {"DebugReloadCmd", "Reload", "Reload the file into debug mode"},
         {"DebugHotRescueCmd", "HotRescue", "Regenerate the screen lines"},
-        {nullptr, nullptr, nullptr},           {"FileExitCmd", "Exit", nullptr},
+        {nullptr, nullptr, nullptr},
+        {"FileExitCmd", "Exit", nullptr},
     };
     for (const TButton& b : buttons) {
         if (!b.Action) {

@@ -89,12 +89,10 @@ QString TPromptHandler::SaveFileName(const QString& title, const QString& propos
                      [&dialog, filters](const QString& chosen) {
                          static const char* suffixes[] = {"85", "asm", "pas", "c", "txt"};
                          const auto index = filters.indexOf(chosen);
-                         dialog.setDefaultSuffix(index >= 1 && index <= 4 ? suffixes[index]
-                                                                          : "85");
+                         dialog.setDefaultSuffix(index >= 1 && index <= 4 ? suffixes[index] : "85");
                      });
     dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
 
@@ -104,11 +102,12 @@ TPromptHandler* SetPromptHandler(TPromptHandler* handler) {
     return previous;
 }
 
-TPromptHandler& Prompts() { return CurrentPrompts ? *CurrentPrompts : RealPrompts(); }
+TPromptHandler& Prompts() {
+    return CurrentPrompts ? *CurrentPrompts : RealPrompts();
+}
 
 void ShowMessageBox(const QString& text, TMessageKind kind, bool sound) {
-    if (sound)
-        PlaySoundEffect(seError);
+    if (sound) PlaySoundEffect(seError);
     Prompts().MessageBox(text, kind);
 }
 
@@ -127,16 +126,14 @@ bool SoundAvailable() {
 
 void PlaySoundEffect(int sound) {
     static const char* resources[] = {":/error.wav", ":/click.wav", ":/over.wav"};
-    if (sound < 0 || sound > 2 || !SoundAvailable())
-        return;
+    if (sound < 0 || sound > 2 || !SoundAvailable()) return;
     static std::array<QPointer<QSoundEffect>, 3> effects;
     QPointer<QSoundEffect>& effect = effects[sound];
     if (!effect) {
         effect = new QSoundEffect(qApp);
         effect->setSource(QUrl(QStringLiteral("qrc") + resources[sound]));
     }
-    if (effect->isPlaying())
-        return;
+    if (effect->isPlaying()) return;
     effect->play();
 }
 
@@ -207,29 +204,26 @@ const QCursor& NormalCursor() {
     return cursor;
 }
 
-QCursor BusyCursor() { return BusyFrame(Animator().Frame); }
+QCursor BusyCursor() {
+    return BusyFrame(Animator().Frame);
+}
 
 void ApplyNormalCursor(QWidget* root) {
-    if (!root)
-        return;
-    if (!root->testAttribute(Qt::WA_SetCursor))
-        root->setCursor(NormalCursor());
+    if (!root) return;
+    if (!root->testAttribute(Qt::WA_SetCursor)) root->setCursor(NormalCursor());
     for (QWidget* child : root->findChildren<QWidget*>())
-        if (!child->testAttribute(Qt::WA_SetCursor))
-            child->setCursor(NormalCursor());
+        if (!child->testAttribute(Qt::WA_SetCursor)) child->setCursor(NormalCursor());
 }
 
 TBusyCursor::TBusyCursor() {
     TBusyAnimator& animator = Animator();
     QApplication::setOverrideCursor(BusyFrame(animator.Frame));
-    if (animator.Depth++ == 0)
-        animator.Timer.start();
+    if (animator.Depth++ == 0) animator.Timer.start();
 }
 
 TBusyCursor::~TBusyCursor() {
     TBusyAnimator& animator = Animator();
-    if (--animator.Depth == 0)
-        animator.Timer.stop();
+    if (--animator.Depth == 0) animator.Timer.stop();
     QApplication::restoreOverrideCursor();
 }
 

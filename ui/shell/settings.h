@@ -24,8 +24,8 @@ struct TEditorSettings {
     bool DragDropEditing = false;
     int MaxUndo = 1024;
     int ExtraLineSpacing = 0;
-    QColor SelectionTextColor;  // invalid: the system's highlighted text colour
-    QColor SelectionBackColor;  // invalid: the system's highlight colour
+    QColor SelectionTextColor; // invalid: the system's highlighted text colour
+    QColor SelectionBackColor; // invalid: the system's highlight colour
     bool HighLightedLine = false;
     bool HLDefForeground = false;
     QColor HighLightedLineTextColor = QColor(255, 255, 255);
@@ -50,7 +50,7 @@ struct TEditorSettings {
     bool GutterLeadingZero = false;
     bool GutterAutoSize = true;
     bool GutterUseInternalFont = true;
-    QColor GutterColor;  // invalid: the system's button face colour
+    QColor GutterColor; // invalid: the system's button face colour
     int GutterWidth = 30;
     int GutterDigitCount = 3;
     int GutterLeftOffset = 10;
@@ -60,8 +60,8 @@ struct TEditorSettings {
 class TShellSettings {
 public:
     TEditorSettings Editor;
-    bool AutoSaveSettings = true;    // "&AutoSave Settings on Exit"
-    bool AutoGenerateFiles = false;  // "&Automatically Generate"
+    bool AutoSaveSettings = true;   // "&AutoSave Settings on Exit"
+    bool AutoGenerateFiles = false; // "&Automatically Generate"
     QString LastFileDirectory;
 
     // "Vantrix.ini" in the program's folder.

@@ -1,9 +1,9 @@
 #include "shell/single_instance.h"
 
-#include <QtEndian>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QtEndian>
 
 namespace vantrix::shell {
 
@@ -29,8 +29,7 @@ QByteArray Frame(char kind, const QByteArray& data) {
 
 QString TSingleInstanceServer::DefaultName() {
     QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
+    if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
     user.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
     return QStringLiteral("TfrmVantrix-") + (user.isEmpty() ? QStringLiteral("user") : user);
 }
@@ -44,20 +43,19 @@ TSingleInstanceServer::TSingleInstanceServer(QObject* parent) : QObject(parent) 
 }
 
 bool TSingleInstanceServer::Listen(const QString& name) {
-    if (Server_.listen(name))
-        return true;
-    if (Server_.serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // Someone answers on the name: a live copy. Nobody: a socket left by a crashed copy.
+    // Asked before listening: with access options the server is made aside and renamed
+    // into place, which would take the name from a live copy without an error.
     QLocalSocket probe;
     probe.connectToServer(name);
-    if (probe.waitForConnected(ConnectTimeoutMs))
-        return false;
+    if (probe.waitForConnected(ConnectTimeoutMs)) return false;
+    // Nobody answers: whatever is left on the name belongs to a crashed copy.
     QLocalServer::removeServer(name);
     return Server_.listen(name);
 }
 
-QString TSingleInstanceServer::ServerName() const { return Server_.fullServerName(); }
+QString TSingleInstanceServer::ServerName() const {
+    return Server_.fullServerName();
+}
 
 void TSingleInstanceServer::Serve(QLocalSocket* socket) {
     auto* buffer = new QByteArray;
@@ -72,11 +70,10 @@ void TSingleInstanceServer::Serve(QLocalSocket* socket) {
         while (buffer->size() >= 4) {
             const quint32 size = qFromBigEndian<quint32>(buffer->constData());
             if (size == 0 || size > quint32(MaxMessage)) {
-                socket->abort();  // malformed or oversized: dropped
+                socket->abort(); // malformed or oversized: dropped
                 return;
             }
-            if (quint32(buffer->size()) < 4 + size)
-                return;
+            if (quint32(buffer->size()) < 4 + size) return;
             const char kind = buffer->at(4);
             const QByteArray data = buffer->mid(5, int(size) - 1);
             buffer->remove(0, int(4 + size));
@@ -85,11 +82,9 @@ void TSingleInstanceServer::Serve(QLocalSocket* socket) {
             if (kind == ProbeRequest && data.isEmpty()) {
                 socket->write(accepting ? "1" : "0");
                 socket->flush();
-                if (accepting && Found)
-                    Found();
+                if (accepting && Found) Found();
             } else if (kind == OpenRequest && !data.isEmpty() && !data.contains('\0')) {
-                if (accepting && OpenFile)
-                    OpenFile(QString::fromUtf8(data));
+                if (accepting && OpenFile) OpenFile(QString::fromUtf8(data));
                 if (socket->state() == QLocalSocket::ConnectedState) {
                     socket->write(accepting ? "1" : "0");
                     socket->flush();
@@ -112,14 +107,11 @@ TSingleInstanceClient::~TSingleInstanceClient() {
 
 bool TSingleInstanceClient::Exchange(char kind, const QByteArray& data, int timeoutMs) {
     const QByteArray frame = Frame(kind, data);
-    if (frame.size() - 4 > TSingleInstanceServer::MaxMessage)
-        return false;
+    if (frame.size() - 4 > TSingleInstanceServer::MaxMessage) return false;
     Socket_->write(frame);
-    if (!Socket_->waitForBytesWritten(timeoutMs) && Socket_->bytesToWrite() > 0)
-        return false;
+    if (!Socket_->waitForBytesWritten(timeoutMs) && Socket_->bytesToWrite() > 0) return false;
     while (Socket_->bytesAvailable() < 1)
-        if (!Socket_->waitForReadyRead(timeoutMs))
-            return false;
+        if (!Socket_->waitForReadyRead(timeoutMs)) return false;
     char answer = 0;
     Socket_->getChar(&answer);
     return answer == '1';
@@ -127,14 +119,12 @@ bool TSingleInstanceClient::Exchange(char kind, const QByteArray& data, int time
 
 bool TSingleInstanceClient::FindPreviousInstance() {
     Socket_->connectToServer(Name_);
-    if (!Socket_->waitForConnected(ConnectTimeoutMs))
-        return false;
+    if (!Socket_->waitForConnected(ConnectTimeoutMs)) return false;
     return Exchange(ProbeRequest, {}, ProbeTimeoutMs);
 }
 
 bool TSingleInstanceClient::HandOver(const QString& path) {
-    if (Socket_->state() != QLocalSocket::ConnectedState)
-        return false;
+    if (Socket_->state() != QLocalSocket::ConnectedState) return false;
     return Exchange(OpenRequest, path.toUtf8(), HandOverTimeoutMs);
 }
 

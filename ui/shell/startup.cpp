@@ -16,13 +16,11 @@ namespace vantrix::shell {
 
 QString ResolveCommandLineFile(const QString& argument, const QString& programFolder,
                                const QString& currentDirectory) {
-    if (argument.isEmpty())
-        return {};
+    if (argument.isEmpty()) return {};
     const QString candidates[] = {argument, QDir(programFolder).filePath(argument),
                                   QDir(currentDirectory).filePath(argument)};
     for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isFile())
-            return candidate;
+        if (QFileInfo(candidate).isFile()) return candidate;
     return {};
 }
 
@@ -49,8 +47,7 @@ int RunVantrix(int argc, char** argv) {
             if (client.FindPreviousInstance()) {
                 QApplication::beep();
                 QApplication::beep();
-                if (client.HandOver(QFileInfo(path).absoluteFilePath()))
-                    return 0;
+                if (client.HandOver(QFileInfo(path).absoluteFilePath())) return 0;
             }
         }
     }

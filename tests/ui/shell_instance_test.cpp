@@ -1,0 +1,156 @@
+// Single instance: the running copy's answers, what a hostile or broken peer can do,
+// a socket left by a crashed copy, and the hand-over between two real copies.
+
+#include "shell/single_instance.h"
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace vantrix::shell;
+
+namespace {
+QByteArray Frame(char kind, const QByteArray& data) {
+    QByteArray frame(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size() + 1), frame.data());
+    return frame + kind + data;
+}
+
+// Sends raw bytes and waits, with the event loop running, for an answer or a hang-up.
+QByteArray Exchange(const QString& name, const QByteArray& bytes) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::ConnectedState; }, 2000))
+        return "no connection";
+    socket.write(bytes);
+    QTest::qWaitFor(
+        [&] {
+            return socket.bytesAvailable() > 0 || socket.state() != QLocalSocket::ConnectedState;
+        },
+        3000);
+    return socket.readAll();
+}
+} // namespace
+
+class ShellInstanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLineFileRules() {
+        QTemporaryDir program, elsewhere;
+        QFile(program.filePath("test.a85")).open(QIODevice::WriteOnly);
+        QFile(elsewhere.filePath("here.a85")).open(QIODevice::WriteOnly);
+        // (b): beside the program, started from another folder.
+        QCOMPARE(ResolveCommandLineFile("test.a85", program.path(), elsewhere.path()),
+                 QDir(program.path()).filePath("test.a85"));
+        // (a) before everything else.
+        const QString absolute = elsewhere.filePath("here.a85");
+        QCOMPARE(ResolveCommandLineFile(absolute, program.path(), elsewhere.path()), absolute);
+        // (c): the current directory as the last resort.
+        QCOMPARE(ResolveCommandLineFile("here.a85", program.path(), elsewhere.path()),
+                 QDir(elsewhere.path()).filePath("here.a85"));
+        QVERIFY(ResolveCommandLineFile("none.a85", program.path(), elsewhere.path()).isEmpty());
+    }
+
+    void answersProbeAndHandOverAndSurvivesBadPeers() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("instance");
+        TSingleInstanceServer server;
+        bool accepting = true;
+        QStringList opened;
+        server.Accepting = [&] { return accepting; };
+        server.OpenFile = [&](const QString& path) { opened << path; };
+        QVERIFY(server.Listen(name));
+
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("1"));
+        QCOMPARE(Exchange(name, Frame('O', QByteArray(100, 'a'))), QByteArray("1"));
+        QCOMPARE(opened, QStringList{QString(100, 'a')}); // a 100-character path arrives whole
+
+        // Debug mode: the probe and the hand-over answer 0 and nothing opens.
+        accepting = false;
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("0"));
+        QCOMPARE(Exchange(name, Frame('O', "/x.asm")), QByteArray("0"));
+        QCOMPARE(opened.size(), 1);
+        accepting = true;
+
+        // Oversized, malformed and unknown messages are dropped without an answer.
+        QByteArray huge(4, '\0');
+        qToBigEndian<quint32>(0x7FFFFFFF, huge.data());
+        const QByteArray bad[] = {huge, QByteArray(4, '\0'), Frame('O', QByteArray("a\0b", 3)),
+                                  Frame('X', "zz"), Frame('O', QByteArray(5000, 'p'))};
+        for (const QByteArray& bytes : bad)
+            QCOMPARE(Exchange(name, bytes), QByteArray());
+        QCOMPARE(opened.size(), 1);
+        // ... and the copy still serves.
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("1"));
+    }
+
+    void aStaleSocketDoesNotStopANewCopy() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("stale");
+        // A socket file nobody listens on, as a crashed copy leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        QVERIFY(QFile::exists(name));
+        TSingleInstanceServer server;
+        QVERIFY(server.Listen(name));
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("1"));
+        // A second live server on the same name is refused.
+        TSingleInstanceServer second;
+        QVERIFY(!second.Listen(name));
+    }
+
+    void aSecondCopyHandsItsFileToTheFirst() {
+        QTemporaryDir dir, sockets;
+        const QString file = dir.filePath("hand.asm");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("NOP\n");
+        f.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", sockets.path()); // the copies' own socket folder
+        env.insert("QT_LOGGING_RULES", "vantrix.shell.info=true");
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.start(VANTRIX_EXE, {});
+        QVERIFY(first.waitForStarted());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !QDir(sockets.path()).entryList(QDir::System).isEmpty(); }, 10000));
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(VANTRIX_EXE, {file});
+        QVERIFY(second.waitForFinished(15000)); // it never opens a window of its own
+        QCOMPARE(second.exitCode(), 0);
+        QByteArray log;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                log += first.readAll();
+                return log.contains("page opened:") && log.contains("hand.asm");
+            },
+            5000));
+        first.kill();
+        first.waitForFinished();
+    }
+};
+
+QTEST_MAIN(ShellInstanceTest)
+#include "shell_instance_test.moc"

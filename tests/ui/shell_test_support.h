@@ -1,0 +1,40 @@
+#pragma once
+// A stand-in for the person in front of the boxes: records every message box and
+// answers questions and file dialogs from scripted queues.
+
+#include "shell/services.h"
+
+#include <QQueue>
+#include <QStringList>
+
+struct TScriptedPrompts : vantrix::shell::TPromptHandler {
+    struct TShown {
+        QString Text;
+        vantrix::TMessageKind Kind;
+    };
+    QList<TShown> Shown;
+    QStringList Questions;
+    QQueue<QMessageBox::StandardButton> Answers;
+    QQueue<QString> SaveNames;
+    QQueue<TOpenResult> OpenResults;
+
+    TScriptedPrompts() { Previous = vantrix::shell::SetPromptHandler(this); }
+    ~TScriptedPrompts() override { vantrix::shell::SetPromptHandler(Previous); }
+
+    void MessageBox(const QString& text, vantrix::TMessageKind kind) override {
+        Shown.append({text, kind});
+    }
+    QMessageBox::StandardButton Question(const QString& text,
+                                         QMessageBox::StandardButtons) override {
+        Questions.append(text);
+        return Answers.isEmpty() ? QMessageBox::Cancel : Answers.dequeue();
+    }
+    TOpenResult OpenFileNames(const QString&, const QString&, const QString&) override {
+        return OpenResults.isEmpty() ? TOpenResult{} : OpenResults.dequeue();
+    }
+    QString SaveFileName(const QString&, const QString&, const QString&) override {
+        return SaveNames.isEmpty() ? QString() : SaveNames.dequeue();
+    }
+
+    TPromptHandler* Previous = nullptr;
+};
