@@ -62,6 +62,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     Machine.EntryPoints.PortBIsInput = options.Ports.BIsInput != 0;
     Machine.EntryPoints.PortCIsInput = options.Ports.CIsInput != 0;
     Journal.SetMaxUndo(options.MaxUndo);
+    Journal.Trim();
 }
 
 bool TDebugger::BreakpointActionsEnabled() const {
@@ -75,10 +76,19 @@ void TDebugger::EnableRunActions(bool enabled) {
 
 // ---- entering and leaving debug mode
 
+void TDebugger::AbortRun() {
+    TMachineState& m = Machine;
+    if (!m.Executing) return;
+    m.Executing = m.RunActive = m.RunHereActive = false;
+    if (m.DebuggerBusy > 0) --m.DebuggerBusy;
+    StopReason_ = TStopReason::stTerminated;
+}
+
 TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
                                  const std::string& fileName) {
     TReply reply;
     TMachineState& m = Machine;
+    AbortRun(); // a run in progress executes nothing more
     m.Executing = false;
     m.CallTracking = false;
     m.TrackedReturnAddress = 0;
@@ -127,12 +137,7 @@ TReply TDebugger::Reload(const std::vector<std::string>& lines, const std::strin
 
 TReply TDebugger::Terminate() {
     TMachineState& m = Machine;
-    if (m.Executing) {
-        // Closing the window during a run: the run ends here and executes nothing more.
-        m.Executing = m.RunActive = m.RunHereActive = false;
-        if (m.DebuggerBusy > 0) --m.DebuggerBusy;
-        StopReason_ = TStopReason::stTerminated;
-    }
+    AbortRun(); // closing the window during a run: the run executes nothing more
     EnableRunActions(false);
     m.DebugModeActive = false;
     QuietCompile = false;

@@ -157,6 +157,7 @@ public:
 
 private:
     void EnableRunActions(bool enabled);
+    void AbortRun();
     TReply StartRunLoop(TRunKind kind);
     TReply FinishRun();
     bool SearchMemory(const std::vector<uint8_t>& pattern);

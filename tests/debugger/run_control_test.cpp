@@ -375,6 +375,36 @@ TEST_F(RunControl, RunMarksChangesOnceAtTheEnd) {
     EXPECT_EQ(Debugger.View.ActivePane, pnCode);
 }
 
+TEST_F(RunControl, OptionsSetEntryPointsPortsAndUndoDepth) {
+    TDebuggerOptions options;
+    options.CodeEntry = 0x4000;
+    options.StackEntry = 0x2000;
+    options.DataEntry = 0xFFF0;
+    options.Ports.PortA = 0x30;
+    options.Ports.AIsInput = 1;
+    Debugger.ApplyOptions(options);
+    Enter("  IN 30H\n  NOP\n  NOP\n  NOP\n  NOP\n  HLT\n");
+    EXPECT_EQ(PC(), 0x4000);
+    EXPECT_EQ(Machine.Registers.SP, 0x2000);
+    EXPECT_EQ(Debugger.View.DataTop, 0xFFD8);
+    EXPECT_EQ(Machine.Ports.ControlWord, 0x0C); // only C is an output
+    Machine.Ports.LatchA = 0x5A;
+    for (int i = 0; i < 5; ++i) Debugger.TraceInto();
+    EXPECT_EQ(Machine.Registers.A, 0x5A);
+    EXPECT_EQ(Debugger.Journal.Count(), 5);
+
+    options.MaxUndo = 3; // lowered: the newest three stay
+    Debugger.ApplyOptions(options);
+    EXPECT_EQ(Debugger.Journal.Count(), 3);
+    for (int i = 0; i < 4; ++i) Debugger.Undo(); // the fourth changes nothing
+    EXPECT_EQ(PC(), 0x4003);
+
+    options.MaxUndo = 0;
+    Debugger.ApplyOptions(options);
+    Debugger.TraceInto();
+    EXPECT_TRUE(Debugger.Journal.Empty());
+}
+
 TEST(Animation, GrowsEmptiesAndRestartsWhereItStopped) {
     const std::string head = "  Executing ...   ";
     const std::string tail = "            Press Alt+Break to STOP";
