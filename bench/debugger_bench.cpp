@@ -11,13 +11,8 @@ namespace {
 using namespace vantrix;
 
 const std::vector<std::string> RegisterLoop = {
-    "loop:  INR A",
-    "       DCR B",
-    "       MOV C,A",
-    "       ADD C",
-    "       XRA D",
-    "       JNZ loop",
-    "       JMP loop",
+    "loop:  INR A", "       DCR B",    "       MOV C,A",  "       ADD C",
+    "       XRA D", "       JNZ loop", "       JMP loop",
 };
 
 const std::vector<std::string> SmallProgram = {

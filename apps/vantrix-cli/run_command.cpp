@@ -41,7 +41,8 @@ struct TRunOptions {
 // Message boxes that appear during the run go to stderr, one line each.
 void PrintBox(const TMessage& message) {
     std::string text;
-    for (char c : message.Text) text += (c == '\r' || c == '\n') ? ' ' : c;
+    for (char c : message.Text)
+        text += (c == '\r' || c == '\n') ? ' ' : c;
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
@@ -77,9 +78,12 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
             if (!text) return UsageError(arg + " needs a value");
             const auto address = ParseHexOption(*text);
             if (!address) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
-            if (arg == "--code-entry") o.CodeEntry = *address;
-            else if (arg == "--stack-entry") o.StackEntry = *address;
-            else o.Breaks.push_back(*address);
+            if (arg == "--code-entry")
+                o.CodeEntry = *address;
+            else if (arg == "--stack-entry")
+                o.StackEntry = *address;
+            else
+                o.Breaks.push_back(*address);
         } else if (arg == "--max-steps") {
             const auto text = value();
             const auto steps = text ? ParseSteps(*text) : std::nullopt;
@@ -121,10 +125,14 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
 
 // Sets the latch of an input port of the block; false when PP is none.
 bool SetInputLatch(TPortBlock& ports, const TPortInput& in) {
-    if (in.Port == ports.PortA && ports.AIsInput) ports.LatchA = in.Value;
-    else if (in.Port == ports.PortB && ports.BIsInput) ports.LatchB = in.Value;
-    else if (in.Port == ports.PortC && ports.CIsInput) ports.LatchC = in.Value;
-    else return false;
+    if (in.Port == ports.PortA && ports.AIsInput)
+        ports.LatchA = in.Value;
+    else if (in.Port == ports.PortB && ports.BIsInput)
+        ports.LatchB = in.Value;
+    else if (in.Port == ports.PortC && ports.CIsInput)
+        ports.LatchC = in.Value;
+    else
+        return false;
     return true;
 }
 
@@ -221,11 +229,10 @@ int RunCommand(int argc, char** argv) {
     }
     const TRegisterSet& r = machine->Registers;
     std::printf("stop=%s steps=%llu A=%s B=%s C=%s D=%s E=%s H=%s L=%s SP=%s PC=%s F=%s\n",
-                StopKindText(reason), static_cast<unsigned long long>(steps),
-                HexByte(r.A).c_str(), HexByte(r.B).c_str(), HexByte(r.C).c_str(),
-                HexByte(r.D).c_str(), HexByte(r.E).c_str(), HexByte(r.H).c_str(),
-                HexByte(r.L).c_str(), HexWord(r.SP).c_str(), HexWord(r.PC).c_str(),
-                HexByte(r.F).c_str());
+                StopKindText(reason), static_cast<unsigned long long>(steps), HexByte(r.A).c_str(),
+                HexByte(r.B).c_str(), HexByte(r.C).c_str(), HexByte(r.D).c_str(),
+                HexByte(r.E).c_str(), HexByte(r.H).c_str(), HexByte(r.L).c_str(),
+                HexWord(r.SP).c_str(), HexWord(r.PC).c_str(), HexByte(r.F).c_str());
     if (o.Stats) {
         const double rate = seconds > 0 ? double(steps) / seconds : 0.0;
         std::fprintf(stderr, "steps/s: %.0f\n", rate);

@@ -20,8 +20,8 @@ TInputRequest GotoAddressRequest(std::string text = {}) {
 }
 
 TInputRequest SearchRequest(std::string text) {
-    return {TInputKind::ikSearch, "Search ...", "Enter HEX search byte(s) or a string :",
-            std::move(text)};
+    return {TInputKind::ikSearch, "Search ...",
+            "Enter HEX search byte(s) or a string :", std::move(text)};
 }
 
 // Flag rows that hold a flag, in the order Up and Down walk them.
@@ -235,8 +235,14 @@ TReply TDebugger::KeyInMemoryPane(const TKeyEvent& key) {
     reply.StatusText = "";
     const bool none = key.None();
     switch (key.Key) {
-    case TKey::kyUp: MoveGridRow(-1); reply.Consumed = true; break;
-    case TKey::kyDown: MoveGridRow(+1); reply.Consumed = true; break;
+    case TKey::kyUp:
+        MoveGridRow(-1);
+        reply.Consumed = true;
+        break;
+    case TKey::kyDown:
+        MoveGridRow(+1);
+        reply.Consumed = true;
+        break;
     case TKey::kyPageUp: {
         const long n = key.OnlyCtrl() ? 480 : 32;
         SetDataTop(View.DataTop < n ? 0 : View.DataTop - n);
@@ -282,8 +288,8 @@ TReply TDebugger::KeyInMemoryPane(const TKeyEvent& key) {
         break;
     case TKey::kyTab:
         // Between the hexadecimal and the character cell of the same byte.
-        View.GridColumn = View.GridColumn >= 10 ? uint8_t(View.GridColumn - 9)
-                                                : uint8_t(View.GridColumn + 9);
+        View.GridColumn =
+            View.GridColumn >= 10 ? uint8_t(View.GridColumn - 9) : uint8_t(View.GridColumn + 9);
         reply.Consumed = true;
         break;
     case TKey::kyLetter:
@@ -323,11 +329,16 @@ TReply TDebugger::MouseRelease(int x, int y) {
         View.RegisterRow = uint8_t((y - 32) / 16);
         SwitchPane(pnRegisters);
     } else if (593 < x && x < 626 && 32 < y && y < 192) {
-        if (37 <= y && y < 54) View.FlagRow = 0;
-        else if (54 <= y && y < 70) View.FlagRow = 1;
-        else if (86 <= y && y < 102) View.FlagRow = 3;
-        else if (118 <= y && y < 134) View.FlagRow = 5;
-        else if (150 <= y && y < 166) View.FlagRow = 7;
+        if (37 <= y && y < 54)
+            View.FlagRow = 0;
+        else if (54 <= y && y < 70)
+            View.FlagRow = 1;
+        else if (86 <= y && y < 102)
+            View.FlagRow = 3;
+        else if (118 <= y && y < 134)
+            View.FlagRow = 5;
+        else if (150 <= y && y < 166)
+            View.FlagRow = 7;
         SwitchPane(pnFlags);
     } else if (481 < x && x < 626 && 200 < y && y < 383) {
         if (203 <= y && y < 379) View.StackRow = uint8_t((y - 203) / 16);
@@ -466,11 +477,13 @@ bool TDebugger::SearchMemory(const std::vector<uint8_t>& pattern) {
     uint32_t start = 0;
     bool found = false;
     while (n > 0 && pos < EndOfMemory) {
-        while (pos < EndOfMemory && Machine.Memory[pos] != pattern[0]) ++pos;
+        while (pos < EndOfMemory && Machine.Memory[pos] != pattern[0])
+            ++pos;
         if (pos >= EndOfMemory) break;
         start = pos;
         std::size_t k = 0;
-        while (k < n && start + k < EndOfMemory && Machine.Memory[start + k] == pattern[k]) ++k;
+        while (k < n && start + k < EndOfMemory && Machine.Memory[start + k] == pattern[k])
+            ++k;
         if (k == n) {
             pos = uint32_t(start + n);
             found = true;

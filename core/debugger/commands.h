@@ -126,7 +126,8 @@ inline constexpr const char* HintStack = " Enter : stack data change";
 inline constexpr const char* HintCode =
     " Enter : change current line  Insert : insert new line  Delete : delete current line  "
     "Home: beginning of code  End: end of code";
-inline constexpr const char* HintMemory = " Enter : change data   Insert : insert byte(s) or string";
+inline constexpr const char* HintMemory =
+    " Enter : change data   Insert : insert byte(s) or string";
 } // namespace texts
 
 } // namespace vantrix

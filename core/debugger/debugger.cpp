@@ -7,20 +7,14 @@ namespace vantrix {
 
 namespace {
 
+// JMP and the conditional jumps (11ccc010).
 bool IsJump(uint8_t op) {
-    switch (op) {
-    case 0xC3: case 0xC2: case 0xCA: case 0xD2: case 0xDA: case 0xE2: case 0xEA: case 0xF2:
-    case 0xFA: return true;
-    default: return false;
-    }
+    return op == 0xC3 || (op & 0xC7) == 0xC2;
 }
 
+// CALL and the conditional calls (11ccc100).
 bool IsCall(uint8_t op) {
-    switch (op) {
-    case 0xCD: case 0xC4: case 0xCC: case 0xD4: case 0xDC: case 0xE4: case 0xEC: case 0xF4:
-    case 0xFC: return true;
-    default: return false;
-    }
+    return op == 0xCD || (op & 0xC7) == 0xC4;
 }
 
 // Whether a jump's condition (bits 5-3 of the opcode: NZ Z NC C PO PE P M) holds on F.

@@ -32,14 +32,14 @@ enum class TRunKind : uint8_t { rkStepOver, rkRun, rkRunHere };
 
 // Why the last run loop ended.
 enum class TStopReason : uint8_t {
-    stNone,        // no run yet, or Step Over / Run Here reached its end
-    stBreak,       // Alt+Break (a break request)
-    stBreakpoint,  // an enabled breakpoint on the current line; nothing executed there
-    stHalted,      // HLT
+    stNone,       // no run yet, or Step Over / Run Here reached its end
+    stBreak,      // Alt+Break (a break request)
+    stBreakpoint, // an enabled breakpoint on the current line; nothing executed there
+    stHalted,     // HLT
     stAddressLimit,
     stPcLimit,
     stPortError,
-    stTerminated,  // debug mode ended during the run
+    stTerminated, // debug mode ended during the run
 };
 
 class TDebugger {
@@ -57,10 +57,10 @@ public:
     TViewState View;
     TSearchState Search;
     TDebugColors DebugColors = DefaultDebugColors;
-    bool QuietCompile = false;     // set while debug mode lasts
-    TCompileResult LastCompile;    // the message window's lines of the last compilation
-    bool HotRescueFromPC = true;   // "from offset PC" checked, else "from offset 0000"
-    uint8_t AnimationTicks = 0;    // the run's status animation; never reset by a run
+    bool QuietCompile = false;   // set while debug mode lasts
+    TCompileResult LastCompile;  // the message window's lines of the last compilation
+    bool HotRescueFromPC = true; // "from offset PC" checked, else "from offset 0000"
+    uint8_t AnimationTicks = 0;  // the run's status animation; never reset by a run
     uint8_t AnimationShift = 0;
 
     // ---- wiring

@@ -43,8 +43,8 @@ enum TDebugColor : uint8_t {
 using TDebugColors = std::array<TColorValue, 11>;
 
 inline constexpr TDebugColors DefaultDebugColors = {
-    colors::clWindowText, colors::clBtnFace, colors::clWhite,  colors::clNavy,
-    colors::clNavy,       colors::clSilver,  colors::clWhite,  colors::clRed,
+    colors::clWindowText, colors::clBtnFace, colors::clWhite, colors::clNavy,
+    colors::clNavy,       colors::clSilver,  colors::clWhite, colors::clRed,
     colors::clRed,        colors::clSilver,  colors::clAqua,
 };
 

@@ -9,7 +9,9 @@ namespace vantrix {
 
 namespace {
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
 
 // Decodes one UTF-8 sequence at text[i]; returns the code point and advances i, or -1.
 long NextCodePoint(std::string_view text, std::size_t& i) {
@@ -64,7 +66,8 @@ TEditBytes ParseEditBytes(std::string_view text) {
     }
     std::string digits;
     digits.reserve(text.size() + 1);
-    for (char c : text) digits += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    for (char c : text)
+        digits += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
     if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
     for (char c : digits) {
         if (!IsHexDigit(c)) {
@@ -87,7 +90,8 @@ std::string OfferedCodeText(const TListingLine& line) {
     const std::size_t cut = mnemonic.find_last_of(" ,");
     std::string head = mnemonic.substr(0, cut + 1);
     std::string operand = mnemonic.substr(cut + 1);
-    if (!operand.empty() && operand.front() >= 'A' && operand.front() <= 'F') operand = "0" + operand;
+    if (!operand.empty() && operand.front() >= 'A' && operand.front() <= 'F')
+        operand = "0" + operand;
     return "\"" + head + operand + "H\"";
 }
 
@@ -131,9 +135,7 @@ TReply TDebugger::EditRequest() {
     if (!ScreenInputAllowed()) return reply;
     const TMachineState& m = Machine;
     switch (View.ActivePane) {
-    case pnCode:
-        reply.Input = CodeRequest(OfferedCodeText(Listing.Line(CursorLine())));
-        break;
+    case pnCode: reply.Input = CodeRequest(OfferedCodeText(Listing.Line(CursorLine()))); break;
     case pnRegisters: {
         static constexpr const char* names = "ABCDEHL";
         const unsigned row = View.RegisterRow;
@@ -143,12 +145,13 @@ TReply TDebugger::EditRequest() {
                                         std::string("enter new reg \"") + names[row] + "\" value",
                                         HexByte(value) + "H"};
         } else if (row == 7) {
-            reply.Input = TInputRequest{TInputKind::ikChangeRegister, "memory value change ...",
-                                        "enter new \"[HL]\" value",
-                                        HexByte(m.ReadByte(m.Pair(rpHL))) + "H"};
+            reply.Input =
+                TInputRequest{TInputKind::ikChangeRegister, "memory value change ...",
+                              "enter new \"[HL]\" value", HexByte(m.ReadByte(m.Pair(rpHL))) + "H"};
         } else if (row == 8) {
-            reply.Input = TInputRequest{TInputKind::ikChangeRegister, "register value change ...",
-                                        "enter new reg \"SP\" value", HexWord(m.Registers.SP) + "H"};
+            reply.Input =
+                TInputRequest{TInputKind::ikChangeRegister, "register value change ...",
+                              "enter new reg \"SP\" value", HexWord(m.Registers.SP) + "H"};
         } else {
             reply.WarningBeep = true; // PC moves with New Origin
         }
@@ -270,7 +273,8 @@ TReply TDebugger::ChangeCodeLine(std::string_view text) {
         LastCompile.Messages = one.Messages; // the message window shows this assembly's reasons
         if (!one.Messages.empty()) {
             std::string message = texts::InstructionError;
-            for (const std::string& line : one.Messages) message += "\r\n\u00BB " + line;
+            for (const std::string& line : one.Messages)
+                message += "\r\n\u00BB " + line;
             reply.Message = TMessage{message, TMessageKind::mkError, true};
             reply.Input = CodeRequest(std::string(text));
             return reply;
@@ -295,7 +299,8 @@ TReply TDebugger::ChangeCodeLine(std::string_view text) {
         std::copy(memory.begin() + (a + m), memory.begin() + EndOfMemory, memory.begin() + (a + n));
         std::fill(memory.begin() + (EndOfMemory - (m - n)), memory.begin() + EndOfMemory, 0);
     }
-    for (uint32_t k = 0; k < n && a + k < EndOfMemory; ++k) memory[a + k] = bytes[k];
+    for (uint32_t k = 0; k < n && a + k < EndOfMemory; ++k)
+        memory[a + k] = bytes[k];
     RegenerateAndSync(uint16_t(a), int(n) - int(m));
     UpdateJumpArrows();
     UpdateFollowMark();

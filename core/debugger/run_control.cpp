@@ -26,7 +26,9 @@ TReply TDebugger::TraceInto() {
     View.FollowHistory.clear();
     switch (Engine.ExecuteStep()) {
     case srOk: View.ActivePane = pnCode; break;
-    case srHalted: reply.Message = TMessage{texts::Halted, TMessageKind::mkInformation, false}; break;
+    case srHalted:
+        reply.Message = TMessage{texts::Halted, TMessageKind::mkInformation, false};
+        break;
     case srAddressLimit:
         reply.Message = TMessage{texts::AddressLimit, TMessageKind::mkError, true};
         break;

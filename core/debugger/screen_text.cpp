@@ -54,8 +54,7 @@ std::string StackOffsetText(unsigned row) {
 
 std::string StackRowText(const TMachineState& machine, unsigned row) {
     const uint16_t lo = uint16_t(machine.Registers.SP + 2 * int(row) - 10);
-    const uint16_t word =
-        uint16_t(machine.ReadByte(uint16_t(lo + 1)) << 8 | machine.ReadByte(lo));
+    const uint16_t word = uint16_t(machine.ReadByte(uint16_t(lo + 1)) << 8 | machine.ReadByte(lo));
     return StackOffsetText(row) + "  " + HexWord(word);
 }
 
@@ -77,11 +76,13 @@ std::string AnimationStep(uint8_t& ticks, uint8_t& shift) {
     static const std::string chevron = "\u00BB";
     std::string bar;
     if (ticks <= 10) {
-        for (int i = 0; i < ticks; ++i) bar += chevron;
+        for (int i = 0; i < ticks; ++i)
+            bar += chevron;
         bar.append(std::size_t(10 - ticks), ' ');
     } else {
         bar.append(shift, ' ');
-        for (int i = shift; i < 10; ++i) bar += chevron;
+        for (int i = shift; i < 10; ++i)
+            bar += chevron;
     }
     return texts::StatusRunning + bar + texts::StopHint;
 }
@@ -107,9 +108,8 @@ std::array<TCodeRow, 16> TDebugger::CodePane() const {
         row.Text = CodeRowText(Listing.Line(i));
         const int bp = i <= 0xFFFF ? Machine.FindBreakpoint(uint16_t(i)) : -1;
         if (bp >= 0)
-            row.Breakpoint = Machine.Breakpoints[std::size_t(bp)].Enabled
-                                 ? TBreakMark::bmEnabled
-                                 : TBreakMark::bmDisabled;
+            row.Breakpoint = Machine.Breakpoints[std::size_t(bp)].Enabled ? TBreakMark::bmEnabled
+                                                                          : TBreakMark::bmDisabled;
         row.Pointer = i == Listing.CurrentLine;
         row.ArrowUp = row.Pointer && View.ArrowUp;
         row.ArrowDown = row.Pointer && View.ArrowDown;

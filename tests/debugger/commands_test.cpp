@@ -112,7 +112,8 @@ TEST_F(Commands, MemoryGridArrowsScrollAtTheEdgesAndSkipTheEmptyColumn) {
     Debugger.View.DataTop = 0x0010;
     Debugger.KeyDown(Key(TKey::kyUp)); // row 0: the grid scrolls
     EXPECT_EQ(Debugger.View.DataTop, 0x0008);
-    for (int i = 0; i < 4; ++i) Debugger.KeyDown(Key(TKey::kyDown));
+    for (int i = 0; i < 4; ++i)
+        Debugger.KeyDown(Key(TKey::kyDown));
     EXPECT_EQ(Debugger.View.GridRow, 4);
     Debugger.KeyDown(Key(TKey::kyDown));
     EXPECT_EQ(Debugger.View.DataTop, 0x0010);
@@ -200,8 +201,7 @@ TEST_F(Commands, PaneSwitchingKeysAndRunHereEnabling) {
 TEST_F(Commands, KeyHintsAndTheDisabledKeys) {
     Enter(Program);
     EXPECT_EQ(Debugger.KeyDown(Key(TKey::kyShift, true)).StatusText, texts::HintShiftCode);
-    EXPECT_EQ(Debugger.KeyDown(Key(TKey::kyControl, false, true)).StatusText,
-              texts::HintCtrlCode);
+    EXPECT_EQ(Debugger.KeyDown(Key(TKey::kyControl, false, true)).StatusText, texts::HintCtrlCode);
     EXPECT_EQ(Debugger.KeyUp(Key(TKey::kyShift)).StatusText, "");
     EXPECT_EQ(Debugger.KeyDown(Key(TKey::kyDown)).StatusText, "");
     Debugger.SwitchPane(pnMemory);

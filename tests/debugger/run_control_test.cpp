@@ -39,8 +39,7 @@ TEST_F(RunControl, EntersOnTheKickOffLineInTheSecondRow) {
 TEST_F(RunControl, SyntaxErrorsKeepDebugModeOff) {
     const TReply reply = Enter("  MOV A,Q\n");
     ASSERT_TRUE(reply.Message);
-    EXPECT_EQ(reply.Message->Text,
-              "File has syntax error(s)\n\rCould NOT enter into debug mode !");
+    EXPECT_EQ(reply.Message->Text, "File has syntax error(s)\n\rCould NOT enter into debug mode !");
     EXPECT_EQ(reply.Message->Kind, TMessageKind::mkError);
     EXPECT_TRUE(reply.Message->ErrorSound);
     EXPECT_FALSE(Machine.DebugModeActive);
@@ -105,7 +104,8 @@ TEST_F(RunControl, BreakpointCommandsActOnTheCursorLine) {
 
 TEST_F(RunControl, StepOverRunsATakenCallAndStepsAFailedOne) {
     Enter(Program);
-    for (int i = 0; i < 7; ++i) Debugger.TraceInto(); // to the CALL at 2006 ... and beyond
+    for (int i = 0; i < 7; ++i)
+        Debugger.TraceInto(); // to the CALL at 2006 ... and beyond
     // 7 traces: MVI, DCR, JNZ, DCR, JNZ, DCR, JNZ -> PC 2006.
     ASSERT_EQ(PC(), 0x2006);
 
@@ -140,7 +140,8 @@ TEST_F(RunControl, BreakpointInsideASteppedOverCallKeepsTheCallTracked) {
     Enter(Program);
     CursorTo(0x2012);
     Debugger.ToggleBreakpoint();
-    for (int i = 0; i < 7; ++i) Debugger.TraceInto();
+    for (int i = 0; i < 7; ++i)
+        Debugger.TraceInto();
     ASSERT_EQ(PC(), 0x2006);
 
     TReply stop = Finish(Debugger.StepOver());
@@ -202,18 +203,17 @@ TEST_P(RunStops, ReportTheirTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RunStops,
-    ::testing::Values(
-        StopCase{"  MVI A,1\n  HLT\n", TStopReason::stHalted,
-                 "Execution is terminated due to \"HLT\" instruction",
-                 TMessageKind::mkInformation, "Execution is terminated ...", 0x2002},
-        StopCase{"  LXI HL,1234H\n  SHLD 0FFFFH\n", TStopReason::stAddressLimit,
-                 "The parameter of this type instruction must be less than $FFFF",
-                 TMessageKind::mkError, "", 0x2003},
-        StopCase{"  JMP 0FFFFH\n", TStopReason::stPcLimit, "Reg PC exceeds 64KB boundary",
-                 TMessageKind::mkError, "", 0xFFFF},
-        StopCase{"  MVI A,1\n  OUT 30H\n  HLT\n", TStopReason::stPortError,
-                 "Output port is undefined !", TMessageKind::mkWarning,
-                 "  Execution stopped due to Port Definition Error ...", 0x2004}));
+    ::testing::Values(StopCase{"  MVI A,1\n  HLT\n", TStopReason::stHalted,
+                               "Execution is terminated due to \"HLT\" instruction",
+                               TMessageKind::mkInformation, "Execution is terminated ...", 0x2002},
+                      StopCase{"  LXI HL,1234H\n  SHLD 0FFFFH\n", TStopReason::stAddressLimit,
+                               "The parameter of this type instruction must be less than $FFFF",
+                               TMessageKind::mkError, "", 0x2003},
+                      StopCase{"  JMP 0FFFFH\n", TStopReason::stPcLimit,
+                               "Reg PC exceeds 64KB boundary", TMessageKind::mkError, "", 0xFFFF},
+                      StopCase{"  MVI A,1\n  OUT 30H\n  HLT\n", TStopReason::stPortError,
+                               "Output port is undefined !", TMessageKind::mkWarning,
+                               "  Execution stopped due to Port Definition Error ...", 0x2004}));
 
 TEST_F(RunControl, TraceIntoReportsEachEnding) {
     Enter("  HLT\n");
@@ -279,7 +279,8 @@ TEST_F(RunControl, TerminateDuringARunEndsItAndForgetsTheSession) {
 
 TEST_F(RunControl, UndoWalksBackThroughASteppedOverSubroutine) {
     Enter(Program);
-    for (int i = 0; i < 7; ++i) Debugger.TraceInto();
+    for (int i = 0; i < 7; ++i)
+        Debugger.TraceInto();
     Finish(Debugger.StepOver()); // CALL sub .. RET: six steps
     ASSERT_EQ(PC(), 0x2009);
     const uint16_t expected[] = {0x2015, 0x2021, 0x2020, 0x2012, 0x2010, 0x2006};
@@ -389,14 +390,16 @@ TEST_F(RunControl, OptionsSetEntryPointsPortsAndUndoDepth) {
     EXPECT_EQ(Debugger.View.DataTop, 0xFFD8);
     EXPECT_EQ(Machine.Ports.ControlWord, 0x0C); // only C is an output
     Machine.Ports.LatchA = 0x5A;
-    for (int i = 0; i < 5; ++i) Debugger.TraceInto();
+    for (int i = 0; i < 5; ++i)
+        Debugger.TraceInto();
     EXPECT_EQ(Machine.Registers.A, 0x5A);
     EXPECT_EQ(Debugger.Journal.Count(), 5);
 
     options.MaxUndo = 3; // lowered: the newest three stay
     Debugger.ApplyOptions(options);
     EXPECT_EQ(Debugger.Journal.Count(), 3);
-    for (int i = 0; i < 4; ++i) Debugger.Undo(); // the fourth changes nothing
+    for (int i = 0; i < 4; ++i)
+        Debugger.Undo(); // the fourth changes nothing
     EXPECT_EQ(PC(), 0x4003);
 
     options.MaxUndo = 0;
@@ -410,15 +413,18 @@ TEST(Animation, GrowsEmptiesAndRestartsWhereItStopped) {
     const std::string tail = "            Press Alt+Break to STOP";
     const auto bar = [](int chevrons, int blanksBefore, int blanksAfter) {
         std::string s(std::size_t(blanksBefore), ' ');
-        for (int i = 0; i < chevrons; ++i) s += "\u00BB";
+        for (int i = 0; i < chevrons; ++i)
+            s += "\u00BB";
         return s + std::string(std::size_t(blanksAfter), ' ');
     };
     uint8_t ticks = 0, shift = 0;
     EXPECT_EQ(AnimationStep(ticks, shift), head + bar(1, 0, 9) + tail);
-    for (int i = 2; i <= 10; ++i) AnimationStep(ticks, shift);
+    for (int i = 2; i <= 10; ++i)
+        AnimationStep(ticks, shift);
     EXPECT_EQ(ticks, 10);
     EXPECT_EQ(AnimationStep(ticks, shift), head + bar(9, 1, 0) + tail);
-    for (int i = 12; i <= 20; ++i) AnimationStep(ticks, shift);
+    for (int i = 12; i <= 20; ++i)
+        AnimationStep(ticks, shift);
     EXPECT_EQ(AnimationStep(ticks, shift), head + bar(0, 0, 10) + tail); // 21st: empty
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(shift, 0);

@@ -16,9 +16,12 @@ const TCodeRow& RowOfLine(const std::array<TCodeRow, 16>& rows, uint32_t line) {
 TEST_F(Screen, CodeRowsSpellAddressBytesAndMnemonic) {
     Enter("  MVI A,05H\n  LXI SP,3000H\n  HLT\n");
     const auto rows = Debugger.CodePane();
-    EXPECT_EQ(RowOfLine(rows, LineAt(0x2000)).Text, "2000  3E05" "       MVI A,05");
-    EXPECT_EQ(RowOfLine(rows, LineAt(0x2002)).Text, "2002  310030" "     LXI SP,3000");
-    EXPECT_EQ(RowOfLine(rows, LineAt(0x2005)).Text, "2005  76" "         HLT");
+    EXPECT_EQ(RowOfLine(rows, LineAt(0x2000)).Text, "2000  3E05"
+                                                    "       MVI A,05");
+    EXPECT_EQ(RowOfLine(rows, LineAt(0x2002)).Text, "2002  310030"
+                                                    "     LXI SP,3000");
+    EXPECT_EQ(RowOfLine(rows, LineAt(0x2005)).Text, "2005  76"
+                                                    "         HLT");
     EXPECT_TRUE(RowOfLine(rows, LineAt(0x2000)).Pointer);
     EXPECT_FALSE(RowOfLine(rows, LineAt(0x2002)).Pointer);
 }
@@ -101,7 +104,8 @@ TEST_F(Screen, FlagRowsAndTheFlagByteBox) {
     EXPECT_EQ(Debugger.FlagByteBox().TextColor, dcChangedRegisterFont);
     const auto rows = Debugger.FlagPane();
     const char* expected[8] = {"S=0", "Z=1", "-", "A=0", "-", "P=1", "-", "C=0"};
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(rows[r].Text, expected[r]) << r;
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(rows[r].Text, expected[r]) << r;
     EXPECT_EQ(rows[1].TextColor, dcChangedRegisterFont);
     EXPECT_EQ(rows[2].X, 12);
     EXPECT_EQ(rows[5].Y, 5 + 16 * 5);
