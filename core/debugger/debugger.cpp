@@ -126,7 +126,14 @@ TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
 
 TReply TDebugger::Reload(const std::vector<std::string>& lines, const std::string& fileName) {
     EnableRunActions(false);
-    return EnterDebugMode(lines, fileName);
+    TReply reply = EnterDebugMode(lines, fileName);
+    // A failed compilation leaves debug mode: end it wholly, so the editor comes back instead
+    // of a debug screen whose commands are all disabled.
+    if (!Machine.DebugModeActive) {
+        Terminate();
+        reply.StatusText = "";
+    }
+    return reply;
 }
 
 TReply TDebugger::Terminate() {

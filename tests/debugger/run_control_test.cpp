@@ -328,6 +328,19 @@ TEST_F(RunControl, ReloadKeepsBreakpointsAndJournalAndRestartsAtKickOff) {
     EXPECT_EQ(PC(), 0x2009);
 }
 
+TEST_F(RunControl, ReloadThatNoLongerCompilesLeavesDebugMode) {
+    Enter(Program);
+    CursorTo(0x2009);
+    Debugger.ToggleBreakpoint();
+    const TReply reply = Debugger.Reload(SourceLines("  MOV A,Q\n"), "p.asm");
+    ASSERT_TRUE(reply.Message);
+    EXPECT_EQ(reply.Message->Text,
+              "File has syntax error(s)\n\rCould NOT enter into debug mode !");
+    EXPECT_FALSE(Machine.DebugModeActive);
+    EXPECT_FALSE(Debugger.Listing.Allocated());
+    EXPECT_TRUE(Machine.Breakpoints.empty());
+}
+
 TEST_F(RunControl, HotRescueFromPCRebuildsOnlyFromThePCLine) {
     Enter("  NOP\n  NOP\n  NOP\n");
     // Bytes changed behind the listing's back.
