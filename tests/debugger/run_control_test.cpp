@@ -334,8 +334,7 @@ TEST_F(RunControl, ReloadThatNoLongerCompilesLeavesDebugMode) {
     Debugger.ToggleBreakpoint();
     const TReply reply = Debugger.Reload(SourceLines("  MOV A,Q\n"), "p.asm");
     ASSERT_TRUE(reply.Message);
-    EXPECT_EQ(reply.Message->Text,
-              "File has syntax error(s)\n\rCould NOT enter into debug mode !");
+    EXPECT_EQ(reply.Message->Text, "File has syntax error(s)\n\rCould NOT enter into debug mode !");
     EXPECT_FALSE(Machine.DebugModeActive);
     EXPECT_FALSE(Debugger.Listing.Allocated());
     EXPECT_TRUE(Machine.Breakpoints.empty());
