@@ -11,7 +11,9 @@ TEST(OpcodeTable, IsSortedUniqueAndComplete) {
     std::set<std::string> patterns;
     int byCount[3] = {};
     for (std::size_t i = 0; i < OpcodeCount; ++i) {
-        if (i > 0) EXPECT_LT(std::string(OpcodeTable[i - 1].Pattern), OpcodeTable[i].Pattern);
+        if (i > 0) {
+            EXPECT_LT(std::string(OpcodeTable[i - 1].Pattern), OpcodeTable[i].Pattern);
+        }
         EXPECT_LE(std::string(OpcodeTable[i].Pattern).size(), 8u);
         patterns.insert(OpcodeTable[i].Pattern);
         ++byCount[OpcodeTable[i].OperandBytes];
