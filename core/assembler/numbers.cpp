@@ -45,12 +45,10 @@ bool ConvertInteger(std::string_view s, int64_t& out) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     int base = 10;
+    // Only "$" or "X" introduce hexadecimal: after a blank or a sign, "0X1F" is not a number.
     if (i < s.size() && (s[i] == '$' || s[i] == 'X' || s[i] == 'x')) {
         base = 16;
         ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'X' || s[i + 1] == 'x')) {
-        base = 16;
-        i += 2;
     }
     if (i >= s.size()) return false;
     int64_t value = 0;

@@ -20,6 +20,7 @@ TEST(ParseNumber, ReadsEveryFormAndErrorCode) {
         {"11111111111111111B", -2},           {"12B", -3},        {"999999", -2},
         {"1000000", -2},   {"-1", -2},        {"A", -3},          {"+12", 12},
         {" 7", 7},         {"7 ", -3},        {"-", -3},          {"$", -3},
+        {"+X1F", 31},      {"+0X1F", -3},     {" 0x1F", -3},      {"-0", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
 }
