@@ -77,6 +77,7 @@ private slots:
     void keysChangeTheDisplay_data();
     void keysChangeTheDisplay();
     void buttonsChangeTheDisplay();
+    void buttonsPaintFrameAndBevel();
     void modeSwitchShowsShiftButtonsAndCaptions();
     void spaceAndIndicatorToggleTheBase();
     void alwaysOnTopFollowsTheCheckMark();
@@ -165,6 +166,27 @@ void NumerraWindowTest::buttonsChangeTheDisplay() {
     QCOMPARE(w.DisplayText(), QString("10"));
     QTest::mouseClick(w.Button(cmClear), Qt::LeftButton);
     QCOMPARE(w.DisplayText(), QString("0"));
+}
+
+void NumerraWindowTest::buttonsPaintFrameAndBevel() {
+    TfrmCalculator w;
+    w.show();
+    TCalcButton* button = w.Button(cmDigit0 + 5);
+    auto edges = [button] {
+        const QImage image = button->grab().toImage();
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        const int midX = image.width() / 2;
+        const int midY = image.height() / 2;
+        auto at = [&image](int x, int y) { return QColor(image.pixel(x, y)).name(); };
+        // frame, then bevel top, left, bottom, right
+        return QStringList{at(0, midY), at(right, midY), at(midX, 0),          at(midX, bottom),
+                           at(midX, 1), at(1, midY),     at(midX, bottom - 1), at(right - 1, midY)};
+    };
+    const QString b = "#000000", wh = "#ffffff";
+    QCOMPARE(edges(), QStringList({b, b, b, b, wh, wh, b, b}));
+    button->setDown(true);
+    QCOMPARE(edges(), QStringList({b, b, b, b, b, b, wh, wh}));
 }
 
 void NumerraWindowTest::modeSwitchShowsShiftButtonsAndCaptions() {

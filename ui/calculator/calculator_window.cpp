@@ -129,7 +129,8 @@ void TCalcButton::paintEvent(QPaintEvent*) {
     p.fillRect(r, palette().color(QPalette::Button));
     p.setPen(Qt::black);
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    const QRect bevel = r.adjusted(1, 1, -2, -2);
+    // The bevel lies right inside the frame on all four sides (right() is the last column).
+    const QRect bevel = r.adjusted(1, 1, -1, -1);
     const bool down = isDown();
     p.setPen(down ? Qt::black : Qt::white);
     p.drawLine(bevel.topLeft(), bevel.topRight());
