@@ -24,7 +24,8 @@ QString ResolveCommandLineFile(const QString& argument, const QString& programFo
     return {};
 }
 
-int RunVantrix(int argc, char** argv) {
+int RunVantrix(int argc, char** argv,
+               const std::function<void(TfrmVantrix&)>& windowCreated) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
     QApplication::setApplicationDisplayName(TfrmVantrix::ApplicationTitle);
@@ -63,6 +64,7 @@ int RunVantrix(int argc, char** argv) {
     server.Found = [&window] { window.BringToFront(); };
     server.OpenFile = [&window](const QString& file) { window.ReceiveHandOver(file); };
     server.Listen();
+    if (windowCreated) windowCreated(window);
     // The ports window, find/replace and the two options dialogs are created here, in
     // that order, once their work lands; the editor options load the settings file.
     window.Settings.LoadEditorSettings();

@@ -1,0 +1,10 @@
+# Vantrix's debug screen, ports window and run pump: Qt Test, offscreen.
+if(TARGET vantrix_debugger_ui)
+  add_executable(debugger_screen_tests ${CMAKE_CURRENT_LIST_DIR}/debugger_screen_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/debugger_harness.h)
+  target_include_directories(debugger_screen_tests PRIVATE ${CMAKE_SOURCE_DIR}/ui/debugger
+    ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(debugger_screen_tests PRIVATE vantrix_debugger_ui Qt6::Test)
+  add_test(NAME debugger_screen COMMAND debugger_screen_tests)
+  set_tests_properties(debugger_screen PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endif()

@@ -1,0 +1,198 @@
+#include "debug_attach.h"
+
+#include "debug_colors.h"
+#include "debug_controller.h"
+#include "shell/main_window.h"
+#include "shell/services.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace vantrix::debugui {
+
+namespace {
+
+shell::TActionUpdate When(bool enabled, int checked = -1) {
+    return {enabled, checked};
+}
+
+QIcon StopIcon() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 0, 0), 1));
+    p.setBrush(QColor(210, 30, 30));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
+    QIcon icon(picture);
+    return icon;
+}
+
+// Closing the window ends debug mode before the pages are asked about, also in a run.
+class TCloseGuard : public QObject {
+public:
+    TCloseGuard(TDebugController* controller, QWidget* window)
+        : QObject(controller), Controller_(controller) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) Controller_->TerminateForClose();
+        return false;
+    }
+
+private:
+    TDebugController* Controller_;
+};
+
+} // namespace
+
+TDebugController* DebuggerOf(shell::TfrmVantrix& window) {
+    return window.findChild<TDebugController*>(QStringLiteral("DebugController"),
+                                               Qt::FindDirectChildrenOnly);
+}
+
+TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
+    auto* controller = new TDebugController(window.Machine, window.Assembler(), &window);
+    window.SetDebugScreen(controller->Screen());
+    shell::ApplyNormalCursor(controller->Ports());
+    shell::TActionRegistry& a = window.Actions();
+
+    TDebugHost& host = controller->Host;
+    host.ActiveSource = [&window](std::vector<std::string>& lines, std::string& fileName) {
+        shell::TEditor* editor = window.ActiveEditor();
+        if (!editor) return false;
+        const QStringList text = editor->Lines();
+        lines.clear();
+        lines.reserve(std::size_t(text.size()));
+        for (const QString& line : text)
+            lines.push_back(line.toStdString());
+        fileName = editor->FileName.toStdString();
+        return true;
+    };
+    host.ShowCompileMessages = [&window, &a](const TCompileResult& result) {
+        window.lstbxErrMsg->clear();
+        for (const std::string& line : result.Messages)
+            window.lstbxErrMsg->addItem(QString::fromStdString(line));
+        if (result.ShowMessageWindow) {
+            window.lstbxErrMsg->show();
+            a.Action(QStringLiteral("MessageWindow1"))->setChecked(true);
+            if (window.lstbxErrMsg->count() > 0) window.lstbxErrMsg->setCurrentRow(0);
+            window.lstbxErrMsg->setFocus();
+        }
+    };
+    host.ShowDebugScreen = [&window](bool on) {
+        window.ShowDebugScreen(on);
+        window.SetSimpleMode(on || window.PageCount() == 0);
+        if (!on) window.PageControlChange();
+    };
+    host.SetSimpleText = [&window](const QString& text) { window.SetSimpleText(text); };
+    host.SetRunFont = [&window](bool running) {
+        if (running) {
+            QFont font = PaneFont();
+            font.setBold(false);
+            window.statusBar()->setFont(font);
+        } else {
+            window.statusBar()->setFont(QApplication::font());
+        }
+    };
+    host.ShowMessage = [](const TMessage& message) { shell::ShowMessageBox(message); };
+    host.UpdateActions = [&a] { a.UpdateAll(); };
+    host.SetShowPortsChecked = [&a](bool checked) {
+        a.Action(QStringLiteral("ShowPorts1"))->setChecked(checked);
+    };
+
+    // Handlers.
+    const struct {
+        const char* Name;
+        void (TDebugController::*Handler)();
+    } handlers[] = {
+        {"DebugMode1", &TDebugController::DebugMode1Click},
+        {"DebugTerminateCmd", &TDebugController::DebugTerminateCmdExecute},
+        {"DebugReloadCmd", &TDebugController::DebugReloadCmdExecute},
+        {"DebugBreakpointCmd", &TDebugController::DebugBreakpointCmdExecute},
+        {"DebugBreakpointStateCmd", &TDebugController::DebugBreakpointStateCmdExecute},
+        {"DebugRunHereCmd", &TDebugController::DebugRunHereCmdExecute},
+        {"DebugTraceIntoCmd", &TDebugController::DebugTraceIntoCmdExecute},
+        {"DebugStepOverCmd", &TDebugController::DebugStepOverCmdExecute},
+        {"DebugRunCmd", &TDebugController::DebugRunCmdExecute},
+        {"DebugHotRescueCmd", &TDebugController::DebugHotRescueCmdExecute},
+        {"DebugUndoCmd", &TDebugController::DebugUndoCmdExecute},
+        {"ShowPorts1", &TDebugController::ShowPorts1Click},
+        {"MenuItem00", &TDebugController::MenuItem00Click},
+        {"MenuItemPC", &TDebugController::MenuItemPCClick},
+    };
+    for (const auto& h : handlers) {
+        const auto handler = h.Handler;
+        a.SetExecute(QString::fromLatin1(h.Name),
+                     [controller, handler] { (controller->*handler)(); });
+    }
+
+    // Enabling: the run actions follow the debugger; Breakpoint and Breakpoint State keep the
+    // Project menu's rule; Undo works in debug mode only, so the editor keeps Ctrl+Backspace.
+    const auto runRule = [controller] { return When(controller->RunActionsEnabled()); };
+    for (const char* name : {"DebugTerminateCmd", "DebugReloadCmd", "DebugTraceIntoCmd",
+                             "DebugStepOverCmd", "DebugRunCmd", "DebugHotRescueCmd"})
+        a.SetUpdate(QString::fromLatin1(name), runRule);
+    a.SetUpdate(QStringLiteral("DebugRunHereCmd"),
+                [controller] { return When(controller->RunHereEnabled()); });
+    a.SetUpdate(QStringLiteral("DebugUndoCmd"),
+                [controller] { return When(controller->UndoEnabled()); });
+    a.SetUpdate(QStringLiteral("MenuItem00"),
+                [controller] { return When(true, controller->HotRescueFromPC() ? 0 : 1); });
+    a.SetUpdate(QStringLiteral("MenuItemPC"),
+                [controller] { return When(true, controller->HotRescueFromPC() ? 1 : 0); });
+    a.Action(QStringLiteral("ShowPorts1"))->setCheckable(true);
+
+    // Stop: enabled only during a run.
+    QAction* stop = a.Add(
+        QStringLiteral("DebugStopCmd"), QStringLiteral("&Stop"), {},
+        QStringLiteral("Stop the running program (Alt+Break, Ctrl+Break, Esc)"),
+        [controller] { controller->DebugStopCmdExecute(); },
+        [controller] { return When(controller->StopEnabled()); });
+    stop->setIcon(StopIcon());
+    stop->setEnabled(false);
+    if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QStringLiteral("tbtnStop"));
+        button->setDefaultAction(stop);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // The window is 630 pixels wide and the tool bar full: a narrow button, and one of the
+        // two separators before Trace Into gives way, so Exit stays on the bar.
+        button->setFixedSize(18, 24);
+        button->setIconSize(QSize(12, 12));
+        button->setToolTip(QStringLiteral("Stop the running program"));
+        button->setStatusTip(QStringLiteral("Stop the running program"));
+        // After Run Here, before the separator that follows it.
+        QList<QAction*> items = bar->actions();
+        for (qsizetype i = 0; i + 1 < items.size(); ++i)
+            if (items[i]->isSeparator() && items[i + 1]->isSeparator()) {
+                bar->removeAction(items[i + 1]);
+                items = bar->actions();
+                break;
+            }
+        QAction* before = nullptr;
+        for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+            QWidget* widget = bar->widgetForAction(items[i]);
+            if (widget && widget->objectName() == QStringLiteral("tbtnDebugRunHereCmd")) {
+                before = items[i + 1];
+                break;
+            }
+        }
+        if (before)
+            bar->insertWidget(before, button);
+        else
+            bar->addWidget(button);
+    }
+
+    new TCloseGuard(controller, &window);
+    a.UpdateAll();
+    return controller;
+}
+
+} // namespace vantrix::debugui

@@ -1,0 +1,402 @@
+#include "debug_controller.h"
+
+#include "debug_colors.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <limits>
+
+namespace vantrix::debugui {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
+// Alt+Break, and the keys that stand in for it on keyboards without Pause/Break.
+bool IsBreakKey(const QKeyEvent& event, bool onScreen) {
+    const int key = event.key();
+    return key == Qt::Key_Pause || key == Qt::Key_Cancel || (onScreen && key == Qt::Key_Escape);
+}
+
+} // namespace
+
+TKeyEvent ToDebugKey(const QKeyEvent& event) {
+    TKeyEvent key;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    key.Shift = modifiers & Qt::ShiftModifier;
+    key.Ctrl = modifiers & Qt::ControlModifier;
+    key.Alt = modifiers & Qt::AltModifier;
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    const int code = event.key();
+    switch (code) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key.Key = TKey::kyEnter; break;
+    case Qt::Key_Up: key.Key = TKey::kyUp; break;
+    case Qt::Key_Down: key.Key = TKey::kyDown; break;
+    case Qt::Key_Left: key.Key = TKey::kyLeft; break;
+    case Qt::Key_Right: key.Key = TKey::kyRight; break;
+    case Qt::Key_PageUp: key.Key = TKey::kyPageUp; break;
+    case Qt::Key_PageDown: key.Key = TKey::kyPageDown; break;
+    case Qt::Key_Home: key.Key = TKey::kyHome; break;
+    case Qt::Key_End: key.Key = TKey::kyEnd; break;
+    case Qt::Key_F6: key.Key = TKey::kyF6; break;
+    case Qt::Key_Insert: key.Key = TKey::kyInsert; break;
+    case Qt::Key_Delete: key.Key = TKey::kyDelete; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: key.Key = TKey::kyTab; break;
+    case Qt::Key_Shift: key.Key = TKey::kyShift; break;
+    case Qt::Key_Control: key.Key = TKey::kyControl; break;
+    case Qt::Key_Plus:
+        if (keypad) key.Key = TKey::kyNumPlus;
+        break;
+    case Qt::Key_Minus:
+        if (keypad) key.Key = TKey::kyNumMinus;
+        break;
+    default:
+        if (code >= Qt::Key_A && code <= Qt::Key_Z) {
+            key.Key = TKey::kyLetter;
+            key.Letter = char('A' + (code - Qt::Key_A));
+        }
+        break;
+    }
+    return key;
+}
+
+TDebugController::TDebugController(TMachineState& machine, TAssemblerState& assembler,
+                                   QWidget* window)
+    : QObject(window), Debugger_(machine, assembler), Window_(window) {
+    setObjectName(QStringLiteral("DebugController"));
+    Screen_ = new TDebugScreen(Debugger_);
+    Screen_->OnHint = [this](const QString& text) { SetStatus(text); };
+    Screen_->OnPaneClick = [this] { UpdateActions(); };
+
+    Ports_ = new TfrmPorts(machine, window);
+    Ports_->OnClosed = [this] {
+        ShowPortsChecked_ = false;
+        if (Host.SetShowPortsChecked) Host.SetShowPortsChecked(false);
+        if (Debugger_.Machine.DebugModeActive && Screen_) Screen_->RedrawDebugScreen();
+    };
+    Debugger_.SetPortsObserver(&Ports_->Observer());
+    Debugger_.SetMessageBoxHook([this](const TMessage& message) { ShowMessage(message); });
+
+    TListingHooks& hooks = Debugger_.Listing.Hooks;
+    hooks.ListingRegenerated = [this] {
+        if (Screen_ && Debugger_.Machine.DebugModeActive) Screen_->RedrawDebugScreen();
+    };
+    hooks.LetMessagesThrough = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.SetStatusText = [this](const std::string& text) { SetStatus(FromUtf8(text)); };
+
+    ExecTimer_ = new QTimer(this);
+    ExecTimer_->setObjectName(QStringLiteral("ExecTimer"));
+    ExecTimer_->setInterval(100);
+    connect(ExecTimer_, &QTimer::timeout, this, [this] { ExecTimerTimer(); });
+
+    qApp->installEventFilter(this);
+}
+
+TDebugController::~TDebugController() {
+    qApp->removeEventFilter(this);
+    Debugger_.SetPortsObserver(nullptr);
+    Debugger_.Listing.Hooks = {};
+    delete Screen_.data(); // not yet handed to a parent, or still owned by the window
+}
+
+// ---- what the replies ask for ------------------------------------------------------------
+
+void TDebugController::SetStatus(const QString& text) {
+    if (Host.SetSimpleText) Host.SetSimpleText(text);
+}
+
+void TDebugController::ShowMessage(const TMessage& message) {
+    if (Host.ShowMessage) {
+        Host.ShowMessage(message);
+        return;
+    }
+    const QString text = FromUtf8(message.Text);
+    switch (message.Kind) {
+    case TMessageKind::mkError: QMessageBox::critical(Window_, QString(), text); break;
+    case TMessageKind::mkWarning: QMessageBox::warning(Window_, QString(), text); break;
+    default: QMessageBox::information(Window_, QString(), text); break;
+    }
+}
+
+std::optional<QString> TDebugController::AskText(const TInputRequest& request) {
+    if (Host.AskText) return Host.AskText(request);
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(Window_, FromUtf8(request.Caption), FromUtf8(request.Prompt),
+                              QLineEdit::Normal, FromUtf8(request.Text), &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+void TDebugController::UpdateActions() {
+    if (Host.UpdateActions) Host.UpdateActions();
+}
+
+void TDebugController::SetCanvasBusy(bool busy) {
+    if (!Screen_) return;
+    if (busy)
+        Screen_->setCursor(Qt::BusyCursor);
+    else
+        Screen_->unsetCursor();
+}
+
+void TDebugController::HandleReply(TReply reply) {
+    for (;;) {
+        if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
+        if (Screen_) Screen_->RedrawDebugScreen();
+        if (reply.Message) ShowMessage(*reply.Message);
+        if (reply.WarningBeep) QApplication::beep();
+        if (reply.Running) {
+            PumpRun();
+            return;
+        }
+        if (!reply.Input) break;
+        const TInputRequest request = *reply.Input;
+        const std::optional<QString> text = AskText(request);
+        if (!text) break;
+        reply = Debugger_.Answer(request, text->toStdString());
+    }
+    UpdateActions();
+}
+
+// ---- the run pump ------------------------------------------------------------------------
+
+void TDebugController::PumpRun() {
+    QPointer<TDebugController> alive(this);
+    SetCanvasBusy(true);
+    if (Host.SetRunFont) Host.SetRunFont(true);
+    ExecTimer_->start();
+    UpdateActions();
+
+    std::optional<TReply> end;
+    for (;;) {
+        end = Debugger_.RunSlice(std::numeric_limits<uint64_t>::max(),
+                                 std::chrono::steady_clock::now() + SliceLength);
+        if (end) break;
+        // Painting, timers, menus, the ports window and the break keys between two slices.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!alive) return;
+    }
+
+    ExecTimer_->stop();
+    if (Host.SetRunFont) Host.SetRunFont(false);
+    SetCanvasBusy(false);
+    if (Debugger_.LastStopReason() == TStopReason::stTerminated ||
+        !Debugger_.Machine.DebugModeActive) {
+        UpdateActions();
+        return;
+    }
+    HandleReply(*end);
+}
+
+void TDebugController::ExecTimerTimer() {
+    if (!Debugger_.Running()) return;
+    SetStatus(FromUtf8(Debugger_.AnimationTick()));
+}
+
+// ---- actions -----------------------------------------------------------------------------
+
+void TDebugController::DebugMode1Click() {
+    if (Debugger_.Machine.DebugModeActive) return;
+    EnterOrReload(false);
+}
+
+void TDebugController::DebugReloadCmdExecute() {
+    if (!Debugger_.RunActionsEnabled()) return;
+    EnterOrReload(true);
+}
+
+void TDebugController::EnterOrReload(bool reload) {
+    std::vector<std::string> lines;
+    std::string fileName;
+    if (!Host.ActiveSource || !Host.ActiveSource(lines, fileName)) return;
+    TReply reply;
+    {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        reply =
+            reload ? Debugger_.Reload(lines, fileName) : Debugger_.EnterDebugMode(lines, fileName);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!Debugger_.Machine.DebugModeActive) {
+        // The compilation failed (or building the screen did): the pages with the message
+        // window come back, also after a Reload.
+        if (Ports_) Ports_->close();
+        if (Host.ShowDebugScreen) Host.ShowDebugScreen(false);
+        if (Host.ShowCompileMessages && !Debugger_.LastCompile.CompileOK)
+            Host.ShowCompileMessages(Debugger_.LastCompile);
+        SetStatus(QString());
+        if (reply.Message) ShowMessage(*reply.Message);
+        UpdateActions();
+        return;
+    }
+    if (Host.ShowDebugScreen) Host.ShowDebugScreen(true);
+    if (Screen_) {
+        Screen_->ClearCanvas();
+        Screen_->setFocus();
+    }
+    if (Ports_) Ports_->RefreshPortsWindow();
+    HandleReply(reply);
+}
+
+void TDebugController::DebugTerminateCmdExecute() {
+    if (!Debugger_.Machine.DebugModeActive) return;
+    const TReply reply = Debugger_.Terminate();
+    ExecTimer_->stop();
+    if (Ports_ && Ports_->isVisible()) Ports_->close();
+    if (Host.ShowDebugScreen) Host.ShowDebugScreen(false);
+    if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
+    UpdateActions();
+}
+
+void TDebugController::TerminateForClose() {
+    DebugTerminateCmdExecute();
+}
+
+void TDebugController::DebugBreakpointCmdExecute() {
+    if (!Debugger_.BreakpointActionsEnabled()) return;
+    Debugger_.ToggleBreakpoint();
+    if (Screen_) Screen_->DrawCodePane();
+}
+
+void TDebugController::DebugBreakpointStateCmdExecute() {
+    if (!Debugger_.BreakpointActionsEnabled()) return;
+    Debugger_.ToggleBreakpointState();
+    if (Screen_) Screen_->DrawCodePane();
+}
+
+void TDebugController::DebugTraceIntoCmdExecute() {
+    if (!Debugger_.RunActionsEnabled() || Debugger_.Running()) return;
+    SetCanvasBusy(true);
+    SetStatus(QStringLiteral("  Executing ..."));
+    const TReply reply = Debugger_.TraceInto();
+    SetCanvasBusy(false);
+    HandleReply(reply);
+}
+
+void TDebugController::DebugStepOverCmdExecute() {
+    if (!Debugger_.RunActionsEnabled() || Debugger_.Running()) return;
+    SetCanvasBusy(true);
+    const TReply reply = Debugger_.StepOver();
+    SetCanvasBusy(false);
+    // The screen as the run starts from it (the debugger is busy from here on).
+    if (reply.Running && Screen_) Screen_->RenderAll();
+    HandleReply(reply);
+}
+
+void TDebugController::DebugRunCmdExecute() {
+    if (!Debugger_.RunActionsEnabled() || Debugger_.Running()) return;
+    const TReply reply = Debugger_.Run();
+    if (reply.Running && Screen_) Screen_->RenderAll();
+    HandleReply(reply);
+}
+
+void TDebugController::DebugRunHereCmdExecute() {
+    if (!Debugger_.RunHereEnabled() || Debugger_.Running()) return;
+    const TReply reply = Debugger_.RunHere();
+    if (reply.Running && Screen_) Screen_->RenderAll();
+    HandleReply(reply);
+}
+
+void TDebugController::DebugHotRescueCmdExecute() {
+    if (!Debugger_.RunActionsEnabled()) return;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const TReply reply = Debugger_.HotRescue();
+    QApplication::restoreOverrideCursor();
+    HandleReply(reply);
+}
+
+void TDebugController::DebugUndoCmdExecute() {
+    if (!Debugger_.Machine.DebugModeActive) return;
+    Debugger_.Undo();
+    // During a run the panes stay as they are; the run goes on from the restored state.
+    if (Screen_) Screen_->DrawPanes();
+    UpdateActions();
+}
+
+void TDebugController::DebugStopCmdExecute() {
+    if (Debugger_.Running()) Debugger_.RequestBreak();
+}
+
+void TDebugController::ShowPorts1Click() {
+    if (!Debugger_.Machine.DebugModeActive || !Ports_) return;
+    if (ShowPortsChecked_) {
+        Ports_->close(); // FormClose unchecks
+    } else {
+        ShowPortsChecked_ = true;
+        if (Host.SetShowPortsChecked) Host.SetShowPortsChecked(true);
+        Ports_->show();
+        Ports_->raise();
+    }
+}
+
+void TDebugController::MenuItem00Click() {
+    Debugger_.HotRescueMenuClick(false);
+    UpdateActions();
+}
+
+void TDebugController::MenuItemPCClick() {
+    Debugger_.HotRescueMenuClick(true);
+    UpdateActions();
+}
+
+// ---- keys --------------------------------------------------------------------------------
+
+bool TDebugController::IsScreenKeyTarget(QObject* watched) const {
+    if (!Screen_ || !Screen_->isVisible() || !Debugger_.Machine.DebugModeActive) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    return widget == Screen_ || Screen_->isAncestorOf(widget) || widget == Window_;
+}
+
+bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {
+    const int code = event->key();
+    if (Debugger_.Running()) {
+        if (press && IsBreakKey(*event, true)) {
+            Debugger_.RequestBreak();
+            return true;
+        }
+        return false;
+    }
+    const TKeyEvent key = ToDebugKey(*event);
+    if (!press) {
+        const TReply reply = Debugger_.KeyUp(key);
+        if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
+        return false;
+    }
+    if (!Debugger_.ScreenInputAllowed()) return false;
+    const TReply reply = Debugger_.KeyDown(key);
+    HandleReply(reply);
+    // Modifiers pass on (menus, shortcuts); every other key belongs to the screen.
+    return !IsModifierKey(code);
+}
+
+bool TDebugController::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A break key stops a run from any window of the program (the ports window too).
+    if (type == QEvent::KeyPress && Debugger_.Running() && IsBreakKey(*key, false)) {
+        Debugger_.RequestBreak();
+        return true;
+    }
+    if (!IsScreenKeyTarget(watched)) return false;
+    return PreviewKey(key, type == QEvent::KeyPress);
+}
+
+} // namespace vantrix::debugui

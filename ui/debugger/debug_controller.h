@@ -1,0 +1,122 @@
+#pragma once
+// TDebugController: the debugger's side of the main window. It owns the debugger, the debug
+// screen, the ports window and ExecTimer; it carries out the debug actions, pumps the
+// window's events between the run's slices, previews the keys of the debug screen and shows
+// what the debugger's replies ask for. The main window reaches it through TDebugHost.
+
+#include "debug_screen.h"
+#include "debugger/debugger.h"
+#include "ports_window.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QKeyEvent;
+class QTimer;
+
+namespace vantrix::debugui {
+
+// What the controller needs of the main window. Empty members fall back to plain Qt boxes
+// or do nothing.
+struct TDebugHost {
+    // The active page's lines (UTF-8) and file name; false when no page is open.
+    std::function<bool(std::vector<std::string>& lines, std::string& fileName)> ActiveSource;
+    // A failed compilation's lines for the message window.
+    std::function<void(const TCompileResult&)> ShowCompileMessages;
+    // true: the debug screen replaces the pages; false: the pages come back, the editor
+    // has the focus and the status bar shows its panels.
+    std::function<void(bool on)> ShowDebugScreen;
+    std::function<void(const QString&)> SetSimpleText;
+    // The status bar's font during a run ("Courier New") and after it.
+    std::function<void(bool running)> SetRunFont;
+    std::function<void(const TMessage&)> ShowMessage;
+    // An input box; nullopt for Cancel.
+    std::function<std::optional<QString>(const TInputRequest&)> AskText;
+    // The actions' enabling changed.
+    std::function<void()> UpdateActions;
+    // The check of "Show &Ports".
+    std::function<void(bool checked)> SetShowPortsChecked;
+};
+
+class TDebugController : public QObject {
+    Q_OBJECT
+public:
+    // window: the main window; key presses inside it reach the debug screen first.
+    TDebugController(TMachineState& machine, TAssemblerState& assembler, QWidget* window);
+    ~TDebugController() override;
+
+    TDebugHost Host;
+    // Length of one run slice; the window's events are processed between two slices.
+    std::chrono::microseconds SliceLength{4000};
+
+    TDebugger& Debugger() { return Debugger_; }
+    TDebugScreen* Screen() const { return Screen_; }
+    TfrmPorts* Ports() const { return Ports_; }
+    QTimer* ExecTimer() const { return ExecTimer_; }
+
+    // ---- actions
+    void DebugMode1Click();
+    void DebugTerminateCmdExecute();
+    void DebugReloadCmdExecute();
+    void DebugBreakpointCmdExecute();
+    void DebugBreakpointStateCmdExecute();
+    void DebugRunHereCmdExecute();
+    void DebugTraceIntoCmdExecute();
+    void DebugStepOverCmdExecute();
+    void DebugRunCmdExecute();
+    void DebugHotRescueCmdExecute();
+    void DebugUndoCmdExecute();
+    // Stop (tool bar, Esc and Ctrl+Break on the debug screen): Alt+Break for keyboards
+    // without a Pause/Break key.
+    void DebugStopCmdExecute();
+    void ShowPorts1Click();
+    void MenuItem00Click();
+    void MenuItemPCClick();
+    // The close query: debug mode ends first, also in the middle of a run.
+    void TerminateForClose();
+
+    // ---- enabling
+    bool RunActionsEnabled() const { return Debugger_.RunActionsEnabled(); }
+    bool RunHereEnabled() const { return Debugger_.RunHereEnabled(); }
+    bool BreakpointActionsEnabled() const { return Debugger_.BreakpointActionsEnabled(); }
+    bool StopEnabled() const { return Debugger_.Running(); }
+    bool UndoEnabled() const { return Debugger_.Machine.DebugModeActive; }
+    bool ShowPortsEnabled() const { return Debugger_.Machine.DebugModeActive; }
+    bool HotRescueFromPC() const { return Debugger_.HotRescueFromPC; }
+
+    // One key of the debug screen as the main window previews it; true when it was taken.
+    bool PreviewKey(QKeyEvent* event, bool press);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EnterOrReload(bool reload);
+    void HandleReply(TReply reply);
+    void PumpRun();
+    void ExecTimerTimer();
+    void SetStatus(const QString& text);
+    void ShowMessage(const TMessage& message);
+    std::optional<QString> AskText(const TInputRequest& request);
+    void UpdateActions();
+    void SetCanvasBusy(bool busy);
+    bool IsScreenKeyTarget(QObject* watched) const;
+
+    TDebugger Debugger_;
+    QPointer<QWidget> Window_;
+    QPointer<TDebugScreen> Screen_;
+    QPointer<TfrmPorts> Ports_;
+    QTimer* ExecTimer_ = nullptr;
+    bool ShowPortsChecked_ = false;
+};
+
+// The debugger's key for a Qt key event.
+TKeyEvent ToDebugKey(const QKeyEvent& event);
+
+} // namespace vantrix::debugui
