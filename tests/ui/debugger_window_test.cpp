@@ -1,0 +1,189 @@
+// The debugger in the main window: the run actions through their shortcuts, the status
+// bar, the Stop button, Terminate and the close query.
+
+#include "debug_attach.h"
+#include "debug_controller.h"
+#include "shell/editor.h"
+#include "shell/main_window.h"
+#include "shell_test_support.h"
+
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace vantrix;
+using namespace vantrix::shell;
+
+namespace {
+
+const char* const Program = R"(
+        MVI A,05H       ; 2000
+        CALL sub        ; 2002
+        MVI C,01H       ; 2005
+        HLT             ; 2007
+sub:    MVI B,07H       ; 2008
+        RET             ; 200A
+)";
+
+struct TWindow {
+    TfrmVantrix Window;
+    debugui::TDebugController* Debug = nullptr;
+
+    explicit TWindow(const char* program) {
+        Debug = debugui::AttachDebugger(Window);
+        Window.show();
+        Window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Window));
+        TEditor* page = Window.OpenEditorPage(QString(), false);
+        page->setText(QString::fromLatin1(program));
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : &Window, key, modifiers);
+    }
+    uint16_t PC() const { return Window.Machine.Registers.PC; }
+    bool Enabled(const char* name) {
+        Window.Actions().UpdateAll();
+        return Window.Actions()[QString::fromLatin1(name)]->isEnabled();
+    }
+};
+
+} // namespace
+
+class DebuggerWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void ShortcutsDriveTheDebugger();
+    void StopButtonAndCloseDuringARun();
+    void UndoKeyBelongsToTheEditorOutsideDebugMode();
+};
+
+void DebuggerWindowTest::ShortcutsDriveTheDebugger() {
+    TScriptedPrompts prompts;
+    TWindow w(Program);
+    QVERIFY(!w.Enabled("DebugTraceIntoCmd"));
+    QVERIFY(!w.Enabled("DebugStopCmd"));
+
+    w.Key(Qt::Key_F10, Qt::ControlModifier);
+    QVERIFY(w.Window.Machine.DebugModeActive);
+    QCOMPARE(w.Window.DebugScreen(), static_cast<QWidget*>(w.Debug->Screen()));
+    QVERIFY(w.Debug->Screen()->isVisible());
+    QVERIFY(w.Window.SimpleMode());
+    for (const char* name : {"DebugTraceIntoCmd", "DebugStepOverCmd", "DebugRunCmd",
+                             "DebugRunHereCmd", "DebugTerminateCmd", "DebugReloadCmd",
+                             "DebugHotRescueCmd", "DebugBreakpointCmd", "ShowPorts1"})
+        QVERIFY2(w.Enabled(name), name);
+    QVERIFY(!w.Enabled("DebugStopCmd"));
+
+    w.Key(Qt::Key_F7); // MVI A,05
+    QCOMPARE(w.Window.Machine.Registers.A, 5);
+    QCOMPARE(w.PC(), 0x2002);
+    QCOMPARE(w.Window.SimpleText(), QString());
+    w.Key(Qt::Key_F8); // CALL sub, stepped over
+    QCOMPARE(w.PC(), 0x2005);
+    QCOMPARE(w.Window.Machine.Registers.B, 7);
+
+    QCOMPARE(w.Debug->Debugger().Listing.Line(w.Debug->Debugger().CursorLine()).Address, 0x2005);
+    // Run Here to the HLT line, then undo its step.
+    w.Key(Qt::Key_Down);
+    QCOMPARE(w.Debug->Debugger().Listing.Line(w.Debug->Debugger().CursorLine()).Address, 0x2007);
+    w.Key(Qt::Key_F4);
+    QCOMPARE(w.PC(), 0x2007);
+    QCOMPARE(w.Window.Machine.Registers.C, 1);
+    w.Key(Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(w.PC(), 0x2005);
+    QCOMPARE(w.Window.Machine.Registers.C, 0);
+
+    // A breakpoint on the PC line: F9 stops at once, Ctrl+F5 switches it.
+    w.Key(Qt::Key_F5);
+    QCOMPARE(w.Window.Machine.Breakpoints.size(), std::size_t(1));
+    w.Key(Qt::Key_F5, Qt::ControlModifier);
+    QVERIFY(!w.Window.Machine.Breakpoints[0].Enabled);
+    w.Key(Qt::Key_F5, Qt::ControlModifier);
+    QVERIFY(w.Window.Machine.Breakpoints[0].Enabled);
+    w.Key(Qt::Key_F9);
+    QCOMPARE(w.PC(), 0x2005);
+    QCOMPARE(w.Window.SimpleText(), QStringLiteral("  Execution stopped due to breakpoint ..."));
+    QVERIFY(prompts.Shown.isEmpty());
+    w.Key(Qt::Key_F9); // on to the HLT
+    QCOMPARE(w.PC(), 0x2007);
+    QCOMPARE(w.Window.SimpleText(), QStringLiteral("Execution is terminated ..."));
+    QCOMPARE(prompts.Shown.size(), 1);
+    QCOMPARE(prompts.Shown[0].Text,
+             QStringLiteral("Execution is terminated due to \"HLT\" instruction"));
+    QCOMPARE(prompts.Shown[0].Kind, TMessageKind::mkInformation);
+
+    // Navigation keys reach the screen through the window.
+    w.Key(Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(w.Debug->Debugger().View.ActivePane, pnRegisters);
+    QVERIFY(!w.Enabled("DebugRunHereCmd"));
+    w.Key(Qt::Key_Left, Qt::ControlModifier);
+    QVERIFY(w.Enabled("DebugRunHereCmd"));
+
+    // Show Ports toggles the window.
+    w.Key(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(w.Debug->Ports()->isVisible());
+    QVERIFY(w.Window.Actions()[QStringLiteral("ShowPorts1")]->isChecked());
+
+    // Terminate: the editor comes back with the focus; the ports window closes.
+    w.Window.activateWindow();
+    w.Key(Qt::Key_F2, Qt::ControlModifier);
+    QVERIFY(!w.Window.Machine.DebugModeActive);
+    QVERIFY(!w.Debug->Ports()->isVisible());
+    QVERIFY(!w.Window.Actions()[QStringLiteral("ShowPorts1")]->isChecked());
+    QVERIFY(!w.Window.SimpleMode());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Window.ActiveEditor()));
+    QVERIFY(!w.Enabled("DebugTraceIntoCmd"));
+    QVERIFY(w.Enabled("DebugMode1"));
+}
+
+void DebuggerWindowTest::StopButtonAndCloseDuringARun() {
+    TScriptedPrompts prompts;
+    TWindow w("loop:   INR C\n        JMP loop\n");
+    auto* stop = w.Window.findChild<QToolButton*>(QStringLiteral("tbtnStop"));
+    QVERIFY(stop);
+    w.Key(Qt::Key_F10, Qt::ControlModifier);
+    QVERIFY(!stop->isEnabled());
+    bool stopEnabled = false, traceEnabled = true;
+    QTimer::singleShot(150, [&] {
+        w.Window.Actions().UpdateAll();
+        stopEnabled = stop->isEnabled();
+        traceEnabled = w.Window.Actions()[QStringLiteral("DebugTraceIntoCmd")]->isEnabled();
+        QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    w.Key(Qt::Key_F9);
+    QVERIFY(stopEnabled);
+    QVERIFY(!traceEnabled);
+    QCOMPARE(w.Window.SimpleText(), QStringLiteral("  Execution stopped due to  Alt+Break ..."));
+    QVERIFY(w.Window.Machine.DebugModeActive);
+
+    // Closing the window in the middle of a run ends debug mode; nothing runs afterwards.
+    uint8_t counted = 0;
+    QTimer::singleShot(150, [&] {
+        w.Window.close();
+        counted = w.Window.Machine.Registers.C;
+    });
+    prompts.Answers.enqueue(QMessageBox::No); // the modified page is not saved
+    w.Key(Qt::Key_F9);
+    QVERIFY(!w.Window.Machine.DebugModeActive);
+    QVERIFY(!w.Window.Machine.Executing);
+    QCOMPARE(w.Window.Machine.Registers.C, counted);
+    QCOMPARE(w.Debug->Debugger().LastStopReason(), TStopReason::stTerminated);
+}
+
+void DebuggerWindowTest::UndoKeyBelongsToTheEditorOutsideDebugMode() {
+    TWindow w(Program);
+    w.Key(Qt::Key_F10, Qt::ControlModifier);
+    w.Key(Qt::Key_F7);
+    w.Key(Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(w.Window.Machine.Registers.A, 5);
+    QVERIFY(!w.Enabled("DebugUndoCmd"));
+    w.Key(Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(w.Window.Machine.Registers.A, 5);
+    QCOMPARE(w.PC(), 0x2002);
+}
+
+QTEST_MAIN(DebuggerWindowTest)
+#include "debugger_window_test.moc"
