@@ -54,6 +54,9 @@ int AsmCommand(int argc, char** argv) {
     TCompileOptions options;
     options.GenerateListFile = lst;
     options.GenerateObjectFile = obj;
+    // A page's tab caption is its file name without the folder; it names the output files
+    // of a source whose name part is empty (".asm" gives ".asm.lst").
+    options.TabCaption = file.substr(file.find_last_of("/\\") + 1);
     const TCompileResult result = Compile(*assembler, *machine, *lines, file, options, PrintBox);
     if (!result.FailedFile.empty()) return Fail("cannot write '" + result.FailedFile + "'");
     for (const std::string& line : result.Messages)

@@ -46,6 +46,10 @@ asm_files)
     printf "Db '\xe9'\n" >"$work/l1.asm"
     expect 0 "" "" -- asm --obj "$work/l1.asm"
     printf 'E9\r\n' | cmp - "$work/l1.obj" || fail "Latin-1 source"
+    # A source named only by its extension: the outputs take the whole file name.
+    printf 'NOP\n' >"$work/.asm"
+    expect 0 "" "" -- asm --obj "$work/.asm"
+    printf '00\r\n' | cmp - "$work/.asm.obj" || fail "object file of .asm"
     mkdir "$work/ro" && cp "$work/ce.asm" "$work/ro/x.asm" && chmod 500 "$work/ro"
     if [ "$(id -u)" != 0 ]; then expect 2 "" "cannot write" -- asm --lst "$work/ro/x.asm"; fi
     chmod 700 "$work/ro"
