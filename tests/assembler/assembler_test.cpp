@@ -276,6 +276,14 @@ TEST(Assembler, InternalErrorBox) {
                                      TMessageKind::mkError, true}));
 }
 
+TEST(Assembler, LxiTakesALabelOnlyAsItsSecondOperand) {
+    // A label named like the pair must not stand in for a missing second operand.
+    auto a = Assemble({"HL: NOP", "LXI HL,XYZ", "LXI HL,HL"});
+    EXPECT_EQ(a->Messages(), (std::vector<std::string>{
+                                 "Line(2) : Number expected as second parameter  (or a label)"}));
+    EXPECT_EQ(a->Bytes(0x2001, 3), (Bytes{0x21, 0x00, 0x20}));
+}
+
 TEST(Assembler, LongLinesAndLongDbAreReadInFull) {
     std::string db = "Db 1";
     for (int i = 0; i < 299; ++i)
