@@ -8,9 +8,11 @@
 #include "shell_test_support.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -164,6 +166,47 @@ private slots:
         w.HistoryClick(kept);
         QCOMPARE(w.PageCount(), 2);
         QCOMPARE(w.History.Items().first(), kept);
+    }
+
+    void openDialogTakesANewNameOnlyWhenTheUserAgrees() {
+        QTemporaryDir dir;
+        TScriptedPrompts prompts;
+        const QString existing = WriteFile(dir, "old.asm", "NOP\n");
+        const QString typed = dir.filePath("new.a85");
+        struct TRow {
+            QString Name;
+            QMessageBox::StandardButton Answer;
+            bool Accepted;
+        };
+        const TRow rows[] = {{existing, QMessageBox::No, true},
+                             {typed, QMessageBox::No, false},
+                             {typed, QMessageBox::Yes, true}};
+        for (const TRow& row : rows) {
+            TOpenDialog dialog(nullptr, QStringLiteral("Open a text file ..."), dir.path(),
+                               QStringLiteral("All files (*)"));
+            dialog.selectFile(row.Name);
+            auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QVERIFY(buttons && buttons->button(QDialogButtonBox::Open)->isEnabled());
+            prompts.Answers.clear();
+            prompts.Answers.enqueue(row.Answer);
+            dialog.accept();
+            QVERIFY2((dialog.result() == QDialog::Accepted) == row.Accepted, qPrintable(row.Name));
+            if (row.Accepted) QCOMPARE(dialog.selectedFiles(), QStringList{row.Name});
+        }
+        // Only the new name is asked about; nothing is created.
+        QCOMPARE(prompts.Questions.size(), 2);
+        QCOMPARE(prompts.Questions[0],
+                 typed + QStringLiteral("\nThis file does not exist.\nCreate the file?"));
+        QVERIFY(!QFile::exists(typed));
+
+        // The agreed name opens no page and shows nothing, but enters the history.
+        TfrmVantrix w;
+        prompts.OpenResults.enqueue({{typed}, false});
+        w.FileOpenCmdExecute();
+        QCOMPARE(w.PageCount(), 0);
+        QVERIFY(prompts.Shown.isEmpty());
+        QCOMPARE(w.History.Items(), QStringList{typed});
+        QCOMPARE(w.Settings.LastFileDirectory, dir.path());
     }
 
     void saveKeepsEncodingAndLineEndings() {

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMediaDevices>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QWidget>
@@ -61,10 +65,7 @@ QMessageBox::StandardButton TPromptHandler::Question(const QString& text,
 TPromptHandler::TOpenResult TPromptHandler::OpenFileNames(const QString& title,
                                                           const QString& directory,
                                                           const QString& filter) {
-    QFileDialog dialog(DialogParent(), title, directory, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setDefaultSuffix("85");
+    TOpenDialog dialog(DialogParent(), title, directory, filter);
     auto* readOnly = new QCheckBox(QObject::tr("Open as &read-only"), &dialog);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
@@ -94,6 +95,48 @@ QString TPromptHandler::SaveFileName(const QString& title, const QString& propos
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+TOpenDialog::TOpenDialog(QWidget* parent, const QString& title, const QString& directory,
+                         const QString& filter)
+    : QFileDialog(parent, title, directory, filter) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setFileMode(QFileDialog::ExistingFiles);
+    setDefaultSuffix("85");
+    // The dialog turns its Open button off whenever the typed name does not exist; such a
+    // name is asked about in accept() instead, so the button stays on while a name is typed.
+    Name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        Open_ = buttons->button(QDialogButtonBox::Open);
+    if (!Name_ || !Open_) return;
+    Open_->installEventFilter(this);
+    connect(Name_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.trimmed().isEmpty()) Open_->setEnabled(true);
+    });
+}
+
+bool TOpenDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Open_ && event->type() == QEvent::EnabledChange && !Open_->isEnabled() &&
+        !Name_->text().trimmed().isEmpty())
+        Open_->setEnabled(true);
+    return QFileDialog::eventFilter(watched, event);
+}
+
+void TOpenDialog::accept() {
+    const QStringList files = selectedFiles();
+    QStringList missing;
+    for (const QString& file : files)
+        if (!QFileInfo::exists(file)) missing << file;
+    if (missing.isEmpty()) {
+        QFileDialog::accept();
+        return;
+    }
+    for (const QString& file : missing)
+        if (Prompts().Question(QDir::toNativeSeparators(file) +
+                                   QStringLiteral("\nThis file does not exist.\nCreate the file?"),
+                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+    QDialog::accept(); // past the dialog's own check that every name exists
 }
 
 TPromptHandler* SetPromptHandler(TPromptHandler* handler) {

@@ -6,10 +6,13 @@
 #include "machine/messages.h"
 
 #include <QCursor>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace vantrix::shell {
@@ -32,6 +35,25 @@ public:
                                       const QString& filter);
     virtual QString SaveFileName(const QString& title, const QString& proposed,
                                  const QString& filter);
+};
+
+// The Open dialog: several existing files, or a typed name that does not exist yet once
+// the user agreed to create it (the name is handed back; nothing is written).
+class TOpenDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    TOpenDialog(QWidget* parent, const QString& title, const QString& directory,
+                const QString& filter);
+
+public slots:
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* Name_ = nullptr;
+    QPushButton* Open_ = nullptr;
 };
 
 // Replaces the handler (nullptr restores the real boxes); returns the previous one.
