@@ -55,8 +55,9 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     Machine.EntryPoints.PortAIsInput = options.Ports.AIsInput != 0;
     Machine.EntryPoints.PortBIsInput = options.Ports.BIsInput != 0;
     Machine.EntryPoints.PortCIsInput = options.Ports.CIsInput != 0;
+    // A lowered depth trims the journal at the next recorded step, not here: until then
+    // every kept step can still be undone.
     Journal.SetMaxUndo(options.MaxUndo);
-    Journal.Trim();
 }
 
 bool TDebugger::BreakpointActionsEnabled() const {

@@ -407,8 +407,12 @@ TEST_F(RunControl, OptionsSetEntryPointsPortsAndUndoDepth) {
     EXPECT_EQ(Machine.Registers.A, 0x5A);
     EXPECT_EQ(Debugger.Journal.Count(), 5);
 
-    options.MaxUndo = 3; // lowered: the newest three stay
+    options.MaxUndo = 3; // lowered: nothing is lost until the next step
     Debugger.ApplyOptions(options);
+    EXPECT_EQ(Debugger.Journal.Count(), 5);
+    Debugger.Undo();
+    EXPECT_EQ(PC(), 0x4005);
+    Debugger.TraceInto(); // this step trims the journal to the new depth
     EXPECT_EQ(Debugger.Journal.Count(), 3);
     for (int i = 0; i < 4; ++i)
         Debugger.Undo(); // the fourth changes nothing
