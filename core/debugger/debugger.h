@@ -159,6 +159,8 @@ private:
     void EnableRunActions(bool enabled);
     void AbortRun();
     TReply StartRunLoop(TRunKind kind);
+    std::optional<TReply> RunSteps(uint64_t maxInstructions,
+                                   std::chrono::steady_clock::time_point deadline);
     TReply FinishRun();
     bool SearchMemory(const std::vector<uint8_t>& pattern);
     void ShowAddressInGrid(uint16_t address);

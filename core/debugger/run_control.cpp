@@ -88,8 +88,20 @@ TReply TDebugger::StartRunLoop(TRunKind kind) {
 
 std::optional<TReply> TDebugger::RunSlice(uint64_t maxInstructions,
                                           std::chrono::steady_clock::time_point deadline) {
+    if (!Machine.Executing) return TReply{}; // ended elsewhere (Terminate)
+    // An exception from a step (a box hook, the console, memory) still ends the run, so the
+    // screen does not stay locked and the run actions come back; then it goes on upwards.
+    try {
+        return RunSteps(maxInstructions, deadline);
+    } catch (...) {
+        if (Machine.Executing) FinishRun();
+        throw;
+    }
+}
+
+std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
+                                          std::chrono::steady_clock::time_point deadline) {
     TMachineState& m = Machine;
-    if (!m.Executing) return TReply{}; // ended elsewhere (Terminate)
     const bool anyBreakpoints = !m.Breakpoints.empty();
     const bool timed = deadline != std::chrono::steady_clock::time_point::max();
     const TRunKind kind = RunKind_;

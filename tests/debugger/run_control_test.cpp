@@ -1,5 +1,7 @@
 #include "debugger_fixture.h"
 
+#include <stdexcept>
+
 namespace vantrix::testing {
 namespace {
 
@@ -378,6 +380,19 @@ TEST_F(RunControl, UndefinedOpcodeShowsItsBoxAndTheRunGoesOn) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "This instruction did not included. Please e-mail this error .!");
     EXPECT_EQ(Debugger.LastStopReason(), TStopReason::stHalted);
+}
+
+TEST_F(RunControl, ExceptionDuringARunStillEndsIt) {
+    Debugger.SetMessageBoxHook([](const TMessage&) { throw std::runtime_error("box failed"); });
+    Enter("  MVI A,1\n  Db 08H\n  HLT\n");
+    ASSERT_TRUE(Debugger.Run().Running);
+    EXPECT_THROW(Debugger.RunSlice(100), std::runtime_error);
+    EXPECT_FALSE(Machine.Executing);
+    EXPECT_FALSE(Machine.RunActive);
+    EXPECT_EQ(Machine.DebuggerBusy, 0);
+    EXPECT_TRUE(Debugger.RunActionsEnabled());
+    EXPECT_TRUE(Debugger.ScreenInputAllowed());
+    EXPECT_EQ(Machine.ChangedRegisters, 0x01); // the marks of the run are shown
 }
 
 TEST_F(RunControl, RunMarksChangesOnceAtTheEnd) {
