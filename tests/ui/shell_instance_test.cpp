@@ -94,6 +94,21 @@ private slots:
         QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("1"));
     }
 
+    void aCopyOfAnotherUserIsNotTrusted() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("owner");
+        TSingleInstanceServer server;
+        int probes = 0;
+        server.Found = [&] { ++probes; };
+        QVERIFY(server.Listen(name));
+        // Connecting needs no answer from the server, so this runs on one thread; the
+        // hand-over between two copies of one user is the two-process test below.
+        TSingleInstanceClient stranger(name, long(::getuid()) + 1);
+        QVERIFY(!stranger.FindPreviousInstance());
+        QTest::qWait(50);
+        QCOMPARE(probes, 0); // nothing was sent to it
+    }
+
     void aStaleSocketDoesNotStopANewCopy() {
         QTemporaryDir dir;
         const QString name = dir.filePath("stale");

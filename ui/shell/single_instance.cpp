@@ -5,6 +5,11 @@
 #include <QTimer>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace vantrix::shell {
 
 namespace {
@@ -16,6 +21,28 @@ constexpr int ProbeTimeoutMs = 3000;
 constexpr int HandOverTimeoutMs = 20000;
 // A peer that starts a message and never finishes it is dropped.
 constexpr int StalledPeerMs = 5000;
+
+// Whether the process at the other end of a connected socket runs as `owner`.
+bool PeerRunsAs(const QLocalSocket& socket, long owner) {
+#if defined(Q_OS_LINUX)
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
+                     &length) != 0)
+        return false;
+    return long(credentials.uid) ==
+           (owner == TSingleInstanceClient::CurrentUser ? long(::getuid()) : owner);
+#elif defined(Q_OS_UNIX)
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::getpeereid(int(socket.socketDescriptor()), &uid, &gid) != 0) return false;
+    return long(uid) == (owner == TSingleInstanceClient::CurrentUser ? long(::getuid()) : owner);
+#else
+    Q_UNUSED(socket);
+    Q_UNUSED(owner);
+    return true; // the pipe's access list already admits only this user
+#endif
+}
 
 QByteArray Frame(char kind, const QByteArray& data) {
     QByteArray payload;
@@ -97,8 +124,8 @@ void TSingleInstanceServer::Serve(QLocalSocket* socket) {
     });
 }
 
-TSingleInstanceClient::TSingleInstanceClient(const QString& name)
-    : Name_(name), Socket_(new QLocalSocket) {}
+TSingleInstanceClient::TSingleInstanceClient(const QString& name, long owner)
+    : Name_(name), Owner_(owner), Socket_(new QLocalSocket) {}
 
 TSingleInstanceClient::~TSingleInstanceClient() {
     Socket_->abort();
@@ -120,6 +147,10 @@ bool TSingleInstanceClient::Exchange(char kind, const QByteArray& data, int time
 bool TSingleInstanceClient::FindPreviousInstance() {
     Socket_->connectToServer(Name_);
     if (!Socket_->waitForConnected(ConnectTimeoutMs)) return false;
+    if (!PeerRunsAs(*Socket_, Owner_)) {
+        Socket_->abort();
+        return false;
+    }
     return Exchange(ProbeRequest, {}, ProbeTimeoutMs);
 }
 

@@ -42,10 +42,14 @@ private:
     QLocalServer Server_;
 };
 
-// The newcomer's side: blocking, with timeouts, no event loop needed.
+// The newcomer's side: blocking, with timeouts, no event loop needed. Only a copy run by
+// the given user (by default this process's user) counts: a socket that another user put
+// on the name never receives a path.
 class TSingleInstanceClient {
 public:
-    explicit TSingleInstanceClient(const QString& name = TSingleInstanceServer::DefaultName());
+    static constexpr long CurrentUser = -1;
+    explicit TSingleInstanceClient(const QString& name = TSingleInstanceServer::DefaultName(),
+                                   long owner = CurrentUser);
     ~TSingleInstanceClient();
     // Connects and probes; true when a running copy answered 1.
     bool FindPreviousInstance();
@@ -55,6 +59,7 @@ public:
 private:
     bool Exchange(char kind, const QByteArray& data, int timeoutMs);
     QString Name_;
+    long Owner_;
     QLocalSocket* Socket_;
 };
 
