@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -58,6 +59,10 @@ private slots:
         // (c): the current directory as the last resort.
         QCOMPARE(ResolveCommandLineFile("here.a85", program.path(), elsewhere.path()),
                  QDir(elsewhere.path()).filePath("here.a85"));
+        // A leading separator does not make (b) and (c) look at the root.
+        QCOMPARE(QFileInfo(ResolveCommandLineFile("/test.a85", program.path(), elsewhere.path()))
+                     .canonicalFilePath(),
+                 QFileInfo(program.filePath("test.a85")).canonicalFilePath());
         QVERIFY(ResolveCommandLineFile("none.a85", program.path(), elsewhere.path()).isEmpty());
     }
 

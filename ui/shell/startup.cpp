@@ -17,15 +17,19 @@ namespace vantrix::shell {
 QString ResolveCommandLineFile(const QString& argument, const QString& programFolder,
                                const QString& currentDirectory) {
     if (argument.isEmpty()) return {};
-    const QString candidates[] = {argument, QDir(programFolder).filePath(argument),
-                                  QDir(currentDirectory).filePath(argument)};
+    // Joined as text: an argument that starts with a separator is still looked for beside
+    // the program and in the current directory.
+    const auto beside = [&argument](QString folder) {
+        if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+        return folder + argument;
+    };
+    const QString candidates[] = {argument, beside(programFolder), beside(currentDirectory)};
     for (const QString& candidate : candidates)
         if (QFileInfo(candidate).isFile()) return candidate;
     return {};
 }
 
-int RunVantrix(int argc, char** argv,
-               const std::function<void(TfrmVantrix&)>& windowCreated) {
+int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
     QApplication::setApplicationDisplayName(TfrmVantrix::ApplicationTitle);
