@@ -103,6 +103,10 @@ private slots:
         QCOMPARE(w.ActiveEditor()->FileName, QStringLiteral("Untitled 5"));
         QVERIFY(w.ActiveEditor()->NeverSaved);
         QCOMPARE(w.PanelText(2), QStringLiteral("Insert"));
+        // An ampersand in a file name is part of the name, not a hidden accelerator.
+        w.OpenEditorPage(WriteFile(dir, "Untitled& 6", "NOP\n"), false);
+        w.FileNewCmdExecute();
+        QCOMPARE(w.ActiveEditor()->FileName, QStringLiteral("Untitled 6"));
     }
 
     void pageSwitchingWrapsAround() {

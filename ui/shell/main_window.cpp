@@ -147,7 +147,8 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
             caption = QStringLiteral("Untitled %1").arg(n);
             bool used = false;
             for (int i = 0; i < PageCount() && !used; ++i)
-                used = PageControl_->tabText(i).remove(QLatin1Char('&')) == caption;
+                used = PageControl_->tabText(i).replace(QStringLiteral("&&"),
+                                                        QStringLiteral("&")) == caption;
             if (!used) break;
         }
         editor->FileName = caption;
