@@ -39,8 +39,7 @@ uint8_t NextFlagRow(uint8_t row, int delta) {
 // ---- panes
 
 void TDebugger::SwitchPane(TPane pane) {
-    View.ActivePane = pane;
-    RunHereEnabled_ = pane == pnCode;
+    View.ActivePane = pane; // Run Here follows the active pane
 }
 
 void TDebugger::SetDataTop(long address) {
@@ -349,8 +348,6 @@ TReply TDebugger::MouseRelease(int x, int y) {
         SwitchPane(pnCode);
     } else if (4 < x && x < 473 && 295 < y && y < 384) {
         SwitchPane(pnMemory);
-    } else {
-        RunHereEnabled_ = View.ActivePane == pnCode;
     }
     return reply;
 }

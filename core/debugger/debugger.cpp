@@ -66,7 +66,6 @@ bool TDebugger::BreakpointActionsEnabled() const {
 
 void TDebugger::EnableRunActions(bool enabled) {
     RunActionsEnabled_ = enabled;
-    RunHereEnabled_ = enabled;
 }
 
 // ---- entering and leaving debug mode

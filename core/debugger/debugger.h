@@ -75,7 +75,9 @@ public:
 
     // ---- enabling of the actions
     bool RunActionsEnabled() const { return RunActionsEnabled_; }
-    bool RunHereEnabled() const { return RunActionsEnabled_ && RunHereEnabled_; }
+    // Run Here also needs the code pane to have the keyboard, however it got it (a pane
+    // switch, a trace or an undo); enabling the run actions never enables it elsewhere.
+    bool RunHereEnabled() const { return RunActionsEnabled_ && View.ActivePane == pnCode; }
     // Breakpoint and Breakpoint State: debug mode on and nothing in progress.
     bool BreakpointActionsEnabled() const;
     // Keys, clicks and edits of the debug screen are taken only then as well.
@@ -172,7 +174,6 @@ private:
     void SetDataTop(long address);
 
     bool RunActionsEnabled_ = false;
-    bool RunHereEnabled_ = false;
     bool BreakRequested_ = false;
     TRunKind RunKind_ = TRunKind::rkStepOver;
     uint32_t TargetLine_ = 0;

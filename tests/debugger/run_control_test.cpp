@@ -177,6 +177,20 @@ TEST_F(RunControl, RunHereStopsOnTheCursorLine) {
     EXPECT_FALSE(Debugger.RunHere().Running);
 }
 
+TEST_F(RunControl, RunHereIsEnabledExactlyWhileTheCodePaneIsActive) {
+    Enter(Program);
+    Debugger.SwitchPane(pnMemory);
+    Debugger.HotRescue(); // the run actions come back, Run Here stays off in the grid
+    EXPECT_TRUE(Debugger.RunActionsEnabled());
+    EXPECT_FALSE(Debugger.RunHereEnabled());
+    Debugger.TraceInto(); // a trace gives the code pane the keyboard
+    EXPECT_EQ(Debugger.View.ActivePane, pnCode);
+    EXPECT_TRUE(Debugger.RunHereEnabled());
+    Debugger.SwitchPane(pnStack);
+    Debugger.Undo(); // so does an undo
+    EXPECT_TRUE(Debugger.RunHereEnabled());
+}
+
 struct StopCase {
     const char* Program;
     TStopReason Reason;
