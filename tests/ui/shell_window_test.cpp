@@ -252,6 +252,15 @@ private slots:
         QCOMPARE(ReadBytes(path), QByteArray("HLT\nNOP\n"));
         QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
         QVERIFY(!editor->isModified());
+
+        // A file without any permission bits is read-only too, not unreadable.
+        QFile::setPermissions(path, QFile::Permissions());
+        editor->insert(QStringLiteral("EI\n"));
+        prompts.Answers.enqueue(QMessageBox::Yes);
+        w.FileSaveCmdExecute();
+        QCOMPARE(prompts.Questions.size(), 3);
+        QVERIFY(!editor->isModified());
+        QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
     }
 
     void aFailedWriteLeavesTheOldFile() {

@@ -95,7 +95,8 @@ bool TfrmVantrix::CheckWritable(const QString& path) {
     QFileInfo info(path);
     if (!info.exists()) return true;
     const QFile::Permissions permissions = QFile::permissions(path);
-    if (permissions == QFile::Permissions()) {
+    // No bits at all is also what a file with mode 000 has; only a vanished file is an error.
+    if (permissions == QFile::Permissions() && !QFileInfo::exists(path)) {
         ShowMessageBox(QStringLiteral("Error getting attributes of the file \"") + path +
                            QStringLiteral("\""),
                        TMessageKind::mkError, true);
