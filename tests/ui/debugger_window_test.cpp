@@ -9,6 +9,7 @@
 
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -58,6 +59,7 @@ private slots:
     void ShortcutsDriveTheDebugger();
     void StopButtonAndCloseDuringARun();
     void UndoKeyBelongsToTheEditorOutsideDebugMode();
+    void ToolBarButtonsAndHotRescueDropDown();
 };
 
 void DebuggerWindowTest::ShortcutsDriveTheDebugger() {
@@ -183,6 +185,56 @@ void DebuggerWindowTest::UndoKeyBelongsToTheEditorOutsideDebugMode() {
     w.Key(Qt::Key_Backspace, Qt::ControlModifier);
     QCOMPARE(w.Window.Machine.Registers.A, 5);
     QCOMPARE(w.PC(), 0x2002);
+}
+
+void DebuggerWindowTest::ToolBarButtonsAndHotRescueDropDown() {
+    TWindow w(Program);
+    struct TButton {
+        const char* Name;
+        const char* Hint;
+    };
+    const TButton buttons[] = {
+        {"tbtnStepInto", "Trace into any call instruction"},
+        {"tbtnStepOver", "Step over any call instruction"},
+        {"tbtnRun", "Run program"},
+        {"tbtnRunHere", "Run program till the current line"},
+        {"tbtnTerminate", "Terminate debug mode"},
+        {"tbtnReload", "Reload the file into debug mode"},
+        {"ToolButton29", "Regenerate the screen lines"},
+    };
+    // The buttons keep their own hints after their actions change (enabling on entry).
+    w.Key(Qt::Key_F10, Qt::ControlModifier);
+    QVERIFY(w.Enabled("DebugTraceIntoCmd"));
+    for (const TButton& b : buttons) {
+        auto* button = w.Window.findChild<QToolButton*>(QString::fromLatin1(b.Name));
+        QVERIFY2(button, b.Name);
+        QVERIFY2(button->isEnabled(), b.Name);
+        QCOMPARE(button->toolTip(), QString::fromLatin1(b.Hint));
+        QCOMPARE(button->statusTip(), QString::fromLatin1(b.Hint));
+    }
+    // The Stop button sits after Run Here.
+    auto* bar = w.Window.findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    const QList<QAction*> items = bar->actions();
+    qsizetype runHere = -1, stop = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QWidget* widget = bar->widgetForAction(items[i]);
+        if (!widget) continue;
+        if (widget->objectName() == QStringLiteral("tbtnRunHere")) runHere = i;
+        if (widget->objectName() == QStringLiteral("tbtnStop")) stop = i;
+    }
+    QVERIFY(runHere >= 0);
+    QCOMPARE(stop, runHere + 1);
+
+    // Hot Rescue's drop-down: a click inverts the clicked item, the other takes its old state.
+    QAction* from0000 = w.Window.Actions()[QStringLiteral("MenuItem00")];
+    QAction* fromPC = w.Window.Actions()[QStringLiteral("MenuItemPC")];
+    QVERIFY(!from0000->isChecked() && fromPC->isChecked());
+    fromPC->trigger();
+    QVERIFY(from0000->isChecked() && !fromPC->isChecked());
+    QVERIFY(!w.Debug->HotRescueFromPC());
+    from0000->trigger();
+    QVERIFY(!from0000->isChecked() && fromPC->isChecked());
+    QVERIFY(w.Debug->HotRescueFromPC());
 }
 
 QTEST_MAIN(DebuggerWindowTest)

@@ -155,6 +155,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
         [controller] { controller->DebugStopCmdExecute(); },
         [controller] { return When(controller->StopEnabled()); });
     stop->setIcon(StopIcon());
+    stop->setToolTip(stop->statusTip());
     stop->setEnabled(false);
     if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
         auto* button = new QToolButton(bar);
@@ -166,8 +167,6 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
         // two separators before Trace Into gives way, so Exit stays on the bar.
         button->setFixedSize(18, 24);
         button->setIconSize(QSize(12, 12));
-        button->setToolTip(QStringLiteral("Stop the running program"));
-        button->setStatusTip(QStringLiteral("Stop the running program"));
         // After Run Here, before the separator that follows it.
         QList<QAction*> items = bar->actions();
         for (qsizetype i = 0; i + 1 < items.size(); ++i)
@@ -179,7 +178,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
         QAction* before = nullptr;
         for (qsizetype i = 0; i + 1 < items.size(); ++i) {
             QWidget* widget = bar->widgetForAction(items[i]);
-            if (widget && widget->objectName() == QStringLiteral("tbtnDebugRunHereCmd")) {
+            if (widget && widget->objectName() == QStringLiteral("tbtnRunHere")) {
                 before = items[i + 1];
                 break;
             }

@@ -342,7 +342,8 @@ void TfrmVantrix::CreateToolBar() {
     struct TButton {
         const char* Action;
         const char* Icon;
-        const char* Hint; // a button hint of its own, where it differs from the action's
+        const char* Hint;           // a button hint of its own, where it differs from the action's
+        const char* Name = nullptr; // the button's own name; else "tbtn" + the action's
     };
     const TButton buttons[] = {
         {"FileNewCmd", "New", nullptr},
@@ -364,14 +365,14 @@ void TfrmVantrix::CreateToolBar() {
         {"EditReplaceCmd", "Replace", nullptr},
         {nullptr, nullptr, nullptr},
         {nullptr, nullptr, nullptr},
-        {"DebugTraceIntoCmd", "TraceInto", "Trace into any call instruction"},
-        {"DebugStepOverCmd", "StepOver", "Step over any call instruction"},
-        {"DebugRunCmd", "Run", "Run program"},
-        {"DebugRunHereCmd", "RunHere", "Run program till the current line"},
+        {"DebugTraceIntoCmd", "TraceInto", "Trace into any call instruction", "tbtnStepInto"},
+        {"DebugStepOverCmd", "StepOver", "Step over any call instruction", "tbtnStepOver"},
+        {"DebugRunCmd", "Run", "Run program", "tbtnRun"},
+        {"DebugRunHereCmd", "RunHere", "Run program till the current line", "tbtnRunHere"},
         {nullptr, nullptr, nullptr},
-        {"DebugTerminateCmd", "Terminate", "Terminate debug mode"},
-        {"DebugReloadCmd", "Reload", "Reload the file into debug mode"},
-        {"DebugHotRescueCmd", "HotRescue", "Regenerate the screen lines"},
+        {"DebugTerminateCmd", "Terminate", "Terminate debug mode", "tbtnTerminate"},
+        {"DebugReloadCmd", "Reload", "Reload the file into debug mode", "tbtnReload"},
+        {"DebugHotRescueCmd", "HotRescue", "Regenerate the screen lines", "ToolButton29"},
         {nullptr, nullptr, nullptr},
         {"FileExitCmd", "Exit", nullptr},
     };
@@ -388,17 +389,23 @@ void TfrmVantrix::CreateToolBar() {
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setToolTipDuration(10000);
         const QString name = QString::fromLatin1(b.Action);
-        button->setObjectName(QStringLiteral("tbtn") + name);
+        button->setObjectName(b.Name ? QString::fromLatin1(b.Name) : QStringLiteral("tbtn") + name);
         if (b.Hint) {
-            button->setToolTip(QString::fromLatin1(b.Hint));
-            button->setStatusTip(QString::fromLatin1(b.Hint));
+            // The button syncs its hints from the action on every change of the action
+            // (its enabling too): put the button's own hint back each time.
+            const QString hint = QString::fromLatin1(b.Hint);
+            const auto applyHint = [button, hint] {
+                button->setToolTip(hint);
+                button->setStatusTip(hint);
+            };
+            applyHint();
+            connect(action, &QAction::changed, button, applyHint);
         }
         if (name == "FileOpenCmd") {
             button->setMenu(HistoryDropDown_);
             button->setPopupMode(QToolButton::MenuButtonPopup);
             button->setFixedSize(37, 24);
         } else if (name == "DebugHotRescueCmd") {
-            button->setObjectName(QStringLiteral("ToolButton29"));
             button->setMenu(RescuePopupMenu_);
             button->setPopupMode(QToolButton::MenuButtonPopup);
             button->setFixedSize(37, 24);
