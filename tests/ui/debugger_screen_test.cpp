@@ -370,8 +370,17 @@ void DebuggerScreenTest::StopCommandAndUndoDuringARun() {
     TDebugHarness h;
     QVERIFY(h.Enter(Forever));
     QTimer::singleShot(80, [&] { h.Controller->DebugUndoCmdExecute(); });
+    // Releasing Shift clears the status text, also while the run animates it.
+    QString beforeRelease = QStringLiteral("unset"), afterRelease = QStringLiteral("unset");
+    QTimer::singleShot(130, [&] {
+        beforeRelease = h.Status;
+        QTest::keyRelease(&h.Screen(), Qt::Key_Shift);
+        afterRelease = h.Status;
+    });
     QTimer::singleShot(150, [&] { h.Controller->DebugStopCmdExecute(); });
     h.Controller->DebugRunCmdExecute();
+    QVERIFY(beforeRelease.startsWith(QStringLiteral("  Executing ...")));
+    QCOMPARE(afterRelease, QString());
     QCOMPARE(h.Debugger().LastStopReason(), TStopReason::stBreak);
     QVERIFY(h.Machine.DebugModeActive);
     QCOMPARE(h.Machine.DebuggerBusy, 0);

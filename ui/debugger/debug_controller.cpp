@@ -366,17 +366,18 @@ bool TDebugController::IsScreenKeyTarget(QObject* watched) const {
 
 bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {
     const int code = event->key();
+    const TKeyEvent key = ToDebugKey(*event);
+    if (!press) {
+        // Releasing Shift or Ctrl clears the hint in debug mode, also during a run.
+        const TReply reply = Debugger_.KeyUp(key);
+        if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
+        return false;
+    }
     if (Debugger_.Running()) {
-        if (press && IsBreakKey(*event, true)) {
+        if (IsBreakKey(*event, true)) {
             Debugger_.RequestBreak();
             return true;
         }
-        return false;
-    }
-    const TKeyEvent key = ToDebugKey(*event);
-    if (!press) {
-        const TReply reply = Debugger_.KeyUp(key);
-        if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
         return false;
     }
     if (!Debugger_.ScreenInputAllowed()) return false;
