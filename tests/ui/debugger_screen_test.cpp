@@ -478,10 +478,15 @@ void DebuggerScreenTest::OutputLedsAndValueLabels() {
     QCOMPARE(ports->lblOutputOct->text(), QStringLiteral("075"));
     for (int bit = 0; bit < 8; ++bit)
         QCOMPARE(ports->OutputBitLit(bit), bool(0x3D >> bit & 1));
+    // The labels are rewritten only when the hexadecimal text changes.
+    ports->lblOutputDec->setText(QStringLiteral("kept"));
+    ports->ShowOutputPort();
+    QCOMPARE(ports->lblOutputDec->text(), QStringLiteral("kept"));
     // An LED click toggles the selected output latch.
     QTest::mouseClick(ports->OutputBit(1), Qt::LeftButton);
     QCOMPARE(h.Machine.Ports.LatchA, 0x3F);
     QCOMPARE(ports->lblOutputHex->text(), QStringLiteral("3F"));
+    QCOMPARE(ports->lblOutputDec->text(), QStringLiteral("063"));
     // Undo of the OUT puts the latch back and refreshes the values.
     h.Controller->DebugUndoCmdExecute();
     QCOMPARE(h.Machine.Ports.LatchA, 0x00);
