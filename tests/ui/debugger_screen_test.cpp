@@ -326,11 +326,14 @@ void DebuggerScreenTest::ClicksAndMouseHints() {
 
 void DebuggerScreenTest::RunStopsOnBreakKeysAndKeepsTheWindowAlive() {
     struct TCase {
-        Qt::Key Key;
+        int Key;
         Qt::KeyboardModifiers Modifiers;
+        quint32 NativeKey = 0;
     };
+    // Ctrl+Break comes as Key_Cancel on Windows and as the bare Break keysym on X11.
     const TCase cases[] = {{Qt::Key_Pause, Qt::AltModifier},
                            {Qt::Key_Cancel, Qt::ControlModifier},
+                           {0, Qt::ControlModifier, 0xff6b},
                            {Qt::Key_Escape, Qt::NoModifier}};
     for (const TCase& c : cases) {
         TDebugHarness h;
@@ -345,10 +348,20 @@ void DebuggerScreenTest::RunStopsOnBreakKeysAndKeepsTheWindowAlive() {
             enabledDuringRun = h.Controller->RunActionsEnabled();
             QVERIFY(h.Controller->StopEnabled());
             QVERIFY(h.Controller->ExecTimer()->isActive());
-            QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers);
+            QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers, 0, c.NativeKey, 0);
             QApplication::sendEvent(&h.Screen(), &press);
         });
+        // A key that is not taken for a break must fail the case, not hang the test.
+        bool ignored = false;
+        QTimer fallback;
+        fallback.setSingleShot(true);
+        QObject::connect(&fallback, &QTimer::timeout, [&] {
+            ignored = h.Debugger().Running();
+            h.Controller->DebugStopCmdExecute();
+        });
+        fallback.start(3000);
         h.Controller->DebugRunCmdExecute();
+        QVERIFY2(!ignored, qPrintable(QStringLiteral("key %1 did not stop the run").arg(c.Key)));
         QVERIFY(!enabledDuringRun);
         QCOMPARE(h.Debugger().LastStopReason(), TStopReason::stBreak);
         QCOMPARE(h.Status, QStringLiteral("  Execution stopped due to  Alt+Break ..."));

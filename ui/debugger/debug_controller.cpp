@@ -24,10 +24,15 @@ bool IsModifierKey(int key) {
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
 }
 
+// X11 turns Ctrl+Pause into the Break keysym, which Qt passes on without a key code.
+constexpr quint32 XkBreak = 0xff6b;
+
 // Alt+Break, and the keys that stand in for it on keyboards without Pause/Break.
 bool IsBreakKey(const QKeyEvent& event, bool onScreen) {
     const int key = event.key();
-    return key == Qt::Key_Pause || key == Qt::Key_Cancel || (onScreen && key == Qt::Key_Escape);
+    return key == Qt::Key_Pause || key == Qt::Key_Cancel ||
+           ((key == 0 || key == Qt::Key_unknown) && event.nativeVirtualKey() == XkBreak) ||
+           (onScreen && key == Qt::Key_Escape);
 }
 
 } // namespace
