@@ -23,28 +23,21 @@ void PrintBox(const TMessage& message) {
 
 int AsmCommand(int argc, char** argv) {
     std::string file;
-    bool haveFile = false, lst = false, obj = false;
+    bool lst = false, obj = false;
     uint16_t codeEntry = 0x2000;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--lst") {
-            lst = true;
-        } else if (arg == "--obj") {
-            obj = true;
-        } else if (arg == "--code-entry") {
-            if (i + 1 >= argc) return UsageError("--code-entry needs a value");
-            const auto v = ParseHexOption(argv[++i]);
-            if (!v) return UsageError("--code-entry expects 1 to 4 hexadecimal digits");
-            codeEntry = *v;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option '" + arg + "'");
-        } else {
-            if (haveFile) return UsageError("only one FILE may be given");
-            file = arg;
-            haveFile = true;
-        }
-    }
-    if (!haveFile) return UsageError("FILE missing");
+    const int usage =
+        ReadArguments(argc, argv, file, [&](const std::string& arg, const TTakeValue& value) {
+            if (arg == "--lst")
+                lst = true;
+            else if (arg == "--obj")
+                obj = true;
+            else if (arg == "--code-entry")
+                return TakeHexValue(arg, value, codeEntry);
+            else
+                return UnknownOption;
+            return 0;
+        });
+    if (usage != 0) return usage;
     const auto lines = ReadSourceLines(file);
     if (!lines) return Fail("cannot read '" + file + "'");
 

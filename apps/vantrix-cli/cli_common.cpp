@@ -95,4 +95,35 @@ int UsageError(const std::string& text) {
     return 2;
 }
 
+int ReadArguments(int argc, char** argv, std::string& file, const TOptionHandler& option) {
+    bool haveFile = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() > 1 && arg[0] == '-') {
+            const TTakeValue value = [&]() -> std::optional<std::string> {
+                if (i + 1 >= argc) return std::nullopt;
+                return std::string(argv[++i]);
+            };
+            const int usage = option(arg, value);
+            if (usage == UnknownOption) return UsageError("unknown option '" + arg + "'");
+            if (usage != 0) return usage;
+        } else {
+            if (haveFile) return UsageError("only one FILE may be given");
+            file = arg;
+            haveFile = true;
+        }
+    }
+    if (!haveFile) return UsageError("FILE missing");
+    return 0;
+}
+
+int TakeHexValue(const std::string& arg, const TTakeValue& value, uint16_t& out) {
+    const auto text = value();
+    if (!text) return UsageError(arg + " needs a value");
+    const auto v = ParseHexOption(*text);
+    if (!v) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
+    out = *v;
+    return 0;
+}
+
 } // namespace vantrix::cli

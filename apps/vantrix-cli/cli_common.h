@@ -2,6 +2,7 @@
 // What the vantrix-cli subcommands share: reading a source file and the option values.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,20 @@ std::optional<uint32_t> ParseCountOption(const std::string& text);
 // Prints "vantrix-cli: <text>" on stderr and returns 2.
 int Fail(const std::string& text);
 int UsageError(const std::string& text);
+
+// Takes the value that follows an option; nullopt when the arguments end first.
+using TTakeValue = std::function<std::optional<std::string>()>;
+// An option handler's answer for an option that is not its own.
+inline constexpr int UnknownOption = -1;
+using TOptionHandler = std::function<int(const std::string& arg, const TTakeValue& value)>;
+// Reads the arguments after the subcommand name: each one that starts with "-" (other than
+// "-" alone) goes to `option`, which returns 0 when it took it, UnknownOption, or the exit
+// code of its usage error; the one other argument is FILE. Returns 0, else the exit code
+// of the usage error.
+int ReadArguments(int argc, char** argv, std::string& file, const TOptionHandler& option);
+// Takes the value of option `arg` as 1 to 4 hexadecimal digits into `out`; returns 0, else
+// the exit code of the usage error.
+int TakeHexValue(const std::string& arg, const TTakeValue& value, uint16_t& out);
 
 } // namespace vantrix::cli
 

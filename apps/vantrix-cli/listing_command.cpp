@@ -14,34 +14,29 @@ using namespace vantrix::cli;
 
 int ListingCommand(int argc, char** argv) {
     std::string file;
-    bool haveFile = false;
     uint16_t codeEntry = 0x2000;
     std::optional<uint16_t> from;
     uint32_t count = 16;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--code-entry" || arg == "--from") {
-            if (i + 1 >= argc) return UsageError(arg + " needs a value");
-            const auto v = ParseHexOption(argv[++i]);
-            if (!v) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
-            if (arg == "--from")
-                from = v;
-            else
-                codeEntry = *v;
-        } else if (arg == "--count") {
-            if (i + 1 >= argc) return UsageError("--count needs a value");
-            const auto v = ParseCountOption(argv[++i]);
-            if (!v) return UsageError("--count expects a number from 1 to 65536");
-            count = *v;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option '" + arg + "'");
-        } else {
-            if (haveFile) return UsageError("only one FILE may be given");
-            file = arg;
-            haveFile = true;
-        }
-    }
-    if (!haveFile) return UsageError("FILE missing");
+    const int usage =
+        ReadArguments(argc, argv, file, [&](const std::string& arg, const TTakeValue& value) {
+            if (arg == "--code-entry") return TakeHexValue(arg, value, codeEntry);
+            if (arg == "--from") {
+                uint16_t address = 0;
+                if (const int error = TakeHexValue(arg, value, address)) return error;
+                from = address;
+                return 0;
+            }
+            if (arg == "--count") {
+                const auto text = value();
+                if (!text) return UsageError("--count needs a value");
+                const auto v = ParseCountOption(*text);
+                if (!v) return UsageError("--count expects a number from 1 to 65536");
+                count = *v;
+                return 0;
+            }
+            return UnknownOption;
+        });
+    if (usage != 0) return usage;
     const auto lines = ReadSourceLines(file);
     if (!lines) return Fail("cannot read '" + file + "'");
 

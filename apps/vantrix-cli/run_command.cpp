@@ -64,26 +64,17 @@ std::optional<uint8_t> ParsePortOption(const std::string& text) {
 
 // Returns 0 when the options were read, else the exit code of the usage error.
 int ReadOptions(int argc, char** argv, TRunOptions& o) {
-    bool haveFile = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
+    return ReadArguments(argc, argv, o.File, [&](const std::string& arg, const TTakeValue& value) {
         if (arg == "--stats") {
             o.Stats = true;
-        } else if (arg == "--code-entry" || arg == "--stack-entry" || arg == "--break") {
-            const auto text = value();
-            if (!text) return UsageError(arg + " needs a value");
-            const auto address = ParseHexOption(*text);
-            if (!address) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
-            if (arg == "--code-entry")
-                o.CodeEntry = *address;
-            else if (arg == "--stack-entry")
-                o.StackEntry = *address;
-            else
-                o.Breaks.push_back(*address);
+        } else if (arg == "--code-entry") {
+            return TakeHexValue(arg, value, o.CodeEntry);
+        } else if (arg == "--stack-entry") {
+            return TakeHexValue(arg, value, o.StackEntry);
+        } else if (arg == "--break") {
+            uint16_t address = 0;
+            if (const int usage = TakeHexValue(arg, value, address)) return usage;
+            o.Breaks.push_back(address);
         } else if (arg == "--max-steps") {
             const auto text = value();
             const auto steps = text ? ParseSteps(*text) : std::nullopt;
@@ -111,16 +102,11 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
             if (!address || !count)
                 return UsageError("--dump expects HHHH:N (hexadecimal address, count 1-65536)");
             o.Dumps.push_back({*address, *count});
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option '" + arg + "'");
         } else {
-            if (haveFile) return UsageError("only one FILE may be given");
-            o.File = arg;
-            haveFile = true;
+            return UnknownOption;
         }
-    }
-    if (!haveFile) return UsageError("FILE missing");
-    return 0;
+        return 0;
+    });
 }
 
 // Sets the latch of an input port of the block; false when PP is none.

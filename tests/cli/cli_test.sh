@@ -57,6 +57,7 @@ asm_files)
 asm_usage)
     expect 2 "" "usage" -- asm
     expect 2 "" "unknown option" -- asm --bogus x.asm
+    expect 2 "" "only one FILE may be given" -- asm x.asm y.asm
     expect 2 "" "hexadecimal" -- asm --code-entry 12345 x.asm
     expect 2 "" "cannot read" -- asm "$work/missing.asm"
     expect 2 "" "unknown command" -- frobnicate
@@ -72,6 +73,7 @@ listing)
     printf '%s\n' 'FFFF  00         NOP' >"$work/want"
     expect 0 "$work/want" "" -- listing --from FFFF "$work/k.asm"
     expect 2 "" "--count" -- listing --count 0 "$work/k.asm"
+    expect 2 "" "--from needs a value" -- listing "$work/k.asm" --from
     ;;
 listing_errors)
     cp "$here/errors.asm" "$work/e.asm"
