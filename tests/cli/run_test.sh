@@ -3,19 +3,7 @@
 # Usage: run_test.sh CASE VANTRIX_CLI EXAMPLES_DIR
 set -u
 case_name=$1 cli=$2 examples=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# expect CODE STDOUT_FILE STDERR_PATTERN -- ARGS...   (empty file/pattern: not checked)
-expect() {
-    local code=$1 out=$2 errpat=$3; shift 4
-    "$cli" "$@" >"$work/out" 2>"$work/err"
-    local rc=$?
-    [ "$rc" = "$code" ] || fail "exit $rc, expected $code for: $*; stderr: $(cat "$work/err")"
-    if [ -n "$out" ]; then diff -u "$out" "$work/out" || fail "stdout differs for: $*"; fi
-    if [ -n "$errpat" ]; then grep -q -- "$errpat" "$work/err" || fail "stderr lacks '$errpat'"; fi
-}
+source "${BASH_SOURCE[0]%/*}/cli_helpers.sh"
 want() { printf '%s\n' "$@" >"$work/want"; }
 source_file() { printf '%s\n' "$@" >"$work/p.asm"; }
 
