@@ -129,6 +129,17 @@ void Overflow(TAssemblerState& state, uint32_t n) {
     state.CompileAborted = true;
 }
 
+bool PlaceByte(TAssemblerState& state, TMachineState& machine, uint32_t n, uint8_t value) {
+    if (n != 0 && state.LocationCounter > 0xFFFF) {
+        Overflow(state, n);
+        return false;
+    }
+    machine.Memory[state.LocationCounter] = value;
+    ++state.LocationCounter;
+    ++state.CodeLength;
+    return true;
+}
+
 } // namespace asmline
 
 using namespace asmline;
@@ -145,18 +156,6 @@ namespace {
 
 bool IsLabelTerminator(char c) {
     return c == ' ' || c == ';' || c == ':';
-}
-
-// Places one byte of a source line, or reports the overflow.
-bool PlaceByte(TAssemblerState& state, TMachineState& machine, uint32_t n, uint8_t value) {
-    if (state.LocationCounter > 0xFFFF) {
-        Overflow(state, n);
-        return false;
-    }
-    machine.Memory[state.LocationCounter] = value;
-    ++state.LocationCounter;
-    ++state.CodeLength;
-    return true;
 }
 
 // Org and KickOff share their form and their number messages.

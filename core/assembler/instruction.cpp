@@ -248,16 +248,7 @@ void AssembleInstruction(TAssemblerState& state, TMachineState& machine, const T
     else
         state.LocationCounter = 0x10000;
 
-    auto place = [&](uint8_t value) {
-        if (n != 0 && state.LocationCounter > 0xFFFF) {
-            Overflow(state, n);
-            return false;
-        }
-        machine.Memory[state.LocationCounter] = value;
-        ++state.LocationCounter;
-        ++state.CodeLength;
-        return true;
-    };
+    auto place = [&](uint8_t value) { return PlaceByte(state, machine, n, value); };
 
     if (!place(OpcodeByte(*row))) return;
     const uint8_t operandBytes = OpcodeTable[*row].OperandBytes;

@@ -64,6 +64,9 @@ void WriteMessage(TAssemblerState& state, uint32_t n, std::string_view text);
 void WriteError(TAssemblerState& state, uint32_t n, std::string_view text);
 // The 64 KB overflow: message, failure, and pass 2 stops.
 void Overflow(TAssemblerState& state, uint32_t n);
+// Places one byte of line n, or reports the overflow. Line 0 (an in-place edit) writes past
+// 64 KB into the scratch bytes instead.
+bool PlaceByte(TAssemblerState& state, TMachineState& machine, uint32_t n, uint8_t value);
 
 void AssembleInstruction(TAssemblerState& state, TMachineState& machine, const TLineParts& parts,
                          uint32_t n);
