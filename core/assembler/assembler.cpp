@@ -298,6 +298,23 @@ int32_t FillCount(const TLineParts& parts, std::string& message) {
     return count;
 }
 
+// What FillByte and FillByteStep do before they write `count` bytes: report the line's
+// message or the overflow (false), else count the line and its bytes.
+bool StartFill(TAssemblerState& state, uint32_t n, const std::string& message, int32_t count) {
+    if (!message.empty()) {
+        WriteError(state, n, message);
+        return false;
+    }
+    if (uint32_t(count) + state.LocationCounter > 0x10000) {
+        Overflow(state, n);
+        return false;
+    }
+    state.CodeStarted = true;
+    ++state.LinesCompiled;
+    state.CodeLength += uint32_t(count);
+    return true;
+}
+
 // A byte-sized number parameter read from pos; the messages are those of its position.
 std::size_t FillNumber(std::string_view line, std::size_t pos, std::string& message, uint8_t& value,
                        const char* notNumber, const char* tooBig, const char* missing) {
@@ -358,19 +375,9 @@ void FillByteDirective(TAssemblerState& state, TMachineState& machine, const TLi
             if (!OnlyCommentFrom(line, end)) message = "Syntax error in \"FillByte\" line";
         }
     }
-    if (!message.empty()) {
-        WriteError(state, n, message);
-        return;
-    }
-    if (uint32_t(count) + state.LocationCounter > 0x10000) {
-        Overflow(state, n);
-        return;
-    }
-    state.CodeStarted = true;
-    ++state.LinesCompiled;
+    if (!StartFill(state, n, message, count)) return;
     for (int32_t i = 0; i < count; ++i)
         machine.Memory[state.LocationCounter++] = value;
-    state.CodeLength += uint32_t(count);
 }
 
 void FillByteStepDirective(TAssemblerState& state, TMachineState& machine, const TLineParts& parts,
@@ -382,16 +389,7 @@ void FillByteStepDirective(TAssemblerState& state, TMachineState& machine, const
     uint8_t start = 0, step = 0;
     bool up = true;
     auto finish = [&] {
-        if (!message.empty()) {
-            WriteError(state, n, message);
-            return;
-        }
-        if (uint32_t(count) + state.LocationCounter > 0x10000) {
-            Overflow(state, n);
-            return;
-        }
-        state.CodeStarted = true;
-        ++state.LinesCompiled;
+        if (!StartFill(state, n, message, count)) return;
         int value = start;
         for (int32_t i = 0; i < count; ++i) {
             machine.Memory[state.LocationCounter++] = uint8_t(value);
@@ -403,7 +401,6 @@ void FillByteStepDirective(TAssemblerState& state, TMachineState& machine, const
                 if (value < 0) value += 0xFF;
             }
         }
-        state.CodeLength += uint32_t(count);
     };
 
     // Start value.
