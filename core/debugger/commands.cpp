@@ -158,6 +158,22 @@ TReply TDebugger::KeyDown(const TKeyEvent& key) {
     return reply;
 }
 
+// Shift+A, O, S and L work alike in the code and the memory pane; false for other letters.
+bool TDebugger::ShiftLetterOfBothPanes(char letter, TReply& reply) {
+    switch (letter) {
+    case 'A': reply.Input = GotoAddressRequest(); return true;
+    case 'O': GotoOrigin(); return true;
+    case 'S': reply.Input = SearchRequest(Search.LastSearchText); return true;
+    case 'L':
+        if (!Search.LastSearchText.empty()) {
+            reply = SearchAgain();
+            reply.StatusText = "";
+        }
+        return true;
+    default: return false;
+    }
+}
+
 TReply TDebugger::KeyInCodePane(const TKeyEvent& key) {
     TReply reply;
     reply.StatusText = "";
@@ -204,23 +220,13 @@ TReply TDebugger::KeyInCodePane(const TKeyEvent& key) {
         }
         break;
     case TKey::kyLetter:
-        if (!key.OnlyShift()) break;
+        if (!key.OnlyShift() || ShiftLetterOfBothPanes(key.Letter, reply)) break;
         switch (key.Letter) {
-        case 'A': reply.Input = GotoAddressRequest(); break;
-        case 'O': GotoOrigin(); break;
         case 'C': Caller(); break;
         case 'F':
             if (View.FollowMark) Follow();
             break;
         case 'N': NewOrigin(); break;
-        case 'S': reply.Input = SearchRequest(Search.LastSearchText); break;
-        case 'L':
-            if (!Search.LastSearchText.empty()) {
-                TReply again = SearchAgain();
-                again.StatusText = "";
-                return again;
-            }
-            break;
         default: break;
         }
         break;
@@ -292,20 +298,7 @@ TReply TDebugger::KeyInMemoryPane(const TKeyEvent& key) {
         reply.Consumed = true;
         break;
     case TKey::kyLetter:
-        if (!key.OnlyShift()) break;
-        switch (key.Letter) {
-        case 'A': reply.Input = GotoAddressRequest(); break;
-        case 'O': GotoOrigin(); break;
-        case 'S': reply.Input = SearchRequest(Search.LastSearchText); break;
-        case 'L':
-            if (!Search.LastSearchText.empty()) {
-                TReply again = SearchAgain();
-                again.StatusText = "";
-                return again;
-            }
-            break;
-        default: break;
-        }
+        if (key.OnlyShift()) ShiftLetterOfBothPanes(key.Letter, reply);
         break;
     default: break;
     }

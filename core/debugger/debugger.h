@@ -170,6 +170,7 @@ private:
     void RegenerateAndSync(uint16_t address, int byteShift);
     TReply KeyInCodePane(const TKeyEvent& key);
     TReply KeyInMemoryPane(const TKeyEvent& key);
+    bool ShiftLetterOfBothPanes(char letter, TReply& reply);
     void MoveGridRow(int delta);
     void SetDataTop(long address);
 
