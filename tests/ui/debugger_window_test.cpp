@@ -7,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 
+#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -60,6 +61,7 @@ private slots:
     void StopButtonAndCloseDuringARun();
     void UndoKeyBelongsToTheEditorOutsideDebugMode();
     void ToolBarButtonsAndHotRescueDropDown();
+    void KeyHintsFitTheStatusBar();
 };
 
 void DebuggerWindowTest::ShortcutsDriveTheDebugger() {
@@ -239,3 +241,25 @@ void DebuggerWindowTest::ToolBarButtonsAndHotRescueDropDown() {
 
 QTEST_MAIN(DebuggerWindowTest)
 #include "debugger_window_test.moc"
+
+void DebuggerWindowTest::KeyHintsFitTheStatusBar() {
+    TScriptedPrompts prompts;
+    TWindow w(Program);
+    w.Key(Qt::Key_F10, Qt::ControlModifier);
+    QVERIFY(w.Window.Machine.DebugModeActive);
+    // Also after a run, which swaps the status font and back.
+    w.Key(Qt::Key_F9);
+    for (Qt::Key modifier : {Qt::Key_Shift, Qt::Key_Control}) {
+        QTest::keyPress(w.Debug->Screen(), modifier);
+        QApplication::processEvents();
+        const QString hint = w.Window.SimpleText();
+        QVERIFY(hint.startsWith(QStringLiteral("[")));
+        QLabel* label = nullptr;
+        for (QLabel* l : w.Window.statusBar()->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == hint) label = l;
+        QVERIFY(label);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(hint) <= label->contentsRect().width(),
+                 qPrintable(hint));
+        QTest::keyRelease(w.Debug->Screen(), modifier);
+    }
+}

@@ -97,7 +97,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
             font.setBold(false);
             window.statusBar()->setFont(font);
         } else {
-            window.statusBar()->setFont(QApplication::font());
+            window.statusBar()->setFont(shell::TfrmVantrix::StatusBarFont());
         }
     };
     host.ShowMessage = [](const TMessage& message) { shell::ShowMessageBox(message); };

@@ -280,9 +280,14 @@ void TfrmVantrix::BringToFront() {
 
 // ---- status bar -----------------------------------------------------------------------------
 
+QFont TfrmVantrix::StatusBarFont() {
+    return QFont(QStringLiteral("MS Sans Serif"), 8);
+}
+
 void TfrmVantrix::CreateStatusBar() {
     auto* bar = statusBar();
     bar->setSizeGripEnabled(false);
+    bar->setFont(StatusBarFont());
     auto* holder = new QWidget(bar);
     auto* stack = new QHBoxLayout(holder);
     stack->setContentsMargins(0, 0, 0, 0);

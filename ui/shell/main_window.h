@@ -10,6 +10,7 @@
 #include "shell/file_history.h"
 #include "shell/settings.h"
 
+#include <QFont>
 #include <QMainWindow>
 
 #include <array>
@@ -100,6 +101,8 @@ public:
     void BringToFront();
 
     // ---- status bar ----
+    // The status bar's own font, small enough for the longest key hint of the debug screen.
+    static QFont StatusBarFont();
     void SetSimpleText(const QString& text);
     QString SimpleText() const;
     void SetSimpleMode(bool on);
