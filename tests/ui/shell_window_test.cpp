@@ -470,6 +470,26 @@ private slots:
         QCOMPARE(w.PanelText(3), QStringLiteral("ReadOnly"));
     }
 
+    void newLinesCopyTheIndentAsWritten() {
+        // Blanks stay blanks: the assembler skips only blanks, so a tab here would make
+        // the next line "Not a command".
+        TfrmVantrix w;
+        TEditor* editor = w.OpenEditorPage(QString(), false);
+        const struct {
+            QString line;
+            QString indent;
+        } cases[] = {{"        MOV A,B", "        "}, {"\t MVI A,5", "\t "}, {"NOP", ""}};
+        for (const auto& c : cases) {
+            editor->setText(c.line);
+            editor->setCursorPosition(0, int(c.line.size()));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(editor->text(1), c.indent);
+            QCOMPARE(editor->CaretLine(), 1);
+            editor->undo(); // one step takes back the line and its indent
+            QCOMPARE(editor->text(), c.line);
+        }
+    }
+
     void soundsAreHarmless() {
         for (int sound : {-1, 0, 1, 2, 3})
             PlaySoundEffect(sound);

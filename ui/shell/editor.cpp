@@ -143,7 +143,29 @@ void TEditor::keyPressEvent(QKeyEvent* event) {
         QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
         return;
     }
+    const bool newLine = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                         !isReadOnly();
+    QString indent;
+    if (newLine && AutoIndent) {
+        int line = 0, index = 0;
+        getCursorPosition(&line, &index);
+        const QString current = text(line);
+        int n = 0;
+        while (n < current.size() && n < index && (current[n] == ' ' || current[n] == '\t'))
+            ++n;
+        indent = current.left(n);
+    }
+    if (indent.isEmpty()) {
+        QsciScintilla::keyPressEvent(event);
+        return;
+    }
+    beginUndoAction(); // one undo takes back the new line and its indent
     QsciScintilla::keyPressEvent(event);
+    const int line = CaretLine();
+    insertAt(indent, line, 0);
+    setCursorPosition(line, int(indent.size()));
+    endUndoAction();
 }
 
 bool TEditor::focusNextPrevChild(bool next) {
@@ -186,7 +208,9 @@ QFont EditorFont(const TEditorSettings& settings) {
 }
 
 void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor) {
-    editor.setAutoIndent(settings.AutoIndent);
+    // The component's own auto indent rewrites the indent as tabs; ours copies it as written.
+    editor.setAutoIndent(false);
+    editor.AutoIndent = settings.AutoIndent;
     editor.SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
                          settings.ScrollPastEol ? QsciScintillaBase::SCVS_RECTANGULARSELECTION |
                                                       QsciScintillaBase::SCVS_USERACCESSIBLE

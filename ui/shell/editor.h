@@ -19,6 +19,9 @@ public:
     bool NeverSaved = false;
     TTextEncoding Encoding = TTextEncoding::teUtf8;
     bool WantTabs = true;
+    // A new line starts with the leading blanks and tabs of the line it was split from,
+    // exactly as written there (never re-encoded as tabs, which the assembler does not skip).
+    bool AutoIndent = true;
 
     // Loads the file's text; the line endings found become the ones new lines get.
     bool LoadFromFile(const QString& path, QString* error = nullptr);
