@@ -376,6 +376,16 @@ void DebuggerScreenTest::RunStopsOnBreakKeysAndKeepsTheWindowAlive() {
         QVERIFY(h.Controller->RunActionsEnabled());
         QVERIFY(!h.Controller->StopEnabled());
         QVERIFY(h.Messages.empty());
+        // Letting go of the modifier held for the break keeps the stop message up.
+        for (Qt::Key modifier : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt}) {
+            if (!(c.Modifiers & (modifier == Qt::Key_Control ? Qt::ControlModifier
+                                 : modifier == Qt::Key_Shift ? Qt::ShiftModifier
+                                                             : Qt::AltModifier)))
+                continue;
+            QKeyEvent release(QEvent::KeyRelease, modifier, Qt::NoModifier);
+            QApplication::sendEvent(&h.Screen(), &release);
+            QCOMPARE(h.Status, QStringLiteral("  Execution stopped due to  Alt+Break ..."));
+        }
     }
 }
 

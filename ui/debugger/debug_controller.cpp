@@ -373,6 +373,11 @@ bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {
     const int code = event->key();
     const TKeyEvent key = ToDebugKey(*event);
     if (!press) {
+        if (KeepStatusOnModifierRelease_ && IsModifierKey(code)) {
+            // Taken, so the parents it would propagate to do not clear the text either.
+            KeepStatusOnModifierRelease_ = false;
+            return true;
+        }
         // Releasing Shift or Ctrl clears the hint in debug mode, also during a run.
         const TReply reply = Debugger_.KeyUp(key);
         if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
@@ -380,7 +385,7 @@ bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {
     }
     if (Debugger_.Running()) {
         if (IsBreakKey(*event, true)) {
-            Debugger_.RequestBreak();
+            TakeBreakKey(*event);
             return true;
         }
         return false;
@@ -392,13 +397,18 @@ bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {
     return !IsModifierKey(code);
 }
 
+void TDebugController::TakeBreakKey(const QKeyEvent& event) {
+    Debugger_.RequestBreak();
+    KeepStatusOnModifierRelease_ = event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 bool TDebugController::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // A break key stops a run from any window of the program (the ports window too).
     if (type == QEvent::KeyPress && Debugger_.Running() && IsBreakKey(*key, false)) {
-        Debugger_.RequestBreak();
+        TakeBreakKey(*key);
         return true;
     }
     if (!IsScreenKeyTarget(watched)) return false;

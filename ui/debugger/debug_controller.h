@@ -107,6 +107,7 @@ private:
     void UpdateActions();
     void SetCanvasBusy(bool busy);
     bool IsScreenKeyTarget(QObject* watched) const;
+    void TakeBreakKey(const QKeyEvent& event);
 
     TDebugger Debugger_;
     QPointer<QWidget> Window_;
@@ -114,6 +115,8 @@ private:
     QPointer<TfrmPorts> Ports_;
     QTimer* ExecTimer_ = nullptr;
     bool ShowPortsChecked_ = false;
+    // Ctrl+Break: the Ctrl release that follows must not wipe the stop message.
+    bool KeepStatusOnModifierRelease_ = false;
 };
 
 // The debugger's key for a Qt key event.
