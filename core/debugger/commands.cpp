@@ -411,7 +411,10 @@ void TDebugger::Caller() {
     if (View.FollowHistory.empty()) return;
     const TFollowEntry back = View.FollowHistory.back();
     View.FollowHistory.pop_back();
-    Listing.TopLine = back.TopLine;
+    // An edit since the Follow may have shortened the listing: pull the saved top back as a
+    // regeneration does, so the cursor stays on a line of the listing.
+    const uint32_t last = Listing.LastLine();
+    Listing.TopLine = std::min(back.TopLine, last >= 15 ? last - 15 : 0);
     View.CursorRow = back.CursorRow;
     View.FollowMark = true;
 }

@@ -207,6 +207,9 @@ void TListing::RegenerateListing(uint16_t address, int byteShift, bool partial) 
     else
         PartialFrom(start, byteShift);
     PullBackTopLine();
+    // A step that stops at the PC limit is not synchronised afterwards; when its own write
+    // merged lines, CurrentLine must still name a line (the last one holds FFFFh).
+    if (CurrentLine > LastLine()) CurrentLine = LastLine();
     busy.Finish();
 }
 
