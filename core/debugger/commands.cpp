@@ -8,6 +8,7 @@
 #include "debugger/in_place_edit.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vantrix {
 
@@ -469,21 +470,19 @@ bool TDebugger::SearchMemory(const std::vector<uint8_t>& pattern) {
     const std::size_t n = pattern.size();
     uint32_t start = 0;
     bool found = false;
-    while (n > 0 && pos < EndOfMemory) {
-        while (pos < EndOfMemory && Machine.Memory[pos] != pattern[0])
-            ++pos;
-        if (pos >= EndOfMemory) break;
-        start = pos;
-        std::size_t k = 0;
-        while (k < n && start + k < EndOfMemory && Machine.Memory[start + k] == pattern[k])
-            ++k;
-        if (k == n) {
+    // The first occurrence that starts at or after pos, overlapping ones included. A
+    // Boyer-Moore search keeps a long pattern that nearly matches everywhere from taking
+    // billions of comparisons.
+    if (n > 0 && pos < EndOfMemory && n <= EndOfMemory - pos) {
+        const uint8_t* memory = Machine.Memory.data();
+        const uint8_t* end = memory + EndOfMemory;
+        const uint8_t* at = std::search(memory + pos, end,
+                                        std::boyer_moore_searcher(pattern.begin(), pattern.end()));
+        if (at != end) {
+            start = uint32_t(at - memory);
             pos = uint32_t(start + n);
             found = true;
-            break;
         }
-        // Resume one byte after the candidate's start, so overlapping occurrences count.
-        pos = start + 1;
     }
     if (!found) {
         pos = EndOfMemory;

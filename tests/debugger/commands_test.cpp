@@ -314,6 +314,23 @@ TEST_F(Commands, SearchReadsQuotedAndHexadecimalPatterns) {
     EXPECT_EQ(Debugger.View.DataTop, 0x2101);
 }
 
+TEST_F(Commands, SearchForALongPatternThatNearlyMatchesEverywhere) {
+    // 20,000 zero bytes and a 01: every zero in memory starts a near match.
+    Enter(Program);
+    Machine.Memory[0xFFFF] = 0x01;
+    Debugger.SwitchPane(pnMemory);
+    const std::string zeros(2 * 20000, '0');
+    TReply r = Debugger.SearchFor(zeros + "01");
+    EXPECT_FALSE(r.Message);
+    EXPECT_EQ(Debugger.View.DataTop, 0xFFFF - 20000);
+    r = Debugger.SearchAgain();
+    ASSERT_TRUE(r.Message);
+    EXPECT_EQ(r.Message->Text, "Search criteria couldn't found.");
+    r = Debugger.SearchFor(zeros + "02");
+    ASSERT_TRUE(r.Message);
+    EXPECT_EQ(Debugger.View.DataTop, 0xFFFF - 20000); // view unchanged
+}
+
 TEST_F(Commands, SearchInputErrorsAskAgain) {
     Enter(Program);
     TReply r = Debugger.SearchFor("3E 05");
