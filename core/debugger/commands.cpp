@@ -180,7 +180,7 @@ TReply TDebugger::KeyInCodePane(const TKeyEvent& key) {
     reply.StatusText = "";
     uint32_t& top = Listing.TopLine;
     const uint32_t last = Listing.LastLine();
-    const uint32_t maxTop = last >= 15 ? last - 15 : 0;
+    const uint32_t maxTop = Listing.MaxTopLine();
     switch (key.Key) {
     case TKey::kyUp:
         if (View.CursorRow > 0)
@@ -381,8 +381,7 @@ TReply TDebugger::GotoAddress(std::string_view text) {
         return reply;
     }
     const uint32_t t = Listing.LineContaining(address);
-    const uint32_t last = Listing.LastLine();
-    const uint32_t maxTop = last >= 15 ? last - 15 : 0;
+    const uint32_t maxTop = Listing.MaxTopLine();
     Listing.TopLine = t > maxTop ? maxTop : t <= 1 ? 0 : t - 1;
     View.CursorRow = t - Listing.TopLine;
     UpdateFollowMark();
@@ -414,8 +413,7 @@ void TDebugger::Caller() {
     View.FollowHistory.pop_back();
     // An edit since the Follow may have shortened the listing: pull the saved top back as a
     // regeneration does, so the cursor stays on a line of the listing.
-    const uint32_t last = Listing.LastLine();
-    Listing.TopLine = std::min(back.TopLine, last >= 15 ? last - 15 : 0);
+    Listing.TopLine = std::min(back.TopLine, Listing.MaxTopLine());
     View.CursorRow = back.CursorRow;
     View.FollowMark = true;
 }
@@ -493,9 +491,8 @@ bool TDebugger::SearchMemory(const std::vector<uint8_t>& pattern) {
         return true;
     }
     const uint32_t t = Listing.LineContaining(uint16_t(start));
-    const uint32_t last = Listing.LastLine();
-    if (t + 15 > last) {
-        Listing.TopLine = last >= 15 ? last - 15 : 0;
+    if (t + 15 > Listing.LastLine()) {
+        Listing.TopLine = Listing.MaxTopLine();
         View.CursorRow = t - Listing.TopLine;
     } else {
         Listing.TopLine = t;

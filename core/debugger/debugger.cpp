@@ -232,7 +232,7 @@ void TDebugger::RevealCurrentLine() {
         if (current == 0)
             top = 0;
         else if (current + 14 > last)
-            top = last >= 15 ? last - 15 : 0;
+            top = Listing.MaxTopLine();
         else
             top = current - 1;
     }
@@ -263,10 +263,8 @@ void TDebugger::UpdateFollowMark() {
 
 // Puts the line in the preferred code-pane row where the listing allows it.
 void TDebugger::PlaceCodeCursor(uint32_t line, uint32_t preferredRow) {
-    const uint32_t last = Listing.LastLine();
-    const uint32_t maxTop = last >= 15 ? last - 15 : 0;
     const uint32_t top = line >= preferredRow ? line - preferredRow : 0;
-    Listing.TopLine = std::min(top, maxTop);
+    Listing.TopLine = std::min(top, Listing.MaxTopLine());
     View.CursorRow = line - Listing.TopLine;
 }
 

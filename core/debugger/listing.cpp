@@ -308,8 +308,7 @@ void TListing::ReaddressListing(uint32_t fromLine) {
 }
 
 void TListing::PullBackTopLine() {
-    const uint32_t last = LastLine();
-    const uint32_t highest = last >= PaneRows - 1 ? last - (PaneRows - 1) : 0;
+    const uint32_t highest = MaxTopLine();
     if (TopLine > highest) TopLine = highest;
 }
 

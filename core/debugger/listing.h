@@ -61,6 +61,11 @@ public:
         return PlaceholderLine(index);
     }
     uint32_t LastLine() const { return GapSize_ < SlotCount ? SlotCount - 1 - GapSize_ : 0; }
+    // The highest TopLine that still fills the code pane (0 for a shorter listing).
+    uint32_t MaxTopLine() const {
+        const uint32_t last = LastLine();
+        return last >= PaneRows - 1 ? last - (PaneRows - 1) : 0;
+    }
     // The last line whose Address <= address (the line that starts at or contains it).
     uint32_t LineContaining(uint16_t address) const;
 
