@@ -194,8 +194,7 @@ TReply TDebugger::ToggleBreakpointState() {
 
 TReply TDebugger::Undo() {
     if (!Machine.DebugModeActive || !Listing.Allocated()) return {};
-    Journal.Undo();
-    Listing.SyncListingToPC();
+    Journal.Undo(); // also puts the listing's current line on PC
     RevealCurrentLine();
     UpdateJumpArrows();
     UpdateFollowMark();
