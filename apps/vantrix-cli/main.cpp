@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-int RunCommand(int argc, char** argv); // vantrix-cli run ... (run_command.cpp)
-
 namespace {
 
 struct TSubcommand {

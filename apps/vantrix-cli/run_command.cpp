@@ -12,8 +12,6 @@
 using namespace vantrix;
 using namespace vantrix::cli;
 
-int RunCommand(int argc, char** argv);
-
 namespace {
 
 struct TPortInput {
