@@ -3,9 +3,9 @@
 
 #include "assembler/compile.h"
 #include "debugger/listing.h"
+#include "debugger/screen_text.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -57,11 +57,7 @@ int ListingCommand(int argc, char** argv) {
     listing->BuildListing();
     const uint32_t first = listing->LineContaining(from.value_or(machine->Registers.PC));
     for (uint32_t i = first; i <= listing->LastLine() && i - first < count; ++i) {
-        const TListingLine& line = listing->Line(i);
-        std::string text(64, '\0');
-        const int n = std::snprintf(text.data(), text.size(), "%04X  %-6s     %s",
-                                    unsigned(line.Address), line.HexText, line.Mnemonic);
-        text.resize(std::size_t(n));
+        std::string text = CodeRowText(listing->Line(i));
         while (!text.empty() && text.back() == ' ')
             text.pop_back();
         std::printf("%s\n", text.c_str());
