@@ -72,8 +72,6 @@ int TEditor::CaretLine() const {
 }
 
 int TEditor::CaretColumn() const {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
     // Columns as the user counts them: tabs expand to the tab width, virtual space counts.
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     return int(SendScintilla(SCI_GETCOLUMN, pos) +
