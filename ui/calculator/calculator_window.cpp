@@ -151,15 +151,15 @@ TBaseIndicator::TBaseIndicator(QWidget* parent) : QAbstractButton(parent) {
 void TBaseIndicator::SetBase(int base) {
     if (base == FBase) return;
     FBase = base;
+    FPicture = IndicatorPicture(base);
     update();
 }
 
 void TBaseIndicator::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage picture = IndicatorPicture(FBase);
     p.fillRect(rect(), Qt::white);
-    p.drawImage(QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2),
-                picture);
+    p.drawImage(QPoint((width() - FPicture.width()) / 2, (height() - FPicture.height()) / 2),
+                FPicture);
 }
 
 TfrmCalculator::TfrmCalculator(QWidget* parent)

@@ -52,6 +52,7 @@ protected:
 
 private:
     int FBase = 16;
+    QImage FPicture = IndicatorPicture(16);
 };
 
 class TfrmCalculator : public QDialog {
