@@ -248,8 +248,7 @@ void TDebugScreen::PaintCodePane() {
     }
 }
 
-void TDebugScreen::PaintRows(const QRect& pane, const TPaneRow* rows, int count, int barHeight,
-                             int barOffset) {
+void TDebugScreen::PaintRows(const QRect& pane, const TPaneRow* rows, int count) {
     QPainter p(&Canvas_);
     p.setClipRect(pane);
     p.translate(pane.topLeft());
@@ -262,14 +261,14 @@ void TDebugScreen::PaintRows(const QRect& pane, const TPaneRow* rows, int count,
             const TPaneRow& row = rows[i];
             if (row.Cursor != (pass == 1)) continue;
             const QColor brush = Color(row.BrushColor);
-            if (row.Cursor) p.fillRect(QRect(0, row.Y + barOffset, pane.width(), barHeight), brush);
+            if (row.Cursor) p.fillRect(QRect(0, row.Y, pane.width(), RowHeight), brush);
             TextOut(p, row.X, row.Y, FromUtf8(row.Text), Color(row.TextColor), brush);
         }
 }
 
 void TDebugScreen::PaintRegisterPane() {
     const auto rows = Debugger_.RegisterPane();
-    PaintRows(RegisterRect, rows.data(), int(rows.size()), RowHeight, 0);
+    PaintRows(RegisterRect, rows.data(), int(rows.size()));
 }
 
 void TDebugScreen::PaintFlagPane() {
@@ -285,7 +284,7 @@ void TDebugScreen::PaintFlagPane() {
             plain[i].Text.clear();
         }
     }
-    PaintRows(FlagRect, plain, 8, RowHeight, 0);
+    PaintRows(FlagRect, plain, 8);
     QPainter p(&Canvas_);
     p.setClipRect(FlagRect);
     p.translate(FlagRect.topLeft());
@@ -306,7 +305,7 @@ void TDebugScreen::PaintFlagPane() {
 
 void TDebugScreen::PaintStackPane() {
     const auto rows = Debugger_.StackPane();
-    PaintRows(StackRect, rows.data(), int(rows.size()), RowHeight, 0);
+    PaintRows(StackRect, rows.data(), int(rows.size()));
 }
 
 void TDebugScreen::PaintMemoryPane() {

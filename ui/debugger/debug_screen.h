@@ -71,10 +71,9 @@ private:
     void PaintStackPane();
     void PaintMemoryPane();
     void PaintGrid();
-    void PaintRows(const QRect& pane, const TPaneRow* rows, int count, int barHeight,
-                   int barOffset);
-    void TextOut(class QPainter& painter, int x, int y, const QString& text, const QColor& text_,
-                 const QColor& brush);
+    void PaintRows(const QRect& pane, const TPaneRow* rows, int count);
+    void TextOut(class QPainter& painter, int x, int y, const QString& text,
+                 const QColor& textColor, const QColor& brush);
     void Hint(int x, int y);
     void ClickAt(int x, int y);
 
