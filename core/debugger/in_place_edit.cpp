@@ -159,11 +159,9 @@ TReply TDebugger::EditRequest() {
     }
     case pnFlags: ToggleFlagAtCursor(); break;
     case pnStack: {
-        const uint16_t lo = uint16_t(m.Registers.SP + 2 * View.StackRow - 10);
-        const uint16_t word = uint16_t(m.ReadByte(uint16_t(lo + 1)) << 8 | m.ReadByte(lo));
         reply.Input = TInputRequest{TInputKind::ikChangeStackWord, "memory value change ...",
                                     "enter new " + StackOffsetText(View.StackRow) + " value",
-                                    HexWord(word) + "H"};
+                                    HexWord(StackRowWord(m, View.StackRow)) + "H"};
         break;
     }
     case pnMemory: reply.Input = MemoryRequest(""); break;
@@ -230,7 +228,7 @@ TReply TDebugger::ChangeStackWord(std::string_view text) {
         return reply;
     }
     TMachineState& m = Machine;
-    const uint16_t lo = uint16_t(m.Registers.SP + 2 * View.StackRow - 10);
+    const uint16_t lo = StackRowAddress(m, View.StackRow);
     const uint16_t hi = uint16_t(lo + 1);
     m.WriteByte(lo, uint8_t(value));
     m.WriteByte(hi, uint8_t(value >> 8));

@@ -52,10 +52,17 @@ std::string StackOffsetText(unsigned row) {
     return std::string("[SP") + (d < 0 ? "-" : "+") + "000" + digit + "]";
 }
 
+uint16_t StackRowAddress(const TMachineState& machine, unsigned row) {
+    return uint16_t(machine.Registers.SP + 2 * int(row) - 10);
+}
+
+uint16_t StackRowWord(const TMachineState& machine, unsigned row) {
+    const uint16_t lo = StackRowAddress(machine, row);
+    return uint16_t(machine.ReadByte(uint16_t(lo + 1)) << 8 | machine.ReadByte(lo));
+}
+
 std::string StackRowText(const TMachineState& machine, unsigned row) {
-    const uint16_t lo = uint16_t(machine.Registers.SP + 2 * int(row) - 10);
-    const uint16_t word = uint16_t(machine.ReadByte(uint16_t(lo + 1)) << 8 | machine.ReadByte(lo));
-    return StackOffsetText(row) + "  " + HexWord(word);
+    return StackOffsetText(row) + "  " + HexWord(StackRowWord(machine, row));
 }
 
 std::string GridCharText(uint8_t value) {

@@ -65,6 +65,10 @@ std::string FlagRowText(uint8_t flags, unsigned row);
 std::string StackRowText(const TMachineState& machine, unsigned row);
 // "[SP-000A]" for the stack-edit prompt and the row text.
 std::string StackOffsetText(unsigned row);
+// Address of the low byte of the word stack row r shows: SP + 2r - 10.
+uint16_t StackRowAddress(const TMachineState& machine, unsigned row);
+// The word stack row r shows, low byte first in memory.
+uint16_t StackRowWord(const TMachineState& machine, unsigned row);
 // The character the memory grid shows for a byte: printable Latin-1 as itself, else ".".
 std::string GridCharText(uint8_t value);
 
