@@ -252,7 +252,8 @@ void DbDirective(TAssemblerState& state, TMachineState& machine, const TLinePart
     if (first == TItemResult::irDropRest) return;
     if (first == TItemResult::irBad || !parts.HasComma) {
         if (first == TItemResult::irBad) ok = false;
-        // Only blanks and a comment may follow; step 3 already checked that without a ",".
+        // Only blanks and a comment may follow; without a "," AssembleLine has checked that
+        // already (LineOK).
         if (parts.HasComma) {
             WriteError(state, n, DbSyntaxError);
             return;

@@ -48,7 +48,8 @@ std::size_t CountChars(std::string_view text);
 // Case-insensitive ASCII comparison.
 bool SameText(std::string_view a, std::string_view b);
 
-// The parts of a line that step 2 and step 3 of reading a line produce.
+// What AssembleLine reads of a line before a directive or an instruction takes it over:
+// the mnemonic word, the first operand and whether a "," follows it.
 struct TLineParts {
     std::string_view Line;
     std::string_view Mnemonic;
