@@ -1,5 +1,7 @@
 #include "debugger/debugger.h"
 
+#include "machine/alu.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -15,13 +17,6 @@ bool IsJump(uint8_t op) {
 // CALL and the conditional calls (11ccc100).
 bool IsCall(uint8_t op) {
     return op == 0xCD || (op & 0xC7) == 0xC4;
-}
-
-// Whether a jump's condition (bits 5-3 of the opcode: NZ Z NC C PO PE P M) holds on F.
-bool ConditionHolds(uint8_t op, uint8_t flags) {
-    static constexpr unsigned bits[4] = {fbZ, fbCY, fbP, fbS};
-    const unsigned cc = (op >> 3) & 7u;
-    return TestFlag(flags, bits[cc >> 1]) == bool(cc & 1u);
 }
 
 } // namespace
@@ -244,7 +239,7 @@ void TDebugger::UpdateJumpArrows() {
     const TListingLine& line = Listing.Line(Listing.CurrentLine);
     const uint8_t op = line.Bytes[0];
     if (line.Length != 3 || !IsJump(op)) return;
-    const bool taken = op == 0xC3 || ConditionHolds(op, Machine.Registers.F);
+    const bool taken = op == 0xC3 || ConditionHolds(Machine.Registers.F, (op >> 3) & 7u);
     if (!taken) return;
     const uint16_t target = uint16_t(line.Bytes[1] | line.Bytes[2] << 8);
     View.ArrowUp = target < Machine.Registers.PC;

@@ -24,6 +24,14 @@ inline uint8_t SignZeroParity(uint8_t r) {
     return uint8_t((r & FlagS) | (r == 0 ? FlagZ : 0) | ParityTable[r]);
 }
 
+// Whether the condition of Jcc, Ccc and Rcc (opcode bits 5-3: NZ, Z, NC, C, PO, PE, P, M)
+// holds on F.
+inline bool ConditionHolds(uint8_t f, unsigned ccc) {
+    static constexpr uint8_t Masks[4] = {FlagZ, FlagCY, FlagP, FlagS};
+    const bool set = (f & Masks[ccc >> 1]) != 0;
+    return (ccc & 1u) ? set : !set;
+}
+
 void AddToA(TMachineState& s, uint8_t value, uint8_t carryIn);
 void SubtractFromA(TMachineState& s, uint8_t value, uint8_t borrowIn);
 void CompareWithA(TMachineState& s, uint8_t value);

@@ -12,13 +12,6 @@ namespace {
 
 const TPortsObserver NoPortsWindow;
 
-// Jcc, Ccc and Rcc conditions in opcode order: NZ, Z, NC, C, PO, PE, P, M.
-inline bool ConditionHolds(uint8_t f, unsigned ccc) {
-    static constexpr uint8_t Masks[4] = {FlagZ, FlagCY, FlagP, FlagS};
-    const bool set = (f & Masks[ccc >> 1]) != 0;
-    return (ccc & 1u) ? set : !set;
-}
-
 } // namespace
 
 TExecutionEngine::TExecutionEngine(TMachineState& machine, TListing& listing, TUndoJournal* journal)
