@@ -35,7 +35,7 @@ void TfrmVantrix::Compile1Click() {
     CompileOK_ = false;
     if (!editor) return;
     editor->SetErrorLine(-1);
-    const QString caption = PageControl_->tabText(PageControl_->currentIndex()).replace("&&", "&");
+    const QString caption = PageCaption(PageControl_->currentIndex());
     vantrix::TCompileOptions options;
     options.QuietCompile = QuietCompile;
     options.GenerateListFile = options.GenerateObjectFile = Settings.AutoGenerateFiles;
@@ -125,7 +125,7 @@ void TfrmVantrix::GenerateOnRequest(bool listFile) {
     Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(false);
 
     TBusyCursor busy;
-    const QString caption = PageControl_->tabText(PageControl_->indexOf(source)).replace("&&", "&");
+    const QString caption = PageCaption(PageControl_->indexOf(source));
     const std::string path = vantrix::OutputFileName(
         source->FileName.toStdString(), listFile ? ".lst" : ".obj", caption.toStdString());
     const std::string text = listFile ? vantrix::BuildListFileText(Assembler(), Machine)
@@ -137,7 +137,7 @@ void TfrmVantrix::GenerateOnRequest(bool listFile) {
     page->FileName = QString::fromStdString(path);
     page->Encoding = TTextEncoding::teLatin1;
     PageControl_->setTabText(PageControl_->indexOf(page),
-                             QFileInfo(page->FileName).fileName().replace('&', "&&"));
+                             AmpersandsShown(QFileInfo(page->FileName).fileName()));
     page->SetLoadedText(QString::fromLatin1(text.data(), qsizetype(text.size())));
     page->setModified(true);
     PageControlChange();

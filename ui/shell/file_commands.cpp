@@ -22,10 +22,6 @@ const QString SaveFilter = QStringLiteral(
     "*.htm;*.html (*.htm *.html);;*.rtf (*.rtf);;All Programming files (*.a85 *.asm *.pas *.c);;"
     "All files (*)");
 const QString SavingCanceled = QStringLiteral("File saving process canceled !");
-
-QString MenuCaption(const QString& path) {
-    return QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 } // namespace
 
 void TfrmVantrix::FileNewCmdExecute() {
@@ -63,7 +59,7 @@ void TfrmVantrix::SyncHistoryMenus() {
     const QStringList& items = History.Items();
     ReOpen1_->clear();
     for (const QString& path : items) {
-        QAction* item = ReOpen1_->addAction(MenuCaption(path));
+        QAction* item = ReOpen1_->addAction(AmpersandsShown(path));
         item->setData(path);
         connect(item, &QAction::triggered, this, [this, path] { HistoryClick(path); });
     }
@@ -71,7 +67,7 @@ void TfrmVantrix::SyncHistoryMenus() {
     for (int i = 0; i < drop.size(); ++i) {
         const bool shown = i < items.size();
         drop[i]->setVisible(shown);
-        drop[i]->setText(shown ? MenuCaption(items[i]) : QString());
+        drop[i]->setText(shown ? AmpersandsShown(items[i]) : QString());
         drop[i]->setData(shown ? items[i] : QString());
     }
 }
@@ -159,7 +155,7 @@ void TfrmVantrix::FileSaveAsCmdExecute() {
     AddToFileHistory(name);
     editor->FileName = name;
     PageControl_->setTabText(PageControl_->indexOf(editor),
-                             QFileInfo(name).fileName().replace('&', "&&"));
+                             AmpersandsShown(QFileInfo(name).fileName()));
     PageControlChange();
     editor->NeverSaved = false;
     editor->setModified(true);

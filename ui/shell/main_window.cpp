@@ -117,6 +117,14 @@ int TfrmVantrix::PageCount() const {
     return PageControl_->count();
 }
 
+QString AmpersandsShown(const QString& text) {
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString TfrmVantrix::PageCaption(int index) const {
+    return PageControl_->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
     TBusyCursor busy;
     SetSimpleMode(false);
@@ -147,8 +155,7 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
             caption = QStringLiteral("Untitled %1").arg(n);
             bool used = false;
             for (int i = 0; i < PageCount() && !used; ++i)
-                used = PageControl_->tabText(i).replace(QStringLiteral("&&"),
-                                                        QStringLiteral("&")) == caption;
+                used = PageCaption(i) == caption;
             if (!used) break;
         }
         editor->FileName = caption;
@@ -157,7 +164,7 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
 
     TEditor* result = nullptr;
     if (loaded) {
-        const int index = PageControl_->addTab(editor, QString(caption).replace('&', "&&"));
+        const int index = PageControl_->addTab(editor, AmpersandsShown(caption));
         PageControl_->setCurrentIndex(index);
         editor->WantTabs = true;
         editor->setOverwriteMode(false);

@@ -27,6 +27,10 @@ namespace vantrix::shell {
 
 class TSyn8085AsmSyn;
 
+// The text with every '&' doubled, so a tab or a menu item shows it as written instead of
+// taking the letter after it as a mnemonic.
+QString AmpersandsShown(const QString& text);
+
 class TfrmVantrix : public QMainWindow {
     Q_OBJECT
 public:
@@ -129,6 +133,8 @@ private:
     void CreateStatusBar();
     void CreateHighlighter();
     void ClosePage(int index);
+    // The page's tab caption as the user reads it (its '&' no longer doubled).
+    QString PageCaption(int index) const;
     TActionUpdate EditRule() const;
     bool Edit() const { return PageCount() > 0 && !Machine.DebugModeActive; }
     bool SaveEditor(TEditor* editor);
