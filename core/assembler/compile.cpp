@@ -25,8 +25,7 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
                        const std::vector<std::string>& lines, const std::string& fileName,
                        const TCompileOptions& options, const TMessageBoxHook& messageBox) {
     TCompileResult result;
-    machine.ClearMemoryForCompile();
-    assembler.ResetForCompile();
+    assembler.ResetForCompile(); // memory is cleared by AssembleProgram
     assembler.SourceLines = lines;
     assembler.Messages.clear();
     assembler.MessageBoxHook = messageBox;
