@@ -66,11 +66,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     host.ActiveSource = [&window](std::vector<std::string>& lines, std::string& fileName) {
         shell::TEditor* editor = window.ActiveEditor();
         if (!editor) return false;
-        const QStringList text = editor->Lines();
-        lines.clear();
-        lines.reserve(std::size_t(text.size()));
-        for (const QString& line : text)
-            lines.push_back(line.toStdString());
+        lines = editor->Utf8Lines();
         fileName = editor->FileName.toStdString();
         return true;
     };

@@ -20,16 +20,6 @@ bool TfrmVantrix::CompileOK() const {
     return CompileOK_ && Assembler_.CompileOK;
 }
 
-namespace {
-std::vector<std::string> Utf8Lines(const QStringList& lines) {
-    std::vector<std::string> result;
-    result.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        result.push_back(line.toStdString());
-    return result;
-}
-} // namespace
-
 void TfrmVantrix::Compile1Click() {
     TEditor* editor = ActiveEditor();
     CompileOK_ = false;
@@ -43,7 +33,7 @@ void TfrmVantrix::Compile1Click() {
     vantrix::TCompileResult result;
     {
         TBusyCursor busy;
-        result = vantrix::Compile(Assembler(), Machine, Utf8Lines(editor->Lines()),
+        result = vantrix::Compile(Assembler(), Machine, editor->Utf8Lines(),
                                   editor->FileName.toStdString(), options,
                                   [](const vantrix::TMessage& m) { ShowMessageBox(m); });
     }

@@ -65,6 +65,15 @@ QStringList TEditor::Lines() const {
     return lines;
 }
 
+std::vector<std::string> TEditor::Utf8Lines() const {
+    const QStringList lines = Lines();
+    std::vector<std::string> result;
+    result.reserve(std::size_t(lines.size()));
+    for (const QString& line : lines)
+        result.push_back(line.toStdString());
+    return result;
+}
+
 int TEditor::CaretLine() const {
     int line = 0, index = 0;
     getCursorPosition(&line, &index);

@@ -8,6 +8,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <string>
+#include <vector>
+
 namespace vantrix::shell {
 
 class TEditor : public QsciScintilla {
@@ -27,6 +30,8 @@ public:
     bool LoadFromFile(const QString& path, QString* error = nullptr);
     void SetLoadedText(const QString& text);
     QStringList Lines() const;
+    // The same lines in UTF-8, as the assembler and the debugger take them.
+    std::vector<std::string> Utf8Lines() const;
     int CaretLine() const; // 0-based
     int CaretColumn() const;
 
