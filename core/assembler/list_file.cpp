@@ -31,13 +31,8 @@ void WalkRegions(const TAssemblerState& state, const TMachineState& machine, Emi
             TDecodedLine d = DisassembleAt(machine, uint16_t(a));
             uint32_t length = std::max<uint32_t>(1, std::min<uint32_t>(d.Length, 3));
             if (a + length > end) {
-                const uint32_t remaining = end - a;
-                char digits[5] = {};
-                std::memcpy(digits, d.HexText, remaining * 2);
-                std::snprintf(d.Mnemonic, sizeof d.Mnemonic, "%s %s", remaining == 2 ? "dw" : "db",
-                              digits);
-                std::snprintf(d.HexText, sizeof d.HexText, "%s", digits);
-                length = remaining;
+                length = end - a;
+                d = DataLine(uint16_t(a), d.Bytes, length);
             }
             d.Length = uint8_t(length);
             emit(lineNumber, uint16_t(a), d);

@@ -33,20 +33,6 @@ struct TDecodeEntry {
     uint8_t OperandAt = 0;
 };
 
-TListingLine DataLine(const char* prefix, const uint8_t* bytes, unsigned count) {
-    TListingLine line{};
-    std::memset(line.HexText, 0, sizeof line.HexText);
-    std::memset(line.Mnemonic, 0, sizeof line.Mnemonic);
-    line.Length = uint8_t(count);
-    std::memcpy(line.Mnemonic, prefix, 3);
-    for (unsigned i = 0; i < count; ++i) {
-        line.Bytes[i] = bytes[i];
-        PutHex(line.HexText + 2 * i, bytes[i]);
-        PutHex(line.Mnemonic + 3 + 2 * i, bytes[i]);
-    }
-    return line;
-}
-
 struct TDecodeTable {
     std::array<TDecodeEntry, 256> Entries{};
     TDecodeTable() {
@@ -55,7 +41,7 @@ struct TDecodeTable {
             const uint8_t op = uint8_t(code);
             const auto row = FindOpcodeByCode(op);
             if (!row) {
-                e.Line = DataLine("db ", &op, 1);
+                e.Line = DataLine(0, &op, 1);
                 continue;
             }
             const TOpcodeEntry& r = OpcodeTable[*row];
@@ -82,6 +68,21 @@ const TDecodeTable& DecodeTable() {
 
 } // namespace
 
+TListingLine DataLine(uint16_t address, const uint8_t* bytes, unsigned count) {
+    TListingLine line{};
+    std::memset(line.HexText, 0, sizeof line.HexText);
+    std::memset(line.Mnemonic, 0, sizeof line.Mnemonic);
+    line.Address = address;
+    line.Length = uint8_t(count);
+    std::memcpy(line.Mnemonic, count == 1 ? "db " : "dw ", 3);
+    for (unsigned i = 0; i < count; ++i) {
+        line.Bytes[i] = bytes[i];
+        PutHex(line.HexText + 2 * i, bytes[i]);
+        PutHex(line.Mnemonic + 3 + 2 * i, bytes[i]);
+    }
+    return line;
+}
+
 TDecodedLine DisassembleAt(const TMachineState& machine, uint16_t address) {
     const uint8_t* mem = machine.Memory.data();
     const uint8_t op = mem[address];
@@ -94,10 +95,7 @@ TDecodedLine DisassembleAt(const TMachineState& machine, uint16_t address) {
     }
     if (address + n > 0xFFFFu) {
         // Operands would run past the end of memory: show what is there as data.
-        TDecodedLine line =
-            DataLine(address == 0xFFFE ? "dw " : "db ", mem + address, address == 0xFFFE ? 2 : 1);
-        line.Address = address;
-        return line;
+        return DataLine(address, mem + address, 0x10000u - address);
     }
     TDecodedLine line = e.Line;
     line.Address = address;

@@ -339,22 +339,10 @@ void TListing::SyncListingToPC() {
 void TListing::SplitLine(uint32_t line, uint16_t at) {
     const TListingLine whole = Line(line);
     const unsigned head = unsigned(at - whole.Address); // 1 or 2
-    auto dataLine = [&](uint16_t address, unsigned from, unsigned count) {
-        TListingLine part{};
-        std::memset(part.HexText, 0, sizeof part.HexText);
-        std::memset(part.Mnemonic, 0, sizeof part.Mnemonic);
-        part.Address = address;
-        part.Length = uint8_t(count);
-        std::memcpy(part.Bytes, whole.Bytes + from, count);
-        std::memcpy(part.HexText, whole.HexText + 2 * from, 2 * count);
-        std::memcpy(part.Mnemonic, count == 1 ? "db " : "dw ", 3);
-        std::memcpy(part.Mnemonic + 3, part.HexText, 2 * count);
-        return part;
-    };
     // The rest holds the bytes the listing had after `at`, not a copy of the next line: a copy
     // could read as "unchanged" to the regeneration and leave every later address one off.
-    const TListingLine rest = dataLine(at, head, whole.Length - head);
-    Slot(line) = dataLine(whole.Address, 0, head);
+    const TListingLine rest = DataLine(at, whole.Bytes + head, whole.Length - head);
+    Slot(line) = DataLine(whole.Address, whole.Bytes, head);
     MoveGapTo(line + 1);
     Slots_[GapStart_] = rest;
     ++GapStart_;

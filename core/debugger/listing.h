@@ -26,6 +26,8 @@ using TDecodedLine = TListingLine;
 
 // Decodes the instruction at the address; reads memory only, never beyond FFFFh.
 TDecodedLine DisassembleAt(const TMachineState& machine, uint16_t address);
+// The data line for one byte ("db XX") or two ("dw XXXX", in memory order) at the address.
+TListingLine DataLine(uint16_t address, const uint8_t* bytes, unsigned count);
 
 // Upward notifications of the listing; the user interface fills what it needs.
 struct TListingHooks {
