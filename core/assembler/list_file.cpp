@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -43,14 +42,6 @@ void WalkRegions(const TAssemblerState& state, const TMachineState& machine, Emi
     }
 }
 
-// The line's bytes read back from its hexadecimal text.
-void LineBytes(const TDecodedLine& d, uint8_t bytes[3], uint32_t& count) {
-    const std::size_t digits = std::strlen(d.HexText);
-    count = 0;
-    for (std::size_t i = 0; i + 1 < digits && count < 3; i += 2)
-        bytes[count++] = uint8_t(ParseHex(std::string_view(d.HexText + i, 2)));
-}
-
 } // namespace
 
 std::vector<std::string> BuildListLines(const TAssemblerState& state,
@@ -61,11 +52,8 @@ std::vector<std::string> BuildListLines(const TAssemblerState& state,
         std::snprintf(text, sizeof text, "%5u  %04X  %-6s   %-11s    ", unsigned(number),
                       unsigned(address), d.HexText, d.Mnemonic);
         std::string line = text;
-        uint8_t bytes[3];
-        uint32_t count = 0;
-        LineBytes(d, bytes, count);
-        for (uint32_t i = 0; i < count; ++i)
-            line += (bytes[i] >= 0x20 && bytes[i] <= 0xBB) ? char(bytes[i]) : '.';
+        for (uint32_t i = 0; i < d.Length; ++i)
+            line += (d.Bytes[i] >= 0x20 && d.Bytes[i] <= 0xBB) ? char(d.Bytes[i]) : '.';
         lines.push_back(std::move(line));
     });
     return lines;
@@ -75,10 +63,7 @@ std::vector<uint8_t> CollectObjectBytes(const TAssemblerState& state,
                                         const TMachineState& machine) {
     std::vector<uint8_t> out;
     WalkRegions(state, machine, [&](uint32_t, uint16_t, const TDecodedLine& d) {
-        uint8_t bytes[3];
-        uint32_t count = 0;
-        LineBytes(d, bytes, count);
-        out.insert(out.end(), bytes, bytes + count);
+        out.insert(out.end(), d.Bytes, d.Bytes + d.Length);
     });
     return out;
 }
