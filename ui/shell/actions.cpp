@@ -20,7 +20,6 @@ QAction* TActionRegistry::Add(const QString& name, const QString& caption,
     Owner_->addAction(action);
     Entries_.insert(name, TEntry{action, std::move(execute), std::move(update)});
     NameOf_.insert(action, name);
-    Order_.append(name);
     connect(action, &QAction::triggered, this, [this, name] { Execute(name); });
     return action;
 }

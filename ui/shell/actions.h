@@ -37,7 +37,6 @@ public:
     QAction* Action(const QString& name) const;
     QAction* operator[](const QString& name) const { return Action(name); }
     bool Contains(const QString& name) const { return Entries_.contains(name); }
-    QStringList Names() const { return Order_; }
 
     void SetExecute(const QString& name, TExecute execute);
     void SetUpdate(const QString& name, TUpdate update);
@@ -57,7 +56,6 @@ private:
     QWidget* Owner_;
     QHash<QString, TEntry> Entries_;
     QHash<QAction*, QString> NameOf_;
-    QStringList Order_;
 };
 
 } // namespace vantrix::shell

@@ -127,7 +127,6 @@ protected:
 
 private:
     void CreateActions();
-    void CreatePendingCommands();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
@@ -135,7 +134,6 @@ private:
     void ClosePage(int index);
     // The page's tab caption as the user reads it (its '&' no longer doubled).
     QString PageCaption(int index) const;
-    TActionUpdate EditRule() const;
     bool Edit() const { return PageCount() > 0 && !Machine.DebugModeActive; }
     bool SaveEditor(TEditor* editor);
     void GenerateOnRequest(bool listFile);
