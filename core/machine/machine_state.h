@@ -58,8 +58,6 @@ struct TEntryPoints {
 };
 
 // Single-bit helpers on any 8-bit field (F, InterruptControl, ControlWord, latches).
-inline void SetFlag(uint8_t& byte, unsigned bit) { byte = uint8_t(byte | (1u << bit)); }
-inline void ClearFlag(uint8_t& byte, unsigned bit) { byte = uint8_t(byte & ~(1u << bit)); }
 inline void ToggleFlag(uint8_t& byte, unsigned bit) { byte = uint8_t(byte ^ (1u << bit)); }
 inline bool TestFlag(uint8_t byte, unsigned bit) { return (byte >> bit) & 1u; }
 
