@@ -262,6 +262,21 @@ void TDebugger::PlaceCodeCursor(uint32_t line, uint32_t preferredRow) {
     View.CursorRow = line - Listing.TopLine;
 }
 
+void TDebugger::ResyncWrittenRange(uint16_t from, uint32_t count) {
+    // A partial regeneration stops at the first line that decodes as before, so a later
+    // written byte can be left behind: re-decode from every line whose bytes no longer
+    // match memory.
+    Listing.RegenerateListing(from, 0, true);
+    const uint32_t end = std::min<uint32_t>(uint32_t(from) + count, TMachineState::MemorySize);
+    for (uint32_t i = Listing.LineContaining(from); i <= Listing.LastLine(); ++i) {
+        const TListingLine& line = Listing.Line(i);
+        if (line.Address >= end) break;
+        if (!std::equal(line.Bytes, line.Bytes + line.Length,
+                        Machine.Memory.begin() + line.Address))
+            Listing.RegenerateListing(line.Address, 0, true);
+    }
+}
+
 void TDebugger::RegenerateAndSync(uint16_t address, int byteShift) {
     Listing.RegenerateListing(address, byteShift, true);
     Listing.SyncListingToPC();

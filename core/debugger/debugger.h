@@ -168,6 +168,9 @@ private:
     void ShowAddressInGrid(uint16_t address);
     void PlaceCodeCursor(uint32_t line, uint32_t preferredRow);
     void RegenerateAndSync(uint16_t address, int byteShift);
+    // After bytes were overwritten in place at [from, from + count) (no wrap): brings every
+    // listing line of that range up to date, not only the first one.
+    void ResyncWrittenRange(uint16_t from, uint32_t count);
     TReply KeyInCodePane(const TKeyEvent& key);
     TReply KeyInMemoryPane(const TKeyEvent& key);
     bool ShiftLetterOfBothPanes(char letter, TReply& reply);

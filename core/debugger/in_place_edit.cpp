@@ -232,8 +232,8 @@ TReply TDebugger::ChangeStackWord(std::string_view text) {
     const uint16_t hi = uint16_t(lo + 1);
     m.WriteByte(lo, uint8_t(value));
     m.WriteByte(hi, uint8_t(value >> 8));
-    Listing.RegenerateListing(lo, 0, true);
-    if (hi == 0) Listing.RegenerateListing(0, 0, true);
+    ResyncWrittenRange(lo, hi == 0 ? 1 : 2);
+    if (hi == 0) ResyncWrittenRange(0, 1);
     Listing.SyncListingToPC();
     return reply;
 }
@@ -250,9 +250,13 @@ TReply TDebugger::ChangeMemoryBytes(std::string_view text) {
     const std::vector<uint8_t> bytes =
         parsed.Kind == TEditBytes::ebQuoted ? Latin1Codes(parsed.Quoted) : parsed.Bytes;
     const uint16_t a = View.SelectedAddress();
-    if (uint32_t(a) + bytes.size() <= EndOfMemory)
+    if (uint32_t(a) + bytes.size() <= EndOfMemory) {
         std::copy(bytes.begin(), bytes.end(), Machine.Memory.begin() + a);
-    RegenerateAndSync(a, 0);
+        ResyncWrittenRange(a, uint32_t(bytes.size()));
+    } else {
+        Listing.RegenerateListing(a, 0, true);
+    }
+    Listing.SyncListingToPC();
     return reply;
 }
 

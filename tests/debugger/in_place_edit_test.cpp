@@ -194,6 +194,25 @@ TEST_F(Edits, MemoryBytesFromTheSelectedCell) {
     EXPECT_EQ(Machine.Memory[0x0000], 0xC9);
 }
 
+TEST_F(Edits, EveryWrittenByteReachesTheListing) {
+    // The first written byte decodes as before (NOP), which alone would stop the listing's
+    // update before the bytes after it.
+    Enter("  NOP\n");
+    Debugger.SwitchPane(pnMemory);
+    Debugger.SelectGridCell(0, 1); // 2000h
+    Debugger.ChangeMemoryBytes("0001");
+    EXPECT_STREQ(Debugger.Listing.Line(LineAt(0x2000)).Mnemonic, "NOP");
+    EXPECT_STREQ(Debugger.Listing.Line(LineAt(0x2001)).Mnemonic, "LXI BC,0000");
+
+    // A stack word whose low byte keeps its value and whose high byte starts a line.
+    Machine.Registers.SP = 0x2205; // row 0 shows the word at 21FBh/21FCh
+    Debugger.SwitchPane(pnStack);
+    Debugger.View.StackRow = 0;
+    Debugger.ChangeStackWord("3E00H");
+    EXPECT_EQ(Machine.Memory[0x21FC], 0x3E);
+    EXPECT_STREQ(Debugger.Listing.Line(LineAt(0x21FC)).Mnemonic, "MVI A,00");
+}
+
 TEST_F(Edits, ShorterInstructionMovesMemoryDown) {
     Enter("  MVI A,05H\n  INR B\n  HLT\n");
     Machine.Memory[0xFFFF] = 0x77;
