@@ -87,11 +87,15 @@ int Fail(const std::string& text) {
     return 2;
 }
 
+const char* const UsageText =
+    "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] FILE\n"
+    "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] FILE\n"
+    "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] [--max-steps N] "
+    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] FILE\n";
+
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());
-    std::fprintf(stderr,
-                 "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] FILE\n"
-                 "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] FILE\n");
+    std::fputs(UsageText, stderr);
     return 2;
 }
 

@@ -20,6 +20,8 @@ std::optional<uint32_t> ParseCountOption(const std::string& text);
 
 // Prints "vantrix-cli: <text>" on stderr and returns 2.
 int Fail(const std::string& text);
+// The usage lines of every subcommand, as --help and usage errors print them.
+extern const char* const UsageText;
 int UsageError(const std::string& text);
 
 // Takes the value that follows an option; nullopt when the arguments end first.

@@ -22,13 +22,7 @@ constexpr TSubcommand Subcommands[] = {
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr,
-                     "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] FILE\n"
-                     "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] "
-                     "FILE\n"
-                     "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] "
-                     "[--max-steps N] [--break HHHH]... [--in PP=HH]... [--console PP] "
-                     "[--dump HHHH:N]... [--stats] FILE\n");
+        std::fputs(vantrix::cli::UsageText, stderr);
         return 2;
     }
     for (const TSubcommand& s : Subcommands)
