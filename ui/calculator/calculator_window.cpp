@@ -486,11 +486,14 @@ void TfrmCalculator::ShowHelp() {
 }
 
 void TfrmCalculator::ShowHelpFailed(const QString& path, const QString& reason) {
+    QString why = reason.trimmed();
+    while (why.endsWith('.'))
+        why.chop(1);
     TCentredBox box(this, "helpFailed", "Numerra Help");
     box.setText("The help page could not be shown.");
     box.setInformativeText(QString("The page is here:\n%1\n\nbut it could not be opened: %2.\n\n"
                                    "Open it in a web browser yourself.")
-                               .arg(QDir::toNativeSeparators(path), reason));
+                               .arg(QDir::toNativeSeparators(path), why));
     box.exec();
 }
 
