@@ -1,4 +1,4 @@
-#include "text/source_codec.h"
+#include "core/text/source_codec.h"
 
 #include <cstdint>
 
