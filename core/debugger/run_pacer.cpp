@@ -1,0 +1,72 @@
+#include "debugger/run_pacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrix {
+
+namespace {
+
+struct TSpeedRow {
+    TRunSpeed Speed;
+    std::string_view Name;
+    unsigned Divisor;
+};
+
+constexpr TSpeedRow Speeds[RunSpeedCount] = {
+    {TRunSpeed::rsFullSpeed, "Full speed", 0},     {TRunSpeed::rsRealTime, "Real time", 1},
+    {TRunSpeed::rsSlow10, "10x slower", 10},       {TRunSpeed::rsSlow100, "100x slower", 100},
+    {TRunSpeed::rsSlow1000, "1000x slower", 1000},
+};
+
+} // namespace
+
+std::string_view RunSpeedName(TRunSpeed speed) {
+    return Speeds[std::size_t(speed) % RunSpeedCount].Name;
+}
+
+std::optional<TRunSpeed> RunSpeedByName(std::string_view name) {
+    for (const TSpeedRow& row : Speeds)
+        if (row.Name == name) return row.Speed;
+    return std::nullopt;
+}
+
+unsigned RunSpeedDivisor(TRunSpeed speed) {
+    return Speeds[std::size_t(speed) % RunSpeedCount].Divisor;
+}
+
+TRunPacer::TRunPacer(double clockMHz, TRunSpeed speed) {
+    const unsigned divisor = RunSpeedDivisor(speed);
+    if (divisor == 0 || !std::isfinite(clockMHz)) return;
+    Rate_ = std::clamp(clockMHz, MinClockMHz, MaxClockMHz) * 1e6 / divisor;
+}
+
+void TRunPacer::Start(TClock::time_point now, uint64_t tstates) {
+    StartTime_ = now;
+    StartTStates_ = tstates;
+}
+
+uint64_t TRunPacer::Budget(TClock::time_point now, uint64_t tstates) {
+    if (!Paced()) return UINT64_MAX;
+    const double seconds = std::chrono::duration<double>(now - StartTime_).count();
+    // The small addition keeps a whole count from rounding down to the one before.
+    const double allowed = seconds > 0 ? seconds * Rate_ + 1e-6 : 0.0;
+    const double done = double(tstates) - double(StartTStates_);
+    const double maxLag = std::chrono::duration<double>(MaxLag).count() * Rate_;
+    if (done < 0 || allowed - done > maxLag) {
+        // Far behind, or the counter went back: count afresh from here. One instruction
+        // may start at once.
+        Start(now, tstates);
+        return tstates + 1;
+    }
+    return StartTStates_ + uint64_t(allowed);
+}
+
+TRunPacer::TClock::time_point TRunPacer::DueTime(uint64_t tstates) const {
+    if (!Paced() || tstates <= StartTStates_) return StartTime_;
+    // The instruction may start once the budget exceeds `tstates`.
+    const double seconds = (double(tstates - StartTStates_) + 1.0) / Rate_;
+    return StartTime_ + std::chrono::ceil<TClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+} // namespace vantrix

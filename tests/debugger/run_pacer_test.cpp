@@ -1,0 +1,73 @@
+// Pacing a run against the clock setting, with made-up moments (nothing waits here).
+#include "debugger/run_pacer.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrix;
+using namespace std::chrono_literals;
+
+namespace {
+const TRunPacer::TClock::time_point T0{};
+}
+
+TEST(RunPacer, SpeedsByName) {
+    for (int i = 0; i < RunSpeedCount; ++i) {
+        const TRunSpeed speed = TRunSpeed(i);
+        EXPECT_EQ(RunSpeedByName(RunSpeedName(speed)), speed);
+    }
+    EXPECT_EQ(RunSpeedName(TRunSpeed::rsFullSpeed), "Full speed");
+    EXPECT_FALSE(RunSpeedByName("Warp"));
+}
+
+TEST(RunPacer, BudgetFollowsTheClockAndTheSpeed) {
+    struct Case {
+        TRunSpeed speed;
+        double mhz;
+        std::chrono::microseconds elapsed;
+        uint64_t budget; // counted from 1000 at the start
+    };
+    const Case cases[] = {
+        {TRunSpeed::rsRealTime, 3.072, 1000us, 1000 + 3072},
+        {TRunSpeed::rsRealTime, 3.072, 50'000us, 1000 + 153'600},
+        {TRunSpeed::rsRealTime, 6.144, 1000us, 1000 + 6144},
+        {TRunSpeed::rsSlow10, 3.072, 1000us, 1000 + 307},
+        {TRunSpeed::rsSlow100, 3.072, 10'000us, 1000 + 307},
+        {TRunSpeed::rsSlow1000, 3.072, 50'000us, 1000 + 153},
+        {TRunSpeed::rsRealTime, 3.072, 0us, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RunSpeedName(c.speed));
+        TRunPacer pacer(c.mhz, c.speed);
+        ASSERT_TRUE(pacer.Paced());
+        pacer.Start(T0, 1000);
+        // The run has kept up: the counter is at the budget's last step.
+        EXPECT_EQ(pacer.Budget(T0 + c.elapsed, c.budget > 1000 ? c.budget - 1 : 1000), c.budget);
+    }
+    TRunPacer full(3.072, TRunSpeed::rsFullSpeed);
+    EXPECT_FALSE(full.Paced());
+    EXPECT_EQ(full.Budget(T0, 0), UINT64_MAX);
+}
+
+TEST(RunPacer, DueTimeIsWhenTheBudgetPassesTheCount) {
+    TRunPacer pacer(3.072, TRunSpeed::rsSlow1000); // 3072 T-states a second
+    pacer.Start(T0, 0);
+    const auto due = pacer.DueTime(3072);
+    EXPECT_NEAR(std::chrono::duration<double>(due - T0).count(), 1.0, 0.001);
+    EXPECT_LE(pacer.Budget(due - 1ms, 3071), 3072u);
+    EXPECT_GT(pacer.Budget(due, 3072), 3072u);
+    EXPECT_EQ(pacer.DueTime(0), T0); // the first instruction at once
+}
+
+TEST(RunPacer, FarBehindOrSetBackCountsAfresh) {
+    TRunPacer pacer(3.072, TRunSpeed::rsRealTime);
+    pacer.Start(T0, 0);
+    // Held up by a modal box for two seconds: one instruction now, then real time again.
+    EXPECT_EQ(pacer.Budget(T0 + 2s, 500), 501u);
+    EXPECT_EQ(pacer.Budget(T0 + 2s + 1ms, 500), 500u + 3072);
+    // The counter was reset or undone below the start: afresh as well.
+    EXPECT_EQ(pacer.Budget(T0 + 2s + 2ms, 10), 11u);
+    // A little behind is caught up (the sleeps' own jitter).
+    TRunPacer steady(3.072, TRunSpeed::rsRealTime);
+    steady.Start(T0, 0);
+    EXPECT_EQ(steady.Budget(T0 + 50ms, 0), 153'600u);
+}
