@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vantrix {
 
@@ -33,6 +34,26 @@ std::optional<TRunSpeed> RunSpeedByName(std::string_view name) {
 
 unsigned RunSpeedDivisor(TRunSpeed speed) {
     return Speeds[std::size_t(speed) % RunSpeedCount].Divisor;
+}
+
+std::string TStateTimeText(uint64_t tstates, double clockMHz) {
+    if (!std::isfinite(clockMHz)) clockMHz = DefaultClockMHz;
+    const double us = double(tstates) / std::clamp(clockMHz, MinClockMHz, MaxClockMHz);
+    char text[48];
+    if (us < 1000.0)
+        std::snprintf(text, sizeof text, "%.3f \u00B5s", us);
+    else if (us < 1e6)
+        std::snprintf(text, sizeof text, "%.3f ms", us / 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.6f s", us / 1e6);
+    return text;
+}
+
+std::string GroupedCount(uint64_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t i = digits.size(); i > 3; i -= 3)
+        digits.insert(i - 3, 1, ',');
+    return digits;
 }
 
 TRunPacer::TRunPacer(double clockMHz, TRunSpeed speed) {

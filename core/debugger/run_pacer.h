@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantrix {
@@ -29,6 +30,11 @@ std::string_view RunSpeedName(TRunSpeed speed);
 std::optional<TRunSpeed> RunSpeedByName(std::string_view name);
 // 0 for full speed, else 1, 10, 100 or 1000.
 unsigned RunSpeedDivisor(TRunSpeed speed);
+
+// The time `tstates` take at the clock: "2.279 µs", "12.345 ms", "1.234567 s".
+std::string TStateTimeText(uint64_t tstates, double clockMHz);
+// A count with its thousands separated by commas: "1,234,567".
+std::string GroupedCount(uint64_t count);
 
 class TRunPacer {
 public:

@@ -52,6 +52,14 @@ void RaiseInterrupt(TInterruptLines& lines, TInterruptKind kind, uint8_t rstOpco
     lines.HeldUntilTaken |= Bit(kind);
 }
 
+void DropInterruptRequests(TInterruptLines& lines) {
+    TInterruptLines dropped;
+    dropped.InUse = lines.InUse;
+    dropped.Sid = lines.Sid;
+    dropped.Sod = lines.Sod;
+    lines = dropped;
+}
+
 void SetSerialInput(TInterruptLines& lines, bool sid) {
     lines.InUse = true;
     lines.Sid = sid;
@@ -108,17 +116,21 @@ TInterruptAcknowledge AcknowledgeInterrupt(TInterruptLines& lines, uint8_t& inte
     return ack;
 }
 
-uint8_t ReadInterruptMask(TInterruptLines& lines, uint8_t interruptControl) {
+uint8_t PeekInterruptMask(const TInterruptLines& lines, uint8_t interruptControl) {
     if (!lines.InUse) return interruptControl;
     uint8_t a = interruptControl & 0x0F;
-    if (lines.TrapSavedIeValid) {
+    if (lines.TrapSavedIeValid)
         a = uint8_t((a & ~InterruptEnable) | (lines.TrapSavedIe ? InterruptEnable : 0));
-        lines.TrapSavedIeValid = false;
-    }
     if (lines.Rst55Pin) a |= 0x10;
     if (lines.Rst65Pin) a |= 0x20;
     if (lines.Rst75Latch) a |= 0x40;
     if (lines.Sid) a |= 0x80;
+    return a;
+}
+
+uint8_t ReadInterruptMask(TInterruptLines& lines, uint8_t interruptControl) {
+    const uint8_t a = PeekInterruptMask(lines, interruptControl);
+    lines.TrapSavedIeValid = false;
     return a;
 }
 

@@ -53,6 +53,9 @@ void SetInterruptPin(TInterruptLines& lines, TInterruptKind kind, bool high);
 // The pin goes high and stays high until its interrupt is taken (RST 7.5: one edge).
 // For INTR, rstOpcode is the RST n given on acknowledge (C7h, CFh, ... FFh).
 void RaiseInterrupt(TInterruptLines& lines, TInterruptKind kind, uint8_t rstOpcode = 0xFF);
+// Entering debug mode: every request is dropped and the processor is neither halted nor
+// waiting after EI; SID, SOD and InUse stay.
+void DropInterruptRequests(TInterruptLines& lines);
 void SetSerialInput(TInterruptLines& lines, bool sid);
 // Whether the pin is high or, for RST 7.5, its latch set.
 bool InterruptRequested(const TInterruptLines& lines, TInterruptKind kind);
@@ -69,6 +72,8 @@ TInterruptAcknowledge AcknowledgeInterrupt(TInterruptLines& lines, uint8_t& inte
 // RIM: while nothing was raised, the interrupt-control byte; then also SID (bit 7) and the
 // pending RST 7.5, 6.5, 5.5 (bits 6, 5, 4), and after TRAP the IE from before it.
 uint8_t ReadInterruptMask(TInterruptLines& lines, uint8_t interruptControl);
+// What RIM would read now, without using up the IE that TRAP saved.
+uint8_t PeekInterruptMask(const TInterruptLines& lines, uint8_t interruptControl);
 // SIM with A: masks when bit 3 (MSE) is set, R7.5 (bit 4) clears the RST 7.5 latch, SOD
 // (bit 7) is latched when bit 6 (SDE) is set.
 void SetInterruptMask(TInterruptLines& lines, uint8_t& interruptControl, uint8_t a);

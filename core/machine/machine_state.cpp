@@ -39,6 +39,9 @@ void TMachineState::ResetForDebugMode() {
     PreviousRegisters = Registers;
     ChangedRegisters = 0;
     ChangedFlags = 0;
+    TStates = 0;
+    LastTStates = 0;
+    DropInterruptRequests(Interrupts);
     Ports.LatchA = Ports.LatchB = Ports.LatchC = 0;
     Ports.TimerLsb = Ports.TimerMsb = 0;
     Ports.AIsInput = EntryPoints.PortAIsInput;

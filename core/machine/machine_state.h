@@ -2,6 +2,8 @@
 // The one simulated 8085: memory, registers, interrupt-control byte, port block,
 // and the bookkeeping the debugger keeps beside the processor.
 
+#include "machine/interrupts.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -72,6 +74,7 @@ public:
     std::array<uint8_t, MemorySize + ScratchBytes> Memory{};
     TRegisterSet Registers;
     uint8_t InterruptControl = 0;
+    TInterruptLines Interrupts; // the interrupt pins and latches beside InterruptControl
     TPortBlock Ports;
     uint16_t KickOffAddress = 0x2000;
     TRegisterSet PreviousRegisters;
@@ -87,6 +90,10 @@ public:
     uint16_t TrackedReturnAddress = 0;
     bool SteppedSinceBreak = false;
     std::string PortErrorText;
+    // T-states executed since debug mode was entered (or the counter was reset), and the
+    // last step's.
+    uint64_t TStates = 0;
+    uint8_t LastTStates = 0;
 
     std::vector<TBreakpoint> Breakpoints;
     TEntryPoints EntryPoints;

@@ -71,3 +71,25 @@ TEST(RunPacer, FarBehindOrSetBackCountsAfresh) {
     steady.Start(T0, 0);
     EXPECT_EQ(steady.Budget(T0 + 50ms, 0), 153'600u);
 }
+
+TEST(RunPacer, TimeAndCountTexts) {
+    struct Case {
+        uint64_t tstates;
+        double mhz;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 3.072, "0.000 \u00B5s"},
+        {7, 3.072, "2.279 \u00B5s"},
+        {3072, 3.072, "1.000 ms"},
+        {3'072'000, 3.072, "1.000000 s"},
+        {3'456'789'012, 3.072, "1125.256840 s"},
+        {10, 1.0, "10.000 \u00B5s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TStateTimeText(c.tstates, c.mhz), c.text);
+    EXPECT_EQ(GroupedCount(0), "0");
+    EXPECT_EQ(GroupedCount(999), "999");
+    EXPECT_EQ(GroupedCount(1000), "1,000");
+    EXPECT_EQ(GroupedCount(1234567), "1,234,567");
+}
