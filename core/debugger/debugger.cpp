@@ -197,6 +197,11 @@ TReply TDebugger::Undo() {
     return {};
 }
 
+void TDebugger::ResetTStates() {
+    Machine.TStates = 0;
+    Machine.LastTStates = 0;
+}
+
 // ---- change marks and code-pane marks
 
 void TDebugger::UpdateChangeMarks() {

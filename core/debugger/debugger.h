@@ -10,6 +10,7 @@
 #include "debugger/commands.h"
 #include "debugger/debugger_options.h"
 #include "debugger/listing.h"
+#include "debugger/run_pacer.h"
 #include "debugger/screen_text.h"
 #include "debugger/view_state.h"
 #include "machine/engine.h"
@@ -62,6 +63,9 @@ public:
     bool HotRescueFromPC = true; // "from offset PC" checked, else "from offset 0000"
     uint8_t AnimationTicks = 0;  // the run's status animation; never reset by a run
     uint8_t AnimationShift = 0;
+    // The clock that real time and the Timing window go by, and how fast runs go.
+    double ClockMHz = DefaultClockMHz;
+    TRunSpeed RunSpeed = TRunSpeed::rsFullSpeed;
 
     // ---- wiring
     // Boxes that appear while a step executes (undefined instruction, port C mode).
@@ -95,11 +99,13 @@ public:
     TReply Run();
     TReply RunHere();
     // Executes up to maxInstructions, stopping early at the deadline, with every stop check.
-    // nullopt: the run goes on (pump the user interface's events and call again);
-    // otherwise the run has ended and the reply tells what to show.
+    // A paced run also pauses before an instruction once the T-state counter has reached
+    // tstateLimit. nullopt: the run goes on (pump the user interface's events and call
+    // again); otherwise the run has ended and the reply tells what to show.
     std::optional<TReply> RunSlice(uint64_t maxInstructions,
                                    std::chrono::steady_clock::time_point deadline =
-                                       std::chrono::steady_clock::time_point::max());
+                                       std::chrono::steady_clock::time_point::max(),
+                                   uint64_t tstateLimit = UINT64_MAX);
     // Alt+Break: the run stops before its next instruction.
     void RequestBreak() { BreakRequested_ = true; }
     bool Running() const { return Machine.Executing; }
@@ -112,6 +118,8 @@ public:
     TReply ToggleBreakpoint();      // F5 on the cursor line
     TReply ToggleBreakpointState(); // Ctrl+F5
     TReply Undo();                  // Ctrl+Backspace
+    // The Timing window's Reset: the T-state counter starts again from 0.
+    void ResetTStates();
 
     // ---- the screen's state
     uint32_t CursorLine() const { return Listing.TopLine + View.CursorRow; }
@@ -162,7 +170,8 @@ private:
     void AbortRun();
     TReply StartRunLoop(TRunKind kind);
     std::optional<TReply> RunSteps(uint64_t maxInstructions,
-                                   std::chrono::steady_clock::time_point deadline);
+                                   std::chrono::steady_clock::time_point deadline,
+                                   uint64_t tstateLimit);
     TReply FinishRun();
     bool SearchMemory(const std::vector<uint8_t>& pattern);
     void ShowAddressInGrid(uint16_t address);

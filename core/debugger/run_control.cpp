@@ -87,12 +87,13 @@ TReply TDebugger::StartRunLoop(TRunKind kind) {
 }
 
 std::optional<TReply> TDebugger::RunSlice(uint64_t maxInstructions,
-                                          std::chrono::steady_clock::time_point deadline) {
+                                          std::chrono::steady_clock::time_point deadline,
+                                          uint64_t tstateLimit) {
     if (!Machine.Executing) return TReply{}; // ended elsewhere (Terminate)
     // An exception from a step (a box hook, the console, memory) still ends the run, so the
     // screen does not stay locked and the run actions come back; then it goes on upwards.
     try {
-        return RunSteps(maxInstructions, deadline);
+        return RunSteps(maxInstructions, deadline, tstateLimit);
     } catch (...) {
         if (Machine.Executing) FinishRun();
         throw;
@@ -100,7 +101,8 @@ std::optional<TReply> TDebugger::RunSlice(uint64_t maxInstructions,
 }
 
 std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
-                                          std::chrono::steady_clock::time_point deadline) {
+                                          std::chrono::steady_clock::time_point deadline,
+                                          uint64_t tstateLimit) {
     TMachineState& m = Machine;
     const bool anyBreakpoints = !m.Breakpoints.empty();
     const bool timed = deadline != std::chrono::steady_clock::time_point::max();
@@ -127,6 +129,9 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
                     return FinishRun();
                 }
             }
+
+            // A paced run waits here until its clock lets the next instruction start.
+            if (m.TStates >= tstateLimit) return std::nullopt;
 
             TStepResult r;
             const TListingLine& line = Listing.Line(Listing.CurrentLine);

@@ -5,9 +5,12 @@
 #include "shell/main_window.h"
 #include "shell/services.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QInputDialog>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -48,6 +51,57 @@ public:
 private:
     TDebugController* Controller_;
 };
+
+// Tools menu: the Timing and Interrupts windows after Show Ports. Tool bar: the Run button's
+// drop-down chooses the run speed.
+void AddTimingCommands(shell::TfrmVantrix& window, TDebugController& controller) {
+    shell::TActionRegistry& a = window.Actions();
+    TDebugController* c = &controller;
+    QAction* timing = a.Add(
+        QStringLiteral("ShowTiming1"), QStringLiteral("Show &Timing"),
+        QKeySequence(QStringLiteral("Ctrl+Alt+T")), QStringLiteral("Show the T-state counter"),
+        [c] { c->ShowTiming1Click(); }, [c] { return When(c->ShowPortsEnabled()); });
+    QAction* interrupts = a.Add(
+        QStringLiteral("ShowInterrupts1"), QStringLiteral("Show &Interrupts"),
+        QKeySequence(QStringLiteral("Ctrl+Alt+I")), QStringLiteral("Show the interrupts window"),
+        [c] { c->ShowInterrupts1Click(); }, [c] { return When(c->ShowPortsEnabled()); });
+    for (QAction* item : {timing, interrupts})
+        item->setCheckable(true);
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+        QAction* ports = a.Action(QStringLiteral("ShowPorts1"));
+        if (!menu->actions().contains(ports)) continue;
+        const QList<QAction*> items = menu->actions();
+        const qsizetype at = items.indexOf(ports);
+        QAction* before = at + 1 < items.size() ? items[at + 1] : nullptr;
+        menu->insertActions(before, {timing, interrupts});
+        break;
+    }
+
+    auto* speeds = new QMenu(&window);
+    speeds->setObjectName(QStringLiteral("RunSpeedMenu"));
+    auto* group = new QActionGroup(speeds);
+    for (int i = 0; i < RunSpeedCount; ++i) {
+        const TRunSpeed speed = TRunSpeed(i);
+        QAction* item = speeds->addAction(
+            QString::fromUtf8(RunSpeedName(speed).data(), qsizetype(RunSpeedName(speed).size())));
+        item->setObjectName(QStringLiteral("RunSpeed%1").arg(i));
+        item->setCheckable(true);
+        item->setActionGroup(group);
+        QObject::connect(item, &QAction::triggered, c, [c, speed] { c->SetRunSpeed(speed); });
+        if (i == 1) speeds->addSeparator();
+    }
+    QObject::connect(speeds, &QMenu::aboutToShow, speeds, [speeds, c] {
+        const int current = int(c->Debugger().RunSpeed);
+        for (QAction* item : speeds->actions())
+            if (item->objectName() == QStringLiteral("RunSpeed%1").arg(current))
+                item->setChecked(true);
+    });
+    if (auto* run = window.findChild<QToolButton*>(QStringLiteral("tbtnRun"))) {
+        run->setMenu(speeds);
+        run->setPopupMode(QToolButton::MenuButtonPopup);
+        run->setFixedSize(37, 24);
+    }
+}
 
 } // namespace
 
@@ -100,6 +154,9 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     host.UpdateActions = [&a] { a.UpdateAll(); };
     host.SetShowPortsChecked = [&a](bool checked) {
         a.Action(QStringLiteral("ShowPorts1"))->setChecked(checked);
+    };
+    host.SetWindowChecked = [&a](const QString& action, bool checked) {
+        if (QAction* item = a.Action(action)) item->setChecked(checked);
     };
 
     // Handlers.
@@ -184,6 +241,8 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
         else
             bar->addWidget(button);
     }
+
+    AddTimingCommands(window, *controller);
 
     new TCloseGuard(controller, &window);
     a.UpdateAll();

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace vantrix::debugui {
@@ -94,6 +95,17 @@ TDebugController::TDebugController(TMachineState& machine, TAssemblerState& asse
         if (Debugger_.Machine.DebugModeActive && Screen_) Screen_->RedrawDebugScreen();
     };
     Debugger_.SetPortsObserver(&Ports_->Observer());
+
+    Timing_ = new TfrmTiming(Debugger_, window);
+    Timing_->OnClosed = [this] {
+        ShowTimingChecked_ = false;
+        if (Host.SetWindowChecked) Host.SetWindowChecked(QStringLiteral("ShowTiming1"), false);
+    };
+    Interrupts_ = new TfrmInterrupts(machine, window);
+    Interrupts_->OnClosed = [this] {
+        ShowInterruptsChecked_ = false;
+        if (Host.SetWindowChecked) Host.SetWindowChecked(QStringLiteral("ShowInterrupts1"), false);
+    };
     Debugger_.SetMessageBoxHook([this](const TMessage& message) { ShowMessage(message); });
 
     TListingHooks& hooks = Debugger_.Listing.Hooks;
@@ -109,6 +121,9 @@ TDebugController::TDebugController(TMachineState& machine, TAssemblerState& asse
     ExecTimer_->setObjectName(QStringLiteral("ExecTimer"));
     ExecTimer_->setInterval(100);
     connect(ExecTimer_, &QTimer::timeout, this, [this] { ExecTimerTimer(); });
+    PaceTimer_ = new QTimer(this);
+    PaceTimer_->setSingleShot(true);
+    PaceTimer_->setTimerType(Qt::PreciseTimer);
 
     qApp->installEventFilter(this);
 }
@@ -165,6 +180,7 @@ void TDebugController::HandleReply(TReply reply) {
     for (;;) {
         if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
         if (Screen_) Screen_->RedrawDebugScreen();
+        RefreshToolWindows();
         if (reply.Message) ShowMessage(*reply.Message);
         if (reply.WarningBeep) QApplication::beep();
         if (reply.Running) {
@@ -189,13 +205,34 @@ void TDebugController::PumpRun() {
     ExecTimer_->start();
     UpdateActions();
 
+    // Paced speeds sleep between slices until the clock lets the next instruction start,
+    // and show the run about 20 times a second; full speed keeps the screen quiet.
+    using TClock = std::chrono::steady_clock;
+    constexpr auto RefreshPeriod = std::chrono::milliseconds(50);
+    constexpr auto ShortestSleep = std::chrono::milliseconds(2);
+    const TMachineState& m = Debugger_.Machine;
+    TRunPacer pacer(Debugger_.ClockMHz, Debugger_.RunSpeed);
+    pacer.Start(TClock::now(), m.TStates);
+    TClock::time_point nextRefresh = TClock::now() + RefreshPeriod;
+
     std::optional<TReply> end;
     for (;;) {
-        end = Debugger_.RunSlice(std::numeric_limits<uint64_t>::max(),
-                                 std::chrono::steady_clock::now() + SliceLength);
+        const TClock::time_point now = TClock::now();
+        end = Debugger_.RunSlice(std::numeric_limits<uint64_t>::max(), now + SliceLength,
+                                 pacer.Budget(now, m.TStates));
         if (end) break;
-        // Painting, timers, menus, the ports window and the break keys between two slices.
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (pacer.Paced()) {
+            if (TClock::now() >= nextRefresh) {
+                LiveRefresh();
+                nextRefresh = TClock::now() + RefreshPeriod;
+            }
+            const TClock::time_point due =
+                std::max(pacer.DueTime(m.TStates), TClock::now() + ShortestSleep);
+            WaitForEvents(std::min(due, nextRefresh));
+        } else {
+            // Painting, timers, menus, the ports window and the break keys between two slices.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
         if (!alive) return;
     }
 
@@ -210,9 +247,40 @@ void TDebugController::PumpRun() {
     HandleReply(*end);
 }
 
+void TDebugController::WaitForEvents(std::chrono::steady_clock::time_point due) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    if (left.count() > 0) {
+        PaceTimer_->start(int(left.count()));
+        // Returns after the timer or any other event (a key, a click, painting).
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TDebugController::LiveRefresh() {
+    if (!Debugger_.Machine.DebugModeActive) return;
+    Debugger_.UpdateChangeMarks();
+    if (Screen_) Screen_->RenderAll();
+    if (Ports_ && Ports_->isVisible()) {
+        Ports_->ShowInputPort();
+        Ports_->ShowOutputPort();
+        Ports_->ShowBottomLabels();
+    }
+    RefreshToolWindows();
+}
+
+void TDebugController::RefreshToolWindows() {
+    if (Timing_ && Timing_->isVisible()) Timing_->Refresh();
+    if (Interrupts_ && Interrupts_->isVisible()) Interrupts_->Refresh();
+}
+
 void TDebugController::ExecTimerTimer() {
     if (!Debugger_.Running()) return;
     SetStatus(FromUtf8(Debugger_.AnimationTick()));
+    // The counter and the interrupt lines keep moving at full speed too; the debug screen
+    // stays quiet.
+    RefreshToolWindows();
 }
 
 // ---- actions -----------------------------------------------------------------------------
@@ -264,6 +332,8 @@ void TDebugController::DebugTerminateCmdExecute() {
     const TReply reply = Debugger_.Terminate();
     ExecTimer_->stop();
     if (Ports_ && Ports_->isVisible()) Ports_->close();
+    if (Timing_ && Timing_->isVisible()) Timing_->close();
+    if (Interrupts_ && Interrupts_->isVisible()) Interrupts_->close();
     if (Host.ShowDebugScreen) Host.ShowDebugScreen(false);
     if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
     UpdateActions();
@@ -331,6 +401,7 @@ void TDebugController::DebugUndoCmdExecute() {
     Debugger_.Undo();
     // During a run the panes stay as they are; the run goes on from the restored state.
     if (Screen_) Screen_->DrawPanes();
+    RefreshToolWindows();
     UpdateActions();
 }
 
@@ -348,6 +419,31 @@ void TDebugController::ShowPorts1Click() {
         Ports_->show();
         Ports_->raise();
     }
+}
+
+void TDebugController::ToggleToolWindow(QWidget* window, bool& checked, const QString& action) {
+    if (!Debugger_.Machine.DebugModeActive || !window) return;
+    if (checked) {
+        window->close(); // its OnClosed unchecks
+        return;
+    }
+    checked = true;
+    if (Host.SetWindowChecked) Host.SetWindowChecked(action, true);
+    window->show();
+    window->raise();
+}
+
+void TDebugController::ShowTiming1Click() {
+    ToggleToolWindow(Timing_, ShowTimingChecked_, QStringLiteral("ShowTiming1"));
+}
+
+void TDebugController::ShowInterrupts1Click() {
+    ToggleToolWindow(Interrupts_, ShowInterruptsChecked_, QStringLiteral("ShowInterrupts1"));
+}
+
+void TDebugController::SetRunSpeed(TRunSpeed speed) {
+    Debugger_.RunSpeed = speed;
+    UpdateActions();
 }
 
 void TDebugController::MenuItem00Click() {

@@ -6,7 +6,9 @@
 
 #include "debug_screen.h"
 #include "debugger/debugger.h"
+#include "interrupts_window.h"
 #include "ports_window.h"
+#include "timing_window.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,6 +44,8 @@ struct TDebugHost {
     std::function<void()> UpdateActions;
     // The check of "Show &Ports".
     std::function<void(bool checked)> SetShowPortsChecked;
+    // The check of another menu item that shows a tool window ("ShowTiming1", ...).
+    std::function<void(const QString& action, bool checked)> SetWindowChecked;
 };
 
 class TDebugController : public QObject {
@@ -58,6 +62,8 @@ public:
     TDebugger& Debugger() { return Debugger_; }
     TDebugScreen* Screen() const { return Screen_; }
     TfrmPorts* Ports() const { return Ports_; }
+    TfrmTiming* Timing() const { return Timing_; }
+    TfrmInterrupts* Interrupts() const { return Interrupts_; }
     QTimer* ExecTimer() const { return ExecTimer_; }
 
     // ---- actions
@@ -76,6 +82,10 @@ public:
     // without a Pause/Break key.
     void DebugStopCmdExecute();
     void ShowPorts1Click();
+    void ShowTiming1Click();
+    void ShowInterrupts1Click();
+    // The run speed drop-down; a run in progress keeps the speed it started with.
+    void SetRunSpeed(TRunSpeed speed);
     void MenuItem00Click();
     void MenuItemPCClick();
     // The close query: debug mode ends first, also in the middle of a run.
@@ -88,6 +98,8 @@ public:
     bool StopEnabled() const { return Debugger_.Running(); }
     bool UndoEnabled() const { return Debugger_.Machine.DebugModeActive; }
     bool ShowPortsEnabled() const { return Debugger_.Machine.DebugModeActive; }
+    bool ShowTimingChecked() const { return ShowTimingChecked_; }
+    bool ShowInterruptsChecked() const { return ShowInterruptsChecked_; }
     bool HotRescueFromPC() const { return Debugger_.HotRescueFromPC; }
 
     // One key of the debug screen as the main window previews it; true when it was taken.
@@ -100,6 +112,12 @@ private:
     void EnterOrReload(bool reload);
     void HandleReply(TReply reply);
     void PumpRun();
+    // A paced run: the panes, the ports window and the tool windows as they are now.
+    void LiveRefresh();
+    void RefreshToolWindows();
+    // Sleeps until `due`, letting window events through (they end the wait early).
+    void WaitForEvents(std::chrono::steady_clock::time_point due);
+    void ToggleToolWindow(QWidget* window, bool& checked, const QString& action);
     void ExecTimerTimer();
     void SetStatus(const QString& text);
     void ShowMessage(const TMessage& message);
@@ -113,6 +131,11 @@ private:
     QPointer<QWidget> Window_;
     QPointer<TDebugScreen> Screen_;
     QPointer<TfrmPorts> Ports_;
+    QPointer<TfrmTiming> Timing_;
+    QPointer<TfrmInterrupts> Interrupts_;
+    QTimer* PaceTimer_ = nullptr;
+    bool ShowTimingChecked_ = false;
+    bool ShowInterruptsChecked_ = false;
     QTimer* ExecTimer_ = nullptr;
     bool ShowPortsChecked_ = false;
     // Ctrl+Break: the Ctrl release that follows must not wipe the stop message.

@@ -1,0 +1,58 @@
+#pragma once
+// TfrmInterrupts: a small always-on-top tool window to raise the 8085's interrupts (TRAP,
+// RST 7.5, RST 6.5, RST 5.5, INTR with the RST n chosen in a box), set the SID input and
+// watch SOD, the mask bits, IE and the pending requests.
+
+#include "machine/interrupts.h"
+#include "machine/machine_state.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace vantrix::debugui {
+
+class TfrmInterrupts : public QWidget {
+    Q_OBJECT
+public:
+    TfrmInterrupts(TMachineState& machine, QWidget* mainWindow);
+
+    // Shows the pins, the bits RIM would read, SOD and the processor's state.
+    void Refresh();
+
+    // A click on a button: raises the interrupt (held until the processor takes it); a
+    // click on a raised TRAP, RST 6.5, RST 5.5 or INTR takes the request back.
+    void RaiseClick(TInterruptKind kind);
+    void SidClick();
+
+    // The window was closed: the main window unchecks its menu item.
+    std::function<void()> OnClosed;
+
+    QPushButton* Button(TInterruptKind kind) const { return Buttons_[std::size_t(kind)]; }
+    QComboBox* cbxIntrOpcode = nullptr;
+    QCheckBox* chkSid = nullptr;
+    QLabel* lblSod = nullptr;
+    // RIM's bits, D7 (SID) first.
+    std::array<QLabel*, 8> RimBits{};
+    QLabel* lblRim = nullptr;
+    QLabel* lblState = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TMachineState& Machine_;
+    QWidget* MainWindow_;
+    bool Placed_ = false;
+    std::array<QPushButton*, InterruptKindCount> Buttons_{};
+};
+
+} // namespace vantrix::debugui

@@ -1,0 +1,48 @@
+#pragma once
+// TfrmTiming: a small always-on-top tool window with the debugger's T-state counter: the
+// total since debug mode was entered (or Reset), that time at the clock setting, and the
+// last step's T-states.
+
+#include "debugger/debugger.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace vantrix::debugui {
+
+class TfrmTiming : public QWidget {
+    Q_OBJECT
+public:
+    TfrmTiming(TDebugger& debugger, QWidget* mainWindow);
+
+    // Shows the counter as it is now (after a step, an undo, and during a paced run).
+    void Refresh();
+
+    // The Reset button: the counter starts again from 0.
+    void ResetClick();
+
+    // The window was closed: the main window unchecks its menu item.
+    std::function<void()> OnClosed;
+
+    QLabel* lblTStates = nullptr;
+    QLabel* lblTime = nullptr;
+    QLabel* lblClock = nullptr;
+    QLabel* lblLast = nullptr;
+    QPushButton* btnReset = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TDebugger& Debugger_;
+    QWidget* MainWindow_;
+    bool Placed_ = false;
+};
+
+} // namespace vantrix::debugui
