@@ -4,10 +4,15 @@
 
 #include "assembler/numbers.h"
 #include "debugger/debugger.h"
+#include "debugger/run_pacer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 using namespace vantrix;
 using namespace vantrix::cli;
@@ -24,6 +29,13 @@ struct TDump {
     uint32_t Count = 0;
 };
 
+// An interrupt raised once STEP instructions have executed.
+struct TScheduledInterrupt {
+    uint64_t Step = 0;
+    TInterruptKind Kind = TInterruptKind::ikTrap;
+    uint8_t RstOpcode = 0xFF; // INTR's restart
+};
+
 struct TRunOptions {
     std::string File;
     uint16_t CodeEntry = 0x2000;
@@ -34,6 +46,9 @@ struct TRunOptions {
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
     bool Stats = false;
+    bool Realtime = false;
+    double ClockMHz = DefaultClockMHz;
+    std::vector<TScheduledInterrupt> Interrupts;
 };
 
 // Message boxes that appear during the run go to stderr, one line each.
@@ -54,6 +69,42 @@ std::optional<uint64_t> ParseSteps(const std::string& text) {
     return value;
 }
 
+// trap, rst7.5, rst6.5, rst5.5, intr (RST 7) or intr=N (RST N), any case.
+std::optional<TScheduledInterrupt> ParseInterruptKind(std::string kind) {
+    for (char& c : kind)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    TScheduledInterrupt i;
+    if (kind == "trap") {
+        i.Kind = TInterruptKind::ikTrap;
+    } else if (kind == "rst7.5") {
+        i.Kind = TInterruptKind::ikRst75;
+    } else if (kind == "rst6.5") {
+        i.Kind = TInterruptKind::ikRst65;
+    } else if (kind == "rst5.5") {
+        i.Kind = TInterruptKind::ikRst55;
+    } else if (kind == "intr") {
+        i.Kind = TInterruptKind::ikIntr;
+    } else if (kind.size() == 6 && kind.compare(0, 5, "intr=") == 0 && kind[5] >= '0' &&
+               kind[5] <= '7') {
+        i.Kind = TInterruptKind::ikIntr;
+        i.RstOpcode = uint8_t(0xC7 + 8 * (kind[5] - '0'));
+    } else {
+        return std::nullopt;
+    }
+    return i;
+}
+
+std::optional<double> ParseClockOption(const std::string& text) {
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return std::nullopt;
+    char* end = nullptr;
+    const double mhz = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(mhz >= MinClockMHz && mhz <= MaxClockMHz))
+        return std::nullopt;
+    return mhz;
+}
+
 std::optional<uint8_t> ParsePortOption(const std::string& text) {
     const auto value = ParseHexOption(text);
     if (!value || *value > 0xFF) return std::nullopt;
@@ -65,6 +116,24 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
     return ReadArguments(argc, argv, o.File, [&](const std::string& arg, const TTakeValue& value) {
         if (arg == "--stats") {
             o.Stats = true;
+        } else if (arg == "--realtime") {
+            o.Realtime = true;
+        } else if (arg == "--clock") {
+            const auto text = value();
+            const auto mhz = text ? ParseClockOption(*text) : std::nullopt;
+            if (!mhz) return UsageError("--clock expects MHz from 0.001 to 100, e.g. 3.072");
+            o.ClockMHz = *mhz;
+        } else if (arg == "--interrupt") {
+            const auto text = value();
+            const std::size_t colon = text ? text->find(':') : std::string::npos;
+            const auto step =
+                colon == std::string::npos ? std::nullopt : ParseSteps(text->substr(0, colon));
+            auto scheduled = step ? ParseInterruptKind(text->substr(colon + 1)) : std::nullopt;
+            if (!scheduled)
+                return UsageError("--interrupt expects STEP:KIND (KIND trap, rst7.5, rst6.5, "
+                                  "rst5.5, intr or intr=0-7)");
+            scheduled->Step = *step;
+            o.Interrupts.push_back(*scheduled);
         } else if (arg == "--code-entry") {
             return TakeHexValue(arg, value, o.CodeEntry);
         } else if (arg == "--stack-entry") {
@@ -152,6 +221,7 @@ int RunCommand(int argc, char** argv) {
     if (o.ConsolePort >= 0) {
         debugger->SetConsolePort(o.ConsolePort, [&](uint8_t byte) {
             std::fputc(byte, stdout);
+            if (o.Realtime) std::fflush(stdout); // shown as it is written
             consoleUsed = true;
             consoleAtLineStart = byte == '\n';
         });
@@ -177,20 +247,52 @@ int RunCommand(int argc, char** argv) {
         if (machine->FindBreakpoint(uint16_t(line)) < 0) debugger->ToggleBreakpoint();
     }
 
-    const auto started = std::chrono::steady_clock::now();
+    using TClock = std::chrono::steady_clock;
+    const auto started = TClock::now();
     std::optional<TReply> stop;
-    if (o.MaxSteps > 0) {
+    uint64_t steps = 0; // over every run loop: a halt that an interrupt ends starts another
+    std::stable_sort(o.Interrupts.begin(), o.Interrupts.end(),
+                     [](const auto& a, const auto& b) { return a.Step < b.Step; });
+    std::size_t nextInterrupt = 0;
+    const auto raise = [&](const TScheduledInterrupt& i) {
+        RaiseInterrupt(machine->Interrupts, i.Kind, i.RstOpcode);
+    };
+    const auto raiseDue = [&] {
+        for (; nextInterrupt < o.Interrupts.size() && o.Interrupts[nextInterrupt].Step <= steps;
+             ++nextInterrupt)
+            raise(o.Interrupts[nextInterrupt]);
+    };
+    TRunPacer pacer(o.ClockMHz, o.Realtime ? TRunSpeed::rsRealTime : TRunSpeed::rsFullSpeed);
+    constexpr uint64_t SliceSteps = uint64_t(1) << 22;
+    while (o.MaxSteps > 0) {
+        raiseDue();
         debugger->Run();
-        constexpr uint64_t SliceSteps = uint64_t(1) << 22;
-        while (!stop) {
-            const uint64_t left = o.MaxSteps - debugger->RunSteps();
-            if (left == 0) break;
-            stop = debugger->RunSlice(left < SliceSteps ? left : SliceSteps);
+        pacer.Start(TClock::now(), machine->TStates);
+        while (!stop && steps < o.MaxSteps) {
+            uint64_t chunk = std::min(o.MaxSteps - steps, SliceSteps);
+            if (nextInterrupt < o.Interrupts.size())
+                chunk = std::min(chunk, o.Interrupts[nextInterrupt].Step - steps);
+            const uint64_t budget = pacer.Budget(TClock::now(), machine->TStates);
+            const uint64_t before = debugger->RunSteps();
+            stop = debugger->RunSlice(chunk, TClock::time_point::max(), budget);
+            steps += debugger->RunSteps() - before;
+            raiseDue();
+            if (!stop && pacer.Paced() && machine->TStates >= budget)
+                std::this_thread::sleep_until(std::max(
+                    pacer.DueTime(machine->TStates), TClock::now() + std::chrono::milliseconds(1)));
         }
+        // A halted processor waits for the next interrupt still to come; one that it cannot
+        // take (IE off, masked) leaves it halted, and the run ends there.
+        if (!stop || debugger->LastStopReason() != TStopReason::stHalted) break;
+        bool woken = false;
+        while (!woken && nextInterrupt < o.Interrupts.size()) {
+            raise(o.Interrupts[nextInterrupt++]);
+            woken = AcceptedInterrupt(machine->Interrupts, machine->InterruptControl).has_value();
+        }
+        if (!woken || steps >= o.MaxSteps) break;
+        stop.reset();
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const uint64_t steps = debugger->RunSteps();
+    const double seconds = std::chrono::duration<double>(TClock::now() - started).count();
     TStopReason reason = TStopReason::stNone;
     if (stop) {
         reason = debugger->LastStopReason();
@@ -212,11 +314,13 @@ int RunCommand(int argc, char** argv) {
         }
     }
     const TRegisterSet& r = machine->Registers;
-    std::printf("stop=%s steps=%llu A=%s B=%s C=%s D=%s E=%s H=%s L=%s SP=%s PC=%s F=%s\n",
+    std::printf("stop=%s steps=%llu A=%s B=%s C=%s D=%s E=%s H=%s L=%s SP=%s PC=%s F=%s "
+                "tstates=%llu\n",
                 StopKindText(reason), static_cast<unsigned long long>(steps), HexByte(r.A).c_str(),
                 HexByte(r.B).c_str(), HexByte(r.C).c_str(), HexByte(r.D).c_str(),
                 HexByte(r.E).c_str(), HexByte(r.H).c_str(), HexByte(r.L).c_str(),
-                HexWord(r.SP).c_str(), HexWord(r.PC).c_str(), HexByte(r.F).c_str());
+                HexWord(r.SP).c_str(), HexWord(r.PC).c_str(), HexByte(r.F).c_str(),
+                static_cast<unsigned long long>(machine->TStates));
     if (o.Stats) {
         const double rate = seconds > 0 ? double(steps) / seconds : 0.0;
         std::fprintf(stderr, "steps/s: %.0f\n", rate);
