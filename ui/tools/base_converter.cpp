@@ -85,7 +85,8 @@ TfrmBaseConverter::TfrmBaseConverter(QWidget* parent) : QWidget(parent, Qt::Wind
     column->addWidget(Status_);
     column->addStretch(1);
     ShowValue(bsCount);
-    setFixedWidth(sizeHint().width() + 60);
+    const QSize size = sizeHint();
+    setFixedSize(size.width() + 60, size.height());
 }
 
 QString TfrmBaseConverter::ReadingsText() const {

@@ -2,6 +2,7 @@
 
 #include "tools/tool_windows.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,7 +15,7 @@
 namespace vantrix::tools {
 
 namespace {
-enum TColumn { coKey, coQtKey, coScanCode, coVirtualKey, coText, coModifiers, coCount };
+enum TColumn { coKey, coQtKey, coNative, coScanCode, coText, coModifiers, coCount };
 
 QString Hex(quint32 value, int digits) {
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper() +
@@ -39,7 +40,27 @@ QString VisibleText(const QString& text) {
                      : QString(c);
     return shown;
 }
+// Keys whose Linux code is not their scan code: the extended keys of the PC keyboard.
+struct TExtendedKey {
+    quint32 LinuxCode;
+    const char* ScanCode;
+};
+constexpr TExtendedKey ExtendedKeys[] = {
+    {96, "E0 1C"},     {97, "E0 1D"},  {98, "E0 35"},  {99, "E0 37"},  {100, "E0 38"},
+    {102, "E0 47"},    {103, "E0 48"}, {104, "E0 49"}, {105, "E0 4B"}, {106, "E0 4D"},
+    {107, "E0 4F"},    {108, "E0 50"}, {109, "E0 51"}, {110, "E0 52"}, {111, "E0 53"},
+    {119, "E1 1D 45"}, {125, "E0 5B"}, {126, "E0 5C"}, {127, "E0 5D"},
+};
 } // namespace
+
+QString PcScanCode(quint32 linuxKeyCode) {
+    for (const TExtendedKey& key : ExtendedKeys)
+        if (key.LinuxCode == linuxKeyCode)
+            return QString::fromLatin1(key.ScanCode) + QLatin1Char('h');
+    // Up to F12 (58h) the codes of both agree.
+    if (linuxKeyCode == 0 || linuxKeyCode > 0x58) return {};
+    return Hex(linuxKeyCode, 2);
+}
 
 QString KeyName(int key) {
     const char* name = QMetaEnum::fromType<Qt::Key>().valueToKey(key);
@@ -66,7 +87,7 @@ TfrmScanCodes::TfrmScanCodes(QWidget* parent)
     column->addLayout(row);
     List_->setColumnCount(coCount);
     List_->setHeaderLabels({QStringLiteral("Key"), QStringLiteral("Qt key"),
-                            QStringLiteral("Scan code"), QStringLiteral("Virtual key"),
+                            QStringLiteral("Native code"), QStringLiteral("PC scan code"),
                             QStringLiteral("Text"), QStringLiteral("Modifiers")});
     List_->setRootIsDecorated(false);
     List_->setFocusPolicy(Qt::NoFocus);
@@ -103,8 +124,11 @@ void TfrmScanCodes::AddKey(const QKeyEvent& event) {
     auto* item = new QTreeWidgetItem;
     item->setText(coKey, KeyName(event.key()));
     item->setText(coQtKey, Hex(quint32(event.key()), 8));
-    item->setText(coScanCode, Hex(event.nativeScanCode(), 2));
-    item->setText(coVirtualKey, Hex(event.nativeVirtualKey(), 4));
+    const quint32 native = event.nativeScanCode();
+    item->setText(coNative, Hex(native, 2));
+    // X11 reports the Linux key code plus 8.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && native > 8)
+        item->setText(coScanCode, PcScanCode(native - 8));
     item->setText(coText, VisibleText(event.text()));
     item->setText(coModifiers, ModifierText(event.modifiers()));
     if (event.isAutoRepeat())

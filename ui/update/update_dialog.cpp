@@ -301,7 +301,7 @@ void TfrmCNV::HeaderArrived() {
 }
 
 void TfrmCNV::DataArrived() {
-    if (!Reply_) return;
+    if (!Reply_ || !Reply_->isOpen()) return;
     const QByteArray block = Reply_->readAll();
     if (!Status200_ || block.isEmpty() || !WriteError_.isEmpty()) return;
     ReceivedBytes_ += block.size();
