@@ -315,6 +315,12 @@ private slots:
         QTRY_COMPARE(d.Dialog.pbProgress->value(), 1);
         QVERIFY(d.Dialog.btnAbort->isEnabled());
         QVERIFY(!d.Dialog.btnCheckUpdate->isEnabled());
+        // Every second: how much, how fast, how long still (1000 bytes in 1 s of 100 s).
+        QTRY_VERIFY_WITH_TIMEOUT(d.Dialog.lblStatus->text().startsWith(QStringLiteral("Receiving")),
+                                 3000);
+        QCOMPARE(d.Dialog.lblStatus->text(),
+                 QStringLiteral("Receiving file...   1.000 of 100.000 bytes received\n"
+                                "Speed: 1.0 KB/sec   Elapsed: 1 secs   Remaining: 99 secs"));
         d.Dialog.btnAbort->click();
         QVERIFY(ended.count() == 1 || ended.wait(5000));
         QVERIFY(d.Dialog.StatusIsError());

@@ -28,7 +28,6 @@
 namespace vantrix::update {
 
 namespace {
-constexpr int RememberedBlocks = 5;
 const QString FileNotFound = QStringLiteral("File not found.!");
 
 QString TextOfAnswer(const QByteArray& bytes) {
@@ -87,6 +86,8 @@ TfrmCNV::TfrmCNV(const QUrl& infoAddress, const QString& ownVersion, QWidget* pa
     : QDialog(parent), InfoAddress_(infoAddress) {
     setObjectName(QStringLiteral("TfrmCNV"));
     setWindowTitle(QStringLiteral("Check for a product update ..."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(NarrowWidth, ClientHeight);
 
     auto* current = new QGroupBox(QStringLiteral("Current Application"), this);
@@ -119,16 +120,16 @@ TfrmCNV::TfrmCNV(const QUrl& infoAddress, const QString& ownVersion, QWidget* pa
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatus->setWordWrap(true);
 
-    const auto button = [this](const QString& text, int x) {
+    const auto button = [this](const QString& text, int x, int width) {
         auto* b = new QPushButton(text, this);
-        b->setGeometry(x, 234, 93, 26);
+        b->setGeometry(x, 234, width, 26);
         b->setAutoDefault(false);
         return b;
     };
-    btnCheckUpdate = button(QStringLiteral("&Check Update"), 8);
-    btnDownloadFile = button(QStringLiteral("&Download File"), 108);
-    btnAbort = button(QStringLiteral("&Abort"), 208);
-    btnNews = button(QStringLiteral("&News"), 308);
+    btnCheckUpdate = button(QStringLiteral("&Check Update"), 8, 98);
+    btnDownloadFile = button(QStringLiteral("&Download File"), 112, 117);
+    btnAbort = button(QStringLiteral("&Abort"), 235, 80);
+    btnNews = button(QStringLiteral("&News"), 321, 80);
     btnCheckUpdate->setDefault(true);
     auto* downloadMenu = new QMenu(btnDownloadFile);
     miRightNow = downloadMenu->addAction(QStringLiteral("right now"));
@@ -269,7 +270,7 @@ void TfrmCNV::StartRequest(const QUrl& url, TTransfer kind) {
     Received_.clear();
     Status200_ = false;
     ReceivedBytes_ = 0;
-    LastBlocks_.clear();
+    ReceivedAtSecond_.clear();
     WriteError_.clear();
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible)"));
@@ -291,7 +292,7 @@ void TfrmCNV::HeaderArrived() {
     Status200_ = true;
     SetStatus(lblStatus->text(), Qt::blue);
     ElapsedSeconds_ = 0;
-    LastBlocks_.clear();
+    ReceivedAtSecond_ = {0};
     const qint64 announced = Reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (announced > 0) {
         ExpectedSize_ = announced;
@@ -305,8 +306,6 @@ void TfrmCNV::DataArrived() {
     const QByteArray block = Reply_->readAll();
     if (!Status200_ || block.isEmpty() || !WriteError_.isEmpty()) return;
     ReceivedBytes_ += block.size();
-    LastBlocks_.push_back(block.size());
-    if (LastBlocks_.size() > RememberedBlocks) LastBlocks_.pop_front();
     if (Transfer_ == TTransfer::trCheck) {
         Received_ += block;
     } else if (File_->write(block) != block.size()) {
@@ -324,15 +323,19 @@ void TfrmCNV::DataArrived() {
 
 void TfrmCNV::SecondPassed() {
     ++ElapsedSeconds_;
+    // The speed of the last few seconds: what arrived since the oldest remembered second.
+    ReceivedAtSecond_.push_back(ReceivedBytes_);
+    if (ReceivedAtSecond_.size() > SpeedSeconds + 1) ReceivedAtSecond_.pop_front();
     if (ReceivedBytes_ <= 0 || ExpectedSize_ <= 0) return;
     const qint64 total = ExpectedSize_ * ElapsedSeconds_ / ReceivedBytes_;
-    qint64 lastBlocks = 0;
-    for (qint64 length : LastBlocks_)
-        lastBlocks += length;
+    const qint64 recent = ReceivedAtSecond_.size() > 1
+                              ? ReceivedAtSecond_.back() - ReceivedAtSecond_.front()
+                              : ReceivedBytes_;
+    const double seconds = ReceivedAtSecond_.size() > 1 ? ReceivedAtSecond_.size() - 1 : 1;
     SetStatus(QStringLiteral("Receiving file...   %1 of %2 bytes received\n"
                              "Speed: %3 KB/sec   Elapsed: %4 secs   Remaining: %5 secs")
                   .arg(GroupedNumber(ReceivedBytes_), GroupedNumber(ExpectedSize_))
-                  .arg(double(lastBlocks) / 5120.0, 0, 'f', 1)
+                  .arg(double(recent) / seconds / 1024.0, 0, 'f', 1)
                   .arg(ElapsedSeconds_)
                   .arg(qMax<qint64>(0, total - ElapsedSeconds_)),
               Qt::blue);

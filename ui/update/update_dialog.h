@@ -52,6 +52,7 @@ public:
     static constexpr int WideWidth = 737;
     static constexpr int ClientHeight = 266;
     static constexpr int AnimationStepMs = 8;
+    static constexpr std::size_t SpeedSeconds = 5; // the speed shown is that of the last 5 s
 
     // infoAddress: the update information file; ownVersion: this program's version
     // (up to four dot-separated numbers; anything else disables the check).
@@ -137,7 +138,7 @@ private:
     qint64 ExpectedSize_ = 0;
     qint64 ReceivedBytes_ = 0;
     int ElapsedSeconds_ = 0;
-    std::deque<qint64> LastBlocks_;
+    std::deque<qint64> ReceivedAtSecond_; // bytes received at each of the last seconds
     QTimer SecondTimer_;
     QTimer NewsTimer_;
     bool NewsOpen_ = false;
