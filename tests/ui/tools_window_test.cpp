@@ -11,6 +11,7 @@
 #include "tools/help.h"
 #include "tools/scan_codes.h"
 #include "tools/tools_attach.h"
+#include "update/update_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -270,6 +271,21 @@ private slots:
         w.OpenResult = false;
         w.Window.Actions().Execute(QStringLiteral("VisitHomepage1"));
         QCOMPARE(prompts.Shown.size(), 2);
+    }
+
+    void updateCheckOpensOnTheConfiguredServer() {
+        TWindowWithTools w;
+        w.Tools->Settings.UpdateServer = "http://127.0.0.1:9/school/";
+        QUrl asked;
+        QTimer::singleShot(0, [&asked] {
+            if (auto* dialog =
+                    qobject_cast<vantrix::update::TfrmCNV*>(QApplication::activeModalWidget())) {
+                asked = dialog->InfoAddress();
+                dialog->close();
+            }
+        });
+        w.Window.Actions().Execute(QStringLiteral("CheckForUpdate1"));
+        QCOMPARE(asked, QUrl(QStringLiteral("http://127.0.0.1:9/school/products/Vantrix.ver")));
     }
 
     void baseConverterReadsAndShowsEveryBase() {

@@ -91,6 +91,7 @@ public:
     bool Busy() const { return Reply_ != nullptr; }
     bool StatusIsError() const { return StatusColor_ == Qt::red; }
     QString DownloadAddress() const { return Info_.AppURL; }
+    QUrl InfoAddress() const { return InfoAddress_; }
 
     void btnCheckUpdateClick();
     void btnAbortClick();
