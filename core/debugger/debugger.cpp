@@ -198,6 +198,7 @@ TReply TDebugger::Undo() {
 }
 
 void TDebugger::ResetTStates() {
+    Journal.RebaseTStates(Machine.TStates);
     Machine.TStates = 0;
     Machine.LastTStates = 0;
 }

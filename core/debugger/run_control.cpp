@@ -136,16 +136,21 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
             TStepResult r;
             const TListingLine& line = Listing.Line(Listing.CurrentLine);
             if (ConsolePort_ >= 0 && line.Length == 2 && line.Bytes[0] == 0xD3 &&
-                line.Bytes[1] == ConsolePort_) {
+                line.Bytes[1] == ConsolePort_ && !Engine.InterruptDue()) {
                 // The console: A goes out, the port block is not touched; the step is a
                 // two-byte no-operation for the engine and the journal.
                 ConsoleOut_(m.Registers.A);
                 const uint8_t nop[3] = {0x00, line.Bytes[1], 0x00};
                 r = Engine.ExecuteStep(2, nop);
+                // Counted as the OUT it is.
+                m.LastTStates = TStateTable[0xD3].NotTaken;
+                m.TStates += TStateTable[0xD3].NotTaken - TStateTable[0x00].NotTaken;
             } else {
                 r = Engine.ExecuteStep();
             }
             ++RunSteps_;
+            // An interrupt that is due wakes the halted processor at once: the run goes on.
+            if (r == srHalted && Engine.InterruptDue()) r = srOk;
 
             if (r == srOk) [[likely]] {
                 if (kind == TRunKind::rkRun) continue;

@@ -69,6 +69,31 @@ void TExecutionEngine::Return() {
     }
 }
 
+bool TExecutionEngine::InterruptDue() const {
+    const TMachineState& m = Machine_;
+    return m.Interrupts.InUse && AcceptedInterrupt(m.Interrupts, m.InterruptControl);
+}
+
+TStepResult TExecutionEngine::TakeInterrupt(TInterruptKind kind) {
+    TMachineState& m = Machine_;
+    // The processor executes a restart: the journal saves the two stack bytes it pushes.
+    constexpr uint8_t Restart = 0xFF;
+    if (Journal_) Journal_->RecordStep(Restart, 0);
+    if (Hooks.StepStarting) Hooks.StepStarting(Restart, 0);
+    AdvancePC_ = true;
+    ResyncCount_ = 0;
+    const TInterruptAcknowledge ack =
+        AcknowledgeInterrupt(m.Interrupts, m.InterruptControl, kind, m.Registers.PC);
+    Call(ack.Vector, ack.ReturnAddress);
+    m.LastTStates = InterruptAcknowledgeTStates;
+    m.TStates += InterruptAcknowledgeTStates;
+    for (int i = 0; i < ResyncCount_; ++i)
+        Listing_.RegenerateListing(Resync_[i], 0, true);
+    Listing_.SyncListingToPC();
+    if (!Quiet() && Hooks.StepFinished) Hooks.StepFinished();
+    return srOk;
+}
+
 TStepResult TExecutionEngine::ExecuteStep() {
     // Copied: a memory write regenerates the listing under the line.
     const TListingLine& line = Listing_.Line(Listing_.CurrentLine);
@@ -83,6 +108,11 @@ TStepResult TExecutionEngine::ExecuteStep(uint8_t length, const uint8_t bytes[3]
 
     m.SteppedSinceBreak = true;
     if (!Quiet()) m.TakeSnapshot();
+    // Between two instructions the processor takes an interrupt that is due.
+    if (m.Interrupts.InUse) [[unlikely]] {
+        if (const auto kind = AcceptedInterrupt(m.Interrupts, m.InterruptControl))
+            return TakeInterrupt(*kind);
+    }
 
     if (length < 1) length = 1;
     if (length > 3) length = 3;
@@ -116,8 +146,12 @@ TStepResult TExecutionEngine::ExecuteStep(uint8_t length, const uint8_t bytes[3]
 
     const unsigned ddd = (op >> 3) & 7u, sss = op & 7u, rp = (op >> 4) & 3u;
 
+    const uint16_t address = r.PC;
     if (op >= 0x40 && op < 0x80) {
-        if (op == 0x76) return srHalted; // HLT: no resync, PC stays, no line sync
+        if (op == 0x76) { // HLT: no resync, PC stays, no line sync
+            CountTStates(op, address, false);
+            return srHalted;
+        }
         const uint8_t v = source(sss);
         if (ddd == 6) {
             const uint16_t a = hl();
@@ -144,10 +178,9 @@ TStepResult TExecutionEngine::ExecuteStep(uint8_t length, const uint8_t bytes[3]
             if (op == 0x00) {
                 // NOP
             } else if (op == 0x20) { // RIM
-                r.A = m.InterruptControl;
-            } else if (op == 0x30) { // SIM: only with mask-set enable (bit 3)
-                if (r.A & 0x08)
-                    m.InterruptControl = uint8_t((m.InterruptControl & ~0x07u) | (r.A & 0x07u));
+                r.A = ReadInterruptMask(m.Interrupts, m.InterruptControl);
+            } else if (op == 0x30) { // SIM: the masks only with mask-set enable (bit 3)
+                SetInterruptMask(m.Interrupts, m.InterruptControl, r.A);
             } else {
                 undefined(); // 08h, 10h, 18h, 28h, 38h
             }
@@ -176,6 +209,7 @@ TStepResult TExecutionEngine::ExecuteStep(uint8_t length, const uint8_t bytes[3]
                 if (operand16 == 0xFFFF) {
                     // The byte at FFFFh is written; keep the listing equal to memory.
                     Listing_.RegenerateListing(operand16, 0, true);
+                    CountTStates(op, address, false);
                     return srAddressLimit;
                 }
                 mem[uint16_t(operand16 + 1)] = r.H;
@@ -183,7 +217,10 @@ TStepResult TExecutionEngine::ExecuteStep(uint8_t length, const uint8_t bytes[3]
                 break;
             case 0x2A: // LHLD
                 r.L = mem[operand16];
-                if (operand16 == 0xFFFF) return srAddressLimit;
+                if (operand16 == 0xFFFF) {
+                    CountTStates(op, address, false);
+                    return srAddressLimit;
+                }
                 r.H = mem[uint16_t(operand16 + 1)];
                 break;
             case 0x32:
@@ -326,6 +363,8 @@ TStepResult TExecutionEngine::ExecuteStep(uint8_t length, const uint8_t bytes[3]
         }
     }
 
+    // A jump, call or return that set PC took its longer count.
+    CountTStates(op, address, !AdvancePC_);
     for (int i = 0; i < ResyncCount_; ++i)
         Listing_.RegenerateListing(Resync_[i], 0, true);
 

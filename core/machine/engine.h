@@ -5,6 +5,7 @@
 #include "machine/machine_state.h"
 #include "machine/messages.h"
 #include "machine/ports.h"
+#include "machine/tstates.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,12 +47,22 @@ public:
     TStepResult ExecuteStep();
     // Executes the given bytes as if they were the current line (length 1 to 3).
     TStepResult ExecuteStep(uint8_t length, const uint8_t bytes[3]);
+    // An interrupt will be taken at the next step instead of the current line.
+    bool InterruptDue() const;
 
 private:
     void Push(uint16_t value);
     uint16_t Pop();
     void Call(uint16_t target, uint16_t returnAddress);
     void Return();
+    // Taking an interrupt: one step of its own, recorded and written like an RST.
+    TStepResult TakeInterrupt(TInterruptKind kind);
+    void CountTStates(uint8_t op, uint16_t address, bool taken) {
+        TMachineState& m = Machine_;
+        m.LastTStates = taken ? TStateTable[op].Taken : TStateTable[op].NotTaken;
+        m.TStates += m.LastTStates;
+        InstructionExecuted(m.Interrupts, op, address);
+    }
     void Wrote(uint16_t address) { Resync_[ResyncCount_++] = address; }
     bool Quiet() const;
 

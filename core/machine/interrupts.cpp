@@ -140,12 +140,6 @@ void SetInterruptMask(TInterruptLines& lines, uint8_t& interruptControl, uint8_t
     if (a & 0x40) lines.Sod = a & 0x80;
 }
 
-void InstructionExecuted(TInterruptLines& lines, uint8_t opcode, uint16_t address) {
-    lines.EiShadow = opcode == 0xFB;
-    lines.Halted = opcode == 0x76;
-    if (lines.Halted) lines.HaltAddress = address;
-}
-
 const char* InterruptName(TInterruptKind kind) {
     switch (kind) {
     case TInterruptKind::ikTrap: return "TRAP";

@@ -78,7 +78,11 @@ uint8_t PeekInterruptMask(const TInterruptLines& lines, uint8_t interruptControl
 // (bit 7) is latched when bit 6 (SDE) is set.
 void SetInterruptMask(TInterruptLines& lines, uint8_t& interruptControl, uint8_t a);
 // After every executed instruction: the EI delay and the halt state.
-void InstructionExecuted(TInterruptLines& lines, uint8_t opcode, uint16_t address);
+inline void InstructionExecuted(TInterruptLines& lines, uint8_t opcode, uint16_t address) {
+    lines.EiShadow = opcode == 0xFB;
+    lines.Halted = opcode == 0x76;
+    if (lines.Halted) lines.HaltAddress = address;
+}
 
 const char* InterruptName(TInterruptKind kind);
 

@@ -73,6 +73,10 @@ void TUndoJournal::RecordStep(uint8_t opcode, uint16_t operand16) {
     r.SavedChangedRegisters = m.ChangedRegisters;
     r.SavedChangedFlags = m.ChangedFlags;
     r.Opcode = opcode;
+    r.SavedTStates = m.TStates;
+    r.SavedLastTStates = m.LastTStates;
+    r.SavedInterrupts = m.Interrupts;
+    r.SavedInterruptControl = m.InterruptControl;
     r.SavedMemory = 0;
     r.DirectAddress = 0;
 
@@ -98,6 +102,13 @@ void TUndoJournal::RecordStep(uint8_t opcode, uint16_t operand16) {
     }
 }
 
+void TUndoJournal::RebaseTStates(uint64_t by) {
+    for (uint32_t i = 0; i < Count_; ++i) {
+        uint64_t& saved = Ring_[(Head_ + i) % Capacity].SavedTStates;
+        saved = saved > by ? saved - by : 0;
+    }
+}
+
 bool TUndoJournal::Undo() {
     TMachineState& m = Machine_;
     if (!m.DebugModeActive) return false;
@@ -108,6 +119,15 @@ bool TUndoJournal::Undo() {
         m.Ports = r.SavedPorts;
         m.ChangedRegisters = r.SavedChangedRegisters;
         m.ChangedFlags = r.SavedChangedFlags;
+        m.TStates = r.SavedTStates;
+        m.LastTStates = r.SavedLastTStates;
+        if (r.SavedInterrupts.InUse) {
+            // The SID switch stays as the user set it.
+            const bool sid = m.Interrupts.Sid;
+            m.Interrupts = r.SavedInterrupts;
+            m.Interrupts.Sid = sid;
+            m.InterruptControl = r.SavedInterruptControl;
+        }
 
         const uint8_t hi = uint8_t(r.SavedMemory >> 8), lo = uint8_t(r.SavedMemory);
         const uint16_t sp = m.Registers.SP;

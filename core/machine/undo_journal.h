@@ -21,6 +21,12 @@ struct TUndoRecord {
     uint16_t SavedMemory = 0; // high byte first-restored, low byte second (see Undo)
     uint8_t Opcode = 0;
     uint16_t DirectAddress = 0; // STA and SHLD only
+    uint64_t SavedTStates = 0;
+    uint8_t SavedLastTStates = 0;
+    // Put back only when interrupts were in use (InUse): until then Undo leaves the
+    // interrupt-control byte alone.
+    TInterruptLines SavedInterrupts;
+    uint8_t SavedInterruptControl = 0;
 };
 
 class TUndoJournal {
@@ -44,6 +50,10 @@ public:
     // Takes the newest step back (debug mode only), then puts the listing's current line
     // on PC. Returns true when a record was undone.
     bool Undo();
+
+    // The T-state counter was set back by `by` (the Timing window's Reset): so are the
+    // counts the records put back, down to 0.
+    void RebaseTStates(uint64_t by);
 
     void Clear() { Head_ = Count_ = 0; }
     int Count() const { return int(Count_); }
