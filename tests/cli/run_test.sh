@@ -132,7 +132,7 @@ run_interrupts)
     # TRAP needs neither IE nor a mask bit.
     source_file '        HLT' '        Org 0024H' '        MVI A,24H' '        HLT'
     expect 0 "" "" -- run --interrupt 5:trap "$work/p.asm"
-    grep -q '^stop=halt steps=3 A=24 .* SP=2FFE PC=0026 ' "$work/out" || fail "$(tail -n1 "$work/out")"
+    grep -q '^stop=halt steps=4 A=24 .* SP=2FFE PC=0026 ' "$work/out" || fail "$(tail -n1 "$work/out")"
     expect 2 "" "STEP:KIND" -- run --interrupt 5 "$work/p.asm"
     expect 2 "" "STEP:KIND" -- run --interrupt x:trap "$work/p.asm"
     expect 2 "" "STEP:KIND" -- run --interrupt 5:rst8 "$work/p.asm"
