@@ -1,6 +1,7 @@
 #include "app/vantrix_app.h"
 
 #include "app/debug_attach.h"
+#include "app/options_attach.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 
@@ -9,6 +10,7 @@ namespace vantrix::app {
 int RunVantrix(int argc, char** argv) {
     return shell::RunVantrix(argc, argv, [](shell::TfrmVantrix& window) {
         debugui::AttachDebugger(window);
+        AttachOptionsDialogs(window);
     });
 }
 
