@@ -1,4 +1,4 @@
-#include "debugger/debugger_options.h"
+#include "core/debugger/debugger_options.h"
 
 namespace vantrix {
 

@@ -3,10 +3,10 @@
 // depth, the port block's numbers and directions, the eleven debug-screen colours and the
 // debugger font. Their keys and defaults are the table of section Debugger.
 
-#include "machine/machine_state.h"
-#include "settings/colors.h"
-#include "settings/font_style.h"
-#include "settings/key_table.h"
+#include "core/machine/machine_state.h"
+#include "core/settings/colors.h"
+#include "core/settings/font_style.h"
+#include "core/settings/key_table.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "settings/editor_settings.h"
+#include "core/settings/editor_settings.h"
 
-#include "assembler/tokenizer.h"
+#include "core/assembler/tokenizer.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // Common (the two switches of the menus) and Editor (everything every editor page gets,
 // the nine highlighter elements included).
 
-#include "settings/colors.h"
-#include "settings/key_table.h"
-#include "settings/print_settings.h"
+#include "core/settings/colors.h"
+#include "core/settings/key_table.h"
+#include "core/settings/print_settings.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "settings/key_table.h"
+#include "core/settings/key_table.h"
 
-#include "settings/font_style.h"
+#include "core/settings/font_style.h"
 
 namespace vantrix::settings {
 

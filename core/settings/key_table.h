@@ -7,8 +7,8 @@
 //     static const TSectionTable<S>& Table();
 // and its constructor calls SetDefaults(*this), so a new value holds the table's defaults.
 
-#include "settings/colors.h"
-#include "settings/ini_file.h"
+#include "core/settings/colors.h"
+#include "core/settings/ini_file.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // The sectioned settings file: what a read finds, what a change keeps, and how a write
 // that cannot finish leaves the old file alone.
 
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The key tables of the four sections: defaults of a first start, what each kind of value
 // reads as, round trips of every key, and the file a save writes.
 
-#include "debugger/debugger.h"
-#include "debugger/debugger_options.h"
-#include "settings/editor_settings.h"
+#include "core/debugger/debugger.h"
+#include "core/debugger/debugger_options.h"
+#include "core/settings/editor_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings' colour values as Qt paints them, and their swatches.
 
-#include "settings/colors.h"
+#include "core/settings/colors.h"
 
 #include <QColor>
 #include <QIcon>

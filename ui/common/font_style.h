@@ -1,7 +1,7 @@
 #pragma once
 // The settings' font style bits on a Qt font.
 
-#include "settings/font_style.h"
+#include "core/settings/font_style.h"
 
 #include <QFont>
 

@@ -2,7 +2,7 @@
 // The settings file of Vantrix: where it lives, and reading and writing it with the
 // user told when a write fails.
 
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // Controls both options dialogs share: the colour box with swatches, the hexadecimal
 // entry box, and the buttons that sound when the mouse reaches them and when pressed.
 
-#include "settings/colors.h"
+#include "core/settings/colors.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 // the moment it was shown back on Cancel, and loads and saves section Debugger of the
 // settings file. The undo depth has no working copy: its box sets the journal at once.
 
-#include "debugger/debugger_options.h"
+#include "core/debugger/debugger_options.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // file was read in, the editor settings as they were copied onto it, and the two special
 // line colours (current-line highlight and the error-line marker).
 
-#include "settings/editor_settings.h"
+#include "core/settings/editor_settings.h"
 #include "shell/file_io.h"
 
 #include <Qsci/qsciscintilla.h>

@@ -5,7 +5,7 @@
 // and saves sections EditorFiles, Common and Editor of the settings file. The printing
 // part shows the same dialog in print mode with its own tabs and buttons.
 
-#include "settings/editor_settings.h"
+#include "core/settings/editor_settings.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 // A change of the shared attributes repaints every page that uses them.
 
 #include "assembler/tokenizer.h"
-#include "settings/editor_settings.h"
+#include "core/settings/editor_settings.h"
 
 #include <QColor>
 #include <QFont>
