@@ -19,6 +19,9 @@ TColorComboBox::TColorComboBox(QWidget* parent) : QComboBox(parent) {
     for (const TNamedColor& c : NamedColors())
         addItem(QString::fromLatin1(c.Name.data(), qsizetype(c.Name.size())));
     FillSwatches();
+    // A list that scrolls, as long as the screen allows, instead of one the full height of
+    // 42 names.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setMaxVisibleItems(16);
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= int(NamedColorCount)) return;

@@ -215,9 +215,7 @@ QWidget* TfrmDebuggerOptions::CreateColorsPage() {
             new QLabel(QString::fromLatin1(SampleLines[i].Text), preview);
         SampleLines_[std::size_t(i)]->setAutoFillBackground(true);
         lines->addWidget(SampleLines_[std::size_t(i)], i, 0);
-        auto* label = Caption(preview, SampleLines[i].Label);
-        label->setEnabled(false);
-        lines->addWidget(label, i, 1);
+        lines->addWidget(Caption(preview, SampleLines[i].Label), i, 1);
     }
     row->addWidget(preview, 1);
 

@@ -148,50 +148,51 @@ int TEditor::CaretColumn() const {
 
 // ---- special line colours
 
-void TEditor::PaintLine(int line, bool marker, bool highlight) {
-    if (line < 0 || line >= lines()) return;
-    markerDelete(line, ErrorMarker_);
-    markerDelete(line, HighlightMarker_);
-    const int length = text(line).length();
-    clearIndicatorRange(line, 0, line, length, TextIndicator_);
-    if (marker) {
-        markerAdd(line, ErrorMarker_);
-        setIndicatorForegroundColor(White, TextIndicator_);
-        fillIndicatorRange(line, 0, line, length, TextIndicator_);
-    } else if (highlight) {
+void TEditor::PaintLineColours() {
+    // Markers and indicators travel with the text they sit on (a text replaced whole carries
+    // them to its last line): every mark is taken away before the two lines are painted.
+    markerDeleteAll(ErrorMarker_);
+    markerDeleteAll(HighlightMarker_);
+    SendScintilla(SCI_SETINDICATORCURRENT, long(TextIndicator_));
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+    const auto fill = [this](int line, const QColor& colour) {
+        setIndicatorForegroundColor(colour, TextIndicator_);
+        fillIndicatorRange(line, 0, line, text(line).length(), TextIndicator_);
+    };
+    if (ErrorLine_ >= 0 && ErrorLine_ < lines()) {
+        markerAdd(ErrorLine_, ErrorMarker_);
+        fill(ErrorLine_, White);
+    }
+    if (HighlightedLine_ >= 0 && HighlightedLine_ < lines() && HighlightedLine_ != ErrorLine_) {
         setMarkerBackgroundColor(ui::ToQColor(Options_.HighLightedLineBackColor), HighlightMarker_);
-        markerAdd(line, HighlightMarker_);
-        if (!Options_.HLDefForeground) {
-            setIndicatorForegroundColor(ui::ToQColor(Options_.HighLightedLineTextColor),
-                                        TextIndicator_);
-            fillIndicatorRange(line, 0, line, length, TextIndicator_);
-        }
+        markerAdd(HighlightedLine_, HighlightMarker_);
+        if (!Options_.HLDefForeground)
+            fill(HighlightedLine_, ui::ToQColor(Options_.HighLightedLineTextColor));
     }
 }
 
 void TEditor::SetErrorLine(int line) {
-    const int old = ErrorLine_;
     ErrorLine_ = line;
-    if (old >= 0) PaintLine(old, false, Options_.HighLightedLine && old == HighlightedLine_);
-    if (line >= 0) PaintLine(line, true, false);
+    PaintLineColours();
 }
 
 void TEditor::ApplyLineHighlight() {
-    const int old = HighlightedLine_;
     HighlightedLine_ = Options_.HighLightedLine ? CaretLine() : -1;
-    if (old >= 0) PaintLine(old, old == ErrorLine_, false);
-    if (HighlightedLine_ >= 0) PaintLine(HighlightedLine_, HighlightedLine_ == ErrorLine_, true);
+    PaintLineColours();
 }
 
 void TEditor::RefreshLineColours() {
     const int caret = CaretLine();
+    bool changed = false;
     if (Options_.HighLightedLine && HighlightedLine_ != caret) {
-        const int old = HighlightedLine_;
         HighlightedLine_ = caret;
-        PaintLine(old, old == ErrorLine_, false);
-        PaintLine(caret, caret == ErrorLine_, true);
+        changed = true;
     }
-    if (ErrorLine_ >= 0 && ErrorLine_ != caret) SetErrorLine(-1);
+    if (ErrorLine_ >= 0 && ErrorLine_ != caret) {
+        ErrorLine_ = -1;
+        changed = true;
+    }
+    if (changed) PaintLineColours();
 }
 
 // ---- caret shapes
@@ -516,9 +517,11 @@ void TEditor::ApplyGutter() {
         NumberTexts_.clear();
         if (!textNumbers) clearMarginText();
     }
-    setMarginType(0, textNumbers ? QsciScintilla::TextMarginRightJustified
-                                 : QsciScintilla::NumberMargin);
-    setMarginLineNumbers(0, s.GutterShowLineNumbers && !textNumbers);
+    // (Switching the component's numbers off makes the margin a symbol margin.)
+    if (textNumbers)
+        setMarginType(0, QsciScintilla::TextMarginRightJustified);
+    else
+        setMarginLineNumbers(0, s.GutterShowLineNumbers);
     if (!s.GutterVisible) {
         setMarginWidth(0, 0);
     } else if (s.GutterShowLineNumbers) {

@@ -69,7 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PaintLine(int line, bool marker, bool highlight);
+    void PaintLineColours();
     void ApplyLineHighlight();
     void ApplyGutter();
     void RefreshGutterNumbers();

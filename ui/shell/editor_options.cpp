@@ -97,8 +97,8 @@ TfrmEditorOptions::TfrmEditorOptions(TfrmVantrix& window)
     : QDialog(&window), Window_(window), Working_(window.Settings.Editor) {
     setObjectName(QStringLiteral("frmEditorOptions"));
     setWindowTitle(QStringLiteral("Vantrix - Editor Options"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     auto* column = new QVBoxLayout(this);
