@@ -137,7 +137,8 @@ TEST(SettingsSections, ValuesReadAsTheirKindSays) {
                                                       "FontStyle=12\n"
                                                       "CommentStyle=16\n"
                                                       "Reserved wordStyle=0\n"
-                                                      "StringStyle=31\n");
+                                                      "StringStyle=31\n"
+                                                      "StringForeground=yellowish\n");
     EXPECT_EQ(e.SelectionTextColor, colors::clNavy);
     EXPECT_EQ(e.SelectionBackColor, 0x00112233u);
     EXPECT_EQ(e.GutterColor, colors::clBtnFace);
@@ -150,6 +151,7 @@ TEST(SettingsSections, ValuesReadAsTheirKindSays) {
     EXPECT_EQ(e.Elements[0].Style, fsItalic); // 16: the element's own style
     EXPECT_EQ(e.Elements[5].Style, 0);        // Reserved word: regular, not bold
     EXPECT_EQ(e.Elements[7].Style, 0);        // String: 31 is no style
+    EXPECT_EQ(e.Elements[7].Foreground, colors::clYellow);
 
     // In section Debugger 16 means regular, not the bold default.
     EXPECT_EQ(Loaded<TDebuggerOptions>("[Debugger]\nFontStyle=16\n").FontStyle, 0);
