@@ -8,20 +8,33 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
 
 namespace vantrix::ui {
 
 // ---- colour box
 
+namespace {
+class TListPopupStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+} // namespace
+
 TColorComboBox::TColorComboBox(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(9, 9));
     for (const TNamedColor& c : NamedColors())
         addItem(QString::fromLatin1(c.Name.data(), qsizetype(c.Name.size())));
     FillSwatches();
-    // A list that scrolls, as long as the screen allows, instead of one the full height of
-    // 42 names.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // A list of 16 that scrolls, not a menu the full height of 42 names.
+    auto* style = new TListPopupStyle;
+    style->setParent(this);
+    setStyle(style);
     setMaxVisibleItems(16);
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= int(NamedColorCount)) return;

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -305,24 +304,16 @@ void TfrmDebuggerOptions::ShowFontLabel() {
 void TfrmDebuggerOptions::ShowFonts() {
     const std::string name = Working_.FontName;
     const int size = Working_.FontSize, style = Working_.FontStyle;
-    QFontDialog dialog(DebuggerFont(name, size, style), this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setOption(QFontDialog::MonospacedFonts);
-    dialog.setOption(QFontDialog::ScalableFonts);
     const auto take = [this](const QFont& font) {
         Working_.FontName = font.family().toStdString();
         if (font.pointSize() > 0) Working_.FontSize = font.pointSize();
         Working_.FontStyle = ui::FontStyleBits(font);
         ShowPreview();
     };
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-        QPushButton* apply = buttons->addButton(QDialogButtonBox::Apply);
-        connect(apply, &QPushButton::clicked, this,
-                [&dialog, take] { take(dialog.currentFont()); });
-    }
-    ui::ApplyNormalCursor(&dialog);
-    if (dialog.exec() == QDialog::Accepted) {
-        take(dialog.selectedFont());
+    QFont start = ui::SettingsFont(QString::fromStdString(name), size, style);
+    if (const auto chosen = ui::ChooseFont(
+            this, start, QFontDialog::MonospacedFonts | QFontDialog::ScalableFonts, take)) {
+        take(*chosen);
     } else {
         Working_.FontName = name;
         Working_.FontSize = size;

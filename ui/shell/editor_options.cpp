@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFrame>
@@ -513,25 +512,19 @@ void TfrmEditorOptions::ShowFontLabel() {
 void TfrmEditorOptions::ShowFonts() {
     const std::string name = Working_.FontName;
     const int size = Working_.FontSize, style = Working_.FontStyle;
-    QFontDialog dialog(EditorFont(Working_), this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setOption(QFontDialog::MonospacedFonts, MonospaceOnly_->isChecked());
-    dialog.setOption(QFontDialog::ScalableFonts, TrueTypeOnly_->isChecked());
     const auto take = [this](const QFont& font) {
         Working_.FontName = font.family().toStdString();
-        Working_.FontSize = font.pointSize() > 0 ? font.pointSize() : Working_.FontSize;
+        if (font.pointSize() > 0) Working_.FontSize = font.pointSize();
         Working_.FontStyle = ui::FontStyleBits(font);
         PreviewChanged();
     };
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-        QPushButton* apply = buttons->addButton(QDialogButtonBox::Apply);
-        connect(apply, &QPushButton::clicked, this,
-                [&dialog, take] { take(dialog.currentFont()); });
-    }
-    ui::ApplyNormalCursor(&dialog);
-    if (dialog.exec() == QDialog::Accepted) {
-        take(dialog.selectedFont());
+    QFontDialog::FontDialogOptions filters;
+    if (MonospaceOnly_->isChecked()) filters |= QFontDialog::MonospacedFonts;
+    if (TrueTypeOnly_->isChecked()) filters |= QFontDialog::ScalableFonts;
+    if (const auto chosen = ui::ChooseFont(this, EditorFont(Working_), filters, take)) {
+        take(*chosen);
     } else {
+        // Cancel also takes back what Apply showed.
         Working_.FontName = name;
         Working_.FontSize = size;
         Working_.FontStyle = style;
