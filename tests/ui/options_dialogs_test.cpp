@@ -4,6 +4,7 @@
 
 #include "app/debug_attach.h"
 #include "app/options_attach.h"
+#include "app/vantrix_app.h"
 #include "common/widgets.h"
 #include "debugger/debug_controller.h"
 #include "debugger/debugger_options_dialog.h"
@@ -12,6 +13,7 @@
 #include "shell/highlighter.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
+#include "tools/tools_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,6 +128,17 @@ private slots:
         WriteBytes(p.Ini, "[Common]\nAutoSaveSettings=0\n");
         QVERIFY(p.Window.close());
         QCOMPARE(ReadBytes(p.Ini), QByteArray("[Common]\nAutoSaveSettings=0\n"));
+    }
+
+    void toolsSectionIsReadAndKeptThroughASave() {
+        TProgram p("[Tools]\nHomePage=https://school.example/\nScanCodesTitle=\n");
+        tools::TToolsSettings tools;
+        app::LoadToolsSettings(tools, p.Window.Settings.File);
+        QCOMPARE(tools.HomePage, std::string("https://school.example/"));
+        QCOMPARE(tools.ScanCodes.Title, std::string());
+        QCOMPARE(tools.Forum, tools::TToolsSettings().Forum);
+        QVERIFY(p.Window.SaveSettings());
+        QVERIFY(ReadBytes(p.Ini).startsWith("[Tools]\nHomePage=https://school.example/\n"));
     }
 
     void theHistoryDropsMissingFilesAndSavesCompacted() {
