@@ -5,6 +5,7 @@
 #include "app/debug_attach.h"
 #include "app/options_attach.h"
 #include "app/vantrix_app.h"
+#include "common/settings_file.h"
 #include "common/widgets.h"
 #include "debugger/debug_controller.h"
 #include "debugger/debugger_options_dialog.h"
@@ -93,6 +94,29 @@ class OptionsDialogsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { InstallFontSubstitutions(); }
+
+    void theSettingsFileIsChosenByTheRules() {
+        QStringList arguments{"vantrix", "--settings", "/tmp/a.ini", "page.asm"};
+        QCOMPARE(ui::TakeSettingsOption(arguments), QStringLiteral("/tmp/a.ini"));
+        QCOMPARE(arguments, (QStringList{"vantrix", "page.asm"}));
+        arguments = {"vantrix", "page.asm", "--settings=/tmp/b.ini"};
+        QCOMPARE(ui::TakeSettingsOption(arguments), QStringLiteral("/tmp/b.ini"));
+        QCOMPARE(arguments, (QStringList{"vantrix", "page.asm"}));
+        arguments = {"vantrix", "page.asm"};
+        QCOMPARE(ui::TakeSettingsOption(arguments), QString());
+
+        QTemporaryDir program, config;
+        QCOMPARE(ui::ChooseSettingsFile(QStringLiteral("/tmp/given.ini"), program.path()),
+                 QStringLiteral("/tmp/given.ini"));
+        QCOMPARE(ui::ChooseSettingsFile(QString(), program.path()),
+                 program.filePath(QStringLiteral("Vantrix.ini")));
+        // A folder that cannot take the file: the user's configuration folder.
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QCOMPARE(ui::ChooseSettingsFile(QString(), program.filePath(QStringLiteral("missing"))),
+                 config.filePath(QStringLiteral("Vantrix/Vantrix.ini")));
+        qputenv("XDG_CONFIG_HOME", previous);
+    }
 
     void firstStartUsesTheDefaultsAndExitWritesThemAll() {
         TScriptedPrompts prompts;
