@@ -3,7 +3,7 @@
 // (Xvfb will do):
 //   realtime_speed [--seconds N] [--speed "Real time"|"10x slower"|...]
 
-#include "debugger/debug_attach.h"
+#include "app/debug_attach.h"
 #include "debugger/debug_controller.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"

@@ -94,17 +94,6 @@ std::optional<TScheduledInterrupt> ParseInterruptKind(std::string kind) {
     return i;
 }
 
-std::optional<double> ParseClockOption(const std::string& text) {
-    if (text.empty() || text.size() > 16) return std::nullopt;
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return std::nullopt;
-    char* end = nullptr;
-    const double mhz = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !(mhz >= MinClockMHz && mhz <= MaxClockMHz))
-        return std::nullopt;
-    return mhz;
-}
-
 std::optional<uint8_t> ParsePortOption(const std::string& text) {
     const auto value = ParseHexOption(text);
     if (!value || *value > 0xFF) return std::nullopt;
@@ -120,7 +109,7 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
             o.Realtime = true;
         } else if (arg == "--clock") {
             const auto text = value();
-            const auto mhz = text ? ParseClockOption(*text) : std::nullopt;
+            const auto mhz = text ? ParseClockMHz(*text) : std::nullopt;
             if (!mhz) return UsageError("--clock expects MHz from 0.001 to 100, e.g. 3.072");
             o.ClockMHz = *mhz;
         } else if (arg == "--interrupt") {

@@ -57,6 +57,8 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     FontName = options.FontName;
     FontSize = options.FontSize;
     FontStyle = options.FontStyle;
+    ClockMHz = ParseClockMHz(options.ClockMHz).value_or(DefaultClockMHz);
+    RunSpeed = options.RunSpeed;
 }
 
 TDebuggerOptions TDebugger::CurrentOptions() const {
@@ -70,6 +72,8 @@ TDebuggerOptions TDebugger::CurrentOptions() const {
     options.FontName = FontName;
     options.FontSize = FontSize;
     options.FontStyle = FontStyle;
+    options.ClockMHz = ClockMHzText(ClockMHz);
+    options.RunSpeed = RunSpeed;
     return options;
 }
 

@@ -72,6 +72,11 @@ const settings::TSectionTable<TDebuggerOptions>& TDebuggerOptions::Table() {
             {IntegerKey("FontSize", 10, 1, 999), [](S& s) -> TFieldRef { return s.FontSize; }});
         t.Keys.push_back(
             {FontStyleKey("FontStyle", fsBold), [](S& s) -> TFieldRef { return s.FontStyle; }});
+        // Timing: a clock that is not a number from 0.001 to 100 reads as 3.072 when applied.
+        t.Keys.push_back(
+            {TextKey("ClockMHz", "3.072"), [](S& s) -> TFieldRef { return s.ClockMHz; }});
+        t.Keys.push_back({ChoiceKey("RunSpeed", RunSpeedNames(), 0),
+                          [](S& s) -> TFieldRef { return s.RunSpeed; }});
         return t;
     }();
     return table;

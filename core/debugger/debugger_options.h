@@ -3,6 +3,7 @@
 // depth, the port block's numbers and directions, the eleven debug-screen colours and the
 // debugger font. Their keys and defaults are the table of section Debugger.
 
+#include "core/debugger/run_pacer.h"
 #include "core/machine/machine_state.h"
 #include "core/settings/colors.h"
 #include "core/settings/font_style.h"
@@ -48,6 +49,8 @@ struct TDebuggerOptions {
     std::string FontName;
     int FontSize;
     int FontStyle; // TFontStyle bits
+    std::string ClockMHz; // the clock of Real time and the Timing window, as "3.072"
+    TRunSpeed RunSpeed;   // the Run button's drop-down
 
     TDebuggerOptions();
     static const settings::TSectionTable<TDebuggerOptions>& Table();

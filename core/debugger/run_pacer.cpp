@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vantrix {
 
 namespace {
+
+constexpr std::string_view SpeedNames[RunSpeedCount] = {"Full speed", "Real time", "10x slower",
+                                                        "100x slower", "1000x slower"};
 
 struct TSpeedRow {
     TRunSpeed Speed;
@@ -15,15 +19,41 @@ struct TSpeedRow {
 };
 
 constexpr TSpeedRow Speeds[RunSpeedCount] = {
-    {TRunSpeed::rsFullSpeed, "Full speed", 0},     {TRunSpeed::rsRealTime, "Real time", 1},
-    {TRunSpeed::rsSlow10, "10x slower", 10},       {TRunSpeed::rsSlow100, "100x slower", 100},
-    {TRunSpeed::rsSlow1000, "1000x slower", 1000},
+    {TRunSpeed::rsFullSpeed, SpeedNames[0], 0},   {TRunSpeed::rsRealTime, SpeedNames[1], 1},
+    {TRunSpeed::rsSlow10, SpeedNames[2], 10},     {TRunSpeed::rsSlow100, SpeedNames[3], 100},
+    {TRunSpeed::rsSlow1000, SpeedNames[4], 1000},
 };
 
 } // namespace
 
 std::string_view RunSpeedName(TRunSpeed speed) {
     return Speeds[std::size_t(speed) % RunSpeedCount].Name;
+}
+
+std::span<const std::string_view> RunSpeedNames() {
+    return SpeedNames;
+}
+
+std::optional<double> ParseClockMHz(std::string_view text) {
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    int points = 0;
+    for (char c : text) {
+        if (c == '.')
+            ++points;
+        else if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    if (points > 1 || text == ".") return std::nullopt;
+    const std::string copy(text);
+    const double mhz = std::strtod(copy.c_str(), nullptr);
+    if (!(mhz >= MinClockMHz && mhz <= MaxClockMHz)) return std::nullopt;
+    return mhz;
+}
+
+std::string ClockMHzText(double mhz) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", mhz);
+    return text;
 }
 
 std::optional<TRunSpeed> RunSpeedByName(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,18 @@ inline constexpr double MinClockMHz = 0.001, MaxClockMHz = 100.0;
 
 // "Full speed", "Real time", "10x slower", ...
 std::string_view RunSpeedName(TRunSpeed speed);
+// The five names in TRunSpeed order (the settings file's choices).
+std::span<const std::string_view> RunSpeedNames();
 // The name as RunSpeedName gives it, or nullopt.
 std::optional<TRunSpeed> RunSpeedByName(std::string_view name);
 // 0 for full speed, else 1, 10, 100 or 1000.
 unsigned RunSpeedDivisor(TRunSpeed speed);
+
+// A clock in MHz as the settings and vantrix-cli write it ("3.072": digits and one point),
+// within MinClockMHz..MaxClockMHz; nullopt otherwise.
+std::optional<double> ParseClockMHz(std::string_view text);
+// The clock as ParseClockMHz reads it back: three decimals.
+std::string ClockMHzText(double mhz);
 
 // The time `tstates` take at the clock: "2.279 µs", "12.345 ms", "1.234567 s".
 std::string TStateTimeText(uint64_t tstates, double clockMHz);

@@ -93,3 +93,21 @@ TEST(RunPacer, TimeAndCountTexts) {
     EXPECT_EQ(GroupedCount(1000), "1,000");
     EXPECT_EQ(GroupedCount(1234567), "1,234,567");
 }
+
+TEST(RunPacer, ClockSettingText) {
+    struct Case {
+        const char* text;
+        std::optional<double> mhz;
+    };
+    const Case cases[] = {
+        {"3.072", 3.072},        {"6", 6.0},           {"0.001", 0.001},
+        {"100", 100.0},          {".5", 0.5},          {"0", std::nullopt},
+        {"100.5", std::nullopt}, {"", std::nullopt},   {"3,072", std::nullopt},
+        {"1.2.3", std::nullopt}, {"-1", std::nullopt}, {"1e3", std::nullopt},
+        {".", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseClockMHz(c.text), c.mhz) << c.text;
+    EXPECT_EQ(ClockMHzText(3.072), "3.072");
+    EXPECT_EQ(ParseClockMHz(ClockMHzText(0.5)), 0.5);
+}

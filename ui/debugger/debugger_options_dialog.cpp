@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -66,6 +68,7 @@ TfrmDebuggerOptions::TfrmDebuggerOptions(TDebugController& controller,
     pages->setObjectName(QStringLiteral("Pages"));
     pages->addTab(CreateDebuggerPage(), QStringLiteral("Debugger"));
     pages->addTab(CreateColorsPage(), QStringLiteral("Colors"));
+    pages->addTab(CreateTimingPage(), QStringLiteral("Timing"));
     column->addWidget(pages);
     column->addWidget(CreateButtons());
 
@@ -178,6 +181,40 @@ QWidget* TfrmDebuggerOptions::CreateDebuggerPage() {
     return page;
 }
 
+QWidget* TfrmDebuggerOptions::CreateTimingPage() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(Caption(page, "Clock :"), 0, 0);
+    ClockMHz_ = new QDoubleSpinBox(page);
+    ClockMHz_->setObjectName(QStringLiteral("edClockMHz"));
+    ClockMHz_->setRange(MinClockMHz, MaxClockMHz);
+    ClockMHz_->setDecimals(3);
+    ClockMHz_->setSingleStep(0.001);
+    ClockMHz_->setFixedWidth(80);
+    ClockMHz_->setToolTip(
+        QStringLiteral("The 8085's clock: Real time runs at it, the Timing window counts by it"));
+    connect(ClockMHz_, &QDoubleSpinBox::valueChanged, this,
+            [this](double mhz) { Working_.ClockMHz = ClockMHzText(mhz); });
+    grid->addWidget(ClockMHz_, 0, 1);
+    grid->addWidget(Caption(page, "MHz"), 0, 2);
+    grid->addWidget(Caption(page, "Run speed :"), 1, 0);
+    RunSpeed_ = new QComboBox(page);
+    RunSpeed_->setObjectName(QStringLiteral("fcbxRunSpeed"));
+    for (std::string_view name : RunSpeedNames())
+        RunSpeed_->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    RunSpeed_->setToolTip(QStringLiteral("How fast Run, Run Here and Step Over go; the Run "
+                                         "button's drop-down chooses it too"));
+    // Like the undo depth, the box is the live setting: the tool bar's drop-down shares it.
+    connect(RunSpeed_, &QComboBox::activated, this, [this](int index) {
+        Working_.RunSpeed = TRunSpeed(index);
+        Controller_.SetRunSpeed(TRunSpeed(index));
+    });
+    grid->addWidget(RunSpeed_, 1, 1, 1, 2);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
+    return page;
+}
+
 QWidget* TfrmDebuggerOptions::CreateColorsPage() {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
@@ -280,6 +317,8 @@ void TfrmDebuggerOptions::RefreshOptionControls() {
     hex(CodeEntry_, Working_.CodeEntry);
     hex(DataEntry_, Working_.DataEntry);
     hex(StackEntry_, Working_.StackEntry);
+    ClockMHz_->setValue(ParseClockMHz(Working_.ClockMHz).value_or(DefaultClockMHz));
+    RunSpeed_->setCurrentIndex(int(Controller_.Debugger().RunSpeed));
     ShowFontLabel();
 }
 
@@ -329,12 +368,14 @@ void TfrmDebuggerOptions::LoadDebuggerSettings() {
     Load(File_.Read(), Working_);
     MaxUndo_->setValue(Working_.MaxUndo);
     Controller_.Debugger().Journal.SetMaxUndo(Working_.MaxUndo);
+    Controller_.SetRunSpeed(Working_.RunSpeed);
     RefreshOptionControls();
 }
 
 bool TfrmDebuggerOptions::SaveDebuggerSettings() {
     TDebuggerOptions saved = Working_;
     saved.MaxUndo = MaxUndo_->value();
+    saved.RunSpeed = Controller_.Debugger().RunSpeed;
     return File_.Write([&saved](settings::TIniDocument& doc) { Save(doc, saved); });
 }
 
@@ -352,6 +393,7 @@ void TfrmDebuggerOptions::RedrawInDebugMode() {
 void TfrmDebuggerOptions::ApplyDebuggerOptions() {
     TDebuggerOptions live = Working_;
     live.MaxUndo = MaxUndo_->value();
+    live.RunSpeed = Controller_.Debugger().RunSpeed;
     Controller_.Debugger().ApplyOptions(live);
     if (TDebugScreen* screen = Controller_.Screen())
         screen->SetGridFont(DebuggerFont(live.FontName, live.FontSize, live.FontStyle));
@@ -390,6 +432,7 @@ void TfrmDebuggerOptions::DefaultsClick() {
     // the working copy are no key and stay).
     settings::SetDefaults(Working_);
     MaxUndo_->setValue(Working_.MaxUndo);
+    Controller_.SetRunSpeed(Working_.RunSpeed);
     RefreshOptionControls();
 }
 
@@ -417,6 +460,8 @@ void TfrmDebuggerOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     Snapshot_ = Controller_.Debugger().CurrentOptions();
+    // The tool bar's drop-down may have changed the speed since.
+    RunSpeed_->setCurrentIndex(int(Snapshot_.RunSpeed));
     Apply_->setEnabled(Controller_.Debugger().Machine.DebugModeActive);
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

@@ -12,6 +12,8 @@
 #include <array>
 
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QSpinBox;
@@ -61,6 +63,7 @@ protected:
 private:
     QWidget* CreateDebuggerPage();
     QWidget* CreateColorsPage();
+    QWidget* CreateTimingPage();
     QWidget* CreateButtons();
     ui::THexEdit* HexBox(QWidget* parent, const char* name, int digits, const char* hint);
     void ShowPreview();
@@ -89,6 +92,8 @@ private:
     ui::TColorComboBox* ElementColor_ = nullptr;
     std::array<QLabel*, 7> SampleLines_{};
     QLabel* FontLabel_ = nullptr;
+    QDoubleSpinBox* ClockMHz_ = nullptr;
+    QComboBox* RunSpeed_ = nullptr;
     ui::TSoundButton* Apply_ = nullptr;
 };
 
