@@ -25,6 +25,7 @@
 #include "calculator/calculator_commands.h"
 #include "calculator/calculator_window.h"
 #include "calculator/single_instance.h"
+#include "vantrix_version.h"
 
 using namespace numerra;
 
@@ -359,7 +360,7 @@ void NumerraWindowTest::aboutBox() {
     TfrmCalculator w;
     w.show();
     const QString seen = RunAndCloseModal([&] { w.WindowMenu()->actions().at(4)->trigger(); });
-    QVERIFY2(seen.startsWith("about: Numerra " NUMERRA_VERSION), qPrintable(seen));
+    QVERIFY2(seen.startsWith("about: Numerra " VANTRIX_VERSION), qPrintable(seen));
 }
 
 void NumerraWindowTest::instanceServerAnswersOnlyWellFormedRequests() {

@@ -18,6 +18,7 @@
 
 #include "calculator/calculator_commands.h"
 #include "calculator/calculator_settings.h"
+#include "vantrix_version.h"
 
 namespace numerra {
 
@@ -360,7 +361,7 @@ void TfrmCalculator::ShowAbout() {
     box.setObjectName("about");
     box.setWindowTitle("About Numerra");
     box.setIconPixmap(NumerraIcon().pixmap(32));
-    box.setText(QString("Numerra %1").arg(NUMERRA_VERSION));
+    box.setText(QString("Numerra %1").arg(VANTRIX_VERSION));
     box.setInformativeText("Calculator for unsigned 32-bit numbers in hexadecimal and "
                            "decimal.\n\nOnline help: press F1, or choose Help from the "
                            "window's menu (right click).");
