@@ -18,6 +18,7 @@
 
 #include "calculator/calculator_commands.h"
 #include "calculator/calculator_settings.h"
+#include "program_icon.h"
 #include "vantrix_version.h"
 
 namespace numerra {
@@ -78,28 +79,7 @@ QPoint PlaceOnScreen(QPoint pos, QSize size) {
 } // namespace
 
 QIcon NumerraIcon() {
-    static const QIcon icon = [] {
-        QIcon result;
-        for (int size : {16, 32, 48}) {
-            QPixmap pixmap(size, size);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            p.scale(size / 32.0, size / 32.0);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(Qt::black, 1.5));
-            p.setBrush(QColor(0x60, 0x68, 0x78));
-            p.drawRoundedRect(QRectF(4.5, 1.5, 23, 29), 3, 3);
-            p.setBrush(QColor(0xE8, 0xF4, 0xE0));
-            p.drawRect(QRectF(7.5, 4.5, 17, 7));
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xF0, 0xF0, 0xF0));
-            for (int row = 0; row < 3; ++row)
-                for (int column = 0; column < 3; ++column)
-                    p.drawRect(QRectF(7.5 + column * 6, 14.5 + row * 5, 4.5, 3.5));
-            result.addPixmap(pixmap);
-        }
-        return result;
-    }();
+    static const QIcon icon = appicons::ProgramIcon(QStringLiteral("numerra"));
     return icon;
 }
 

@@ -6,6 +6,8 @@
 #include "shell/services.h"
 #include "shell/single_instance.h"
 
+#include "program_icon.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +36,7 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
     QApplication::setApplicationDisplayName(TfrmVantrix::ApplicationTitle);
     QApplication::setApplicationVersion(ProductVersion());
+    QApplication::setWindowIcon(appicons::ProgramIcon(QStringLiteral("vantrix")));
     InstallFontSubstitutions();
 
     // Only the first argument counts.
