@@ -128,6 +128,8 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    // Options > Zoom: stores the step for the next start.
+    void ZoomChosen(int percent);
     void CreateToolBar();
     void CreateStatusBar();
     void CreateHighlighter();

@@ -63,6 +63,7 @@ public:
     bool AutoSaveSettings = true;   // "&AutoSave Settings on Exit"
     bool AutoGenerateFiles = false; // "&Automatically Generate"
     QString LastFileDirectory;
+    int Zoom = 100; // percent, read at start-up (shell/zoom.h)
 
     // "Vantrix.ini" in the program's folder.
     static QString SettingsFilePath();
@@ -73,6 +74,7 @@ public:
     bool LoadEditorSettings() { return false; }
     bool SaveEditorSettings() { return false; }
     bool SaveAutoSaveSetting() { return false; }
+    bool SaveZoomSetting() { return false; }
 };
 
 } // namespace vantrix::shell

@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
+#include "shell/zoom.h"
 
 #include "program_icon.h"
 
@@ -32,7 +33,9 @@ QString ResolveCommandLineFile(const QString& argument, const QString& programFo
 }
 
 int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated) {
+    ApplyZoomBeforeStart(DefaultZoom); // the settings file's Zoom, once it is read here
     QApplication app(argc, argv);
+    RestoreScaleFactor();
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
     QApplication::setApplicationDisplayName(TfrmVantrix::ApplicationTitle);
     QApplication::setApplicationVersion(ProductVersion());

@@ -1,0 +1,31 @@
+#pragma once
+// Zoom (100, 125, 150 or 200 %) scales the whole program for a laptop or a lab projector.
+// Qt draws every window at that factor of its device-independent size, so text, pictures and
+// the debug screen are drawn at the higher pixel density instead of being enlarged afterwards,
+// and every window keeps its size in device-independent pixels. Qt takes the factor when the
+// application object is created: a changed Zoom takes effect at the next start.
+
+#include <QByteArray>
+
+namespace vantrix::shell {
+
+inline constexpr int ZoomSteps[] = {100, 125, 150, 200};
+inline constexpr int DefaultZoom = 100;
+
+// percent when it is one of the steps, else the default.
+int ValidZoom(int percent);
+
+// The value of QT_SCALE_FACTOR that gives the zoom on top of the factor the user set himself
+// (userFactor: the variable's value before, empty when unset); empty when nothing is to be set.
+QByteArray ScaleFactorFor(int percent, const QByteArray& userFactor);
+
+// Before the application object exists: sets QT_SCALE_FACTOR for the zoom. After it exists,
+// RestoreScaleFactor puts the user's own value back, so programs started from Vantrix (the
+// browser, Numerra) are not zoomed twice.
+void ApplyZoomBeforeStart(int percent);
+void RestoreScaleFactor();
+
+// The zoom this run started with.
+int ActiveZoom();
+
+} // namespace vantrix::shell
