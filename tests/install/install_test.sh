@@ -15,6 +15,7 @@ expected_files() {
     echo bin/vantrix bin/numerra bin/vantrix-cli
     echo share/applications/vantrix.desktop share/applications/numerra.desktop
     echo share/mime/packages/vantrix.xml
+    echo share/man/man1/vantrix.1.gz share/man/man1/numerra.1.gz share/man/man1/vantrix-cli.1.gz
     for icon in apps/vantrix apps/numerra mimetypes/text-x-8085-asm; do
         echo "share/icons/hicolor/scalable/$icon.svg"
         for n in "${sizes[@]}"; do echo "share/icons/hicolor/${n}x$n/$icon.png"; done
@@ -46,6 +47,10 @@ tree)
         out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$p" --version 2>&1) ||
             fail "$p --version exited $?: $out"
         [ "$out" = "$p $version" ] || fail "$p --version printed '$out', expected '$p $version'"
+    done
+    for p in vantrix numerra vantrix-cli; do
+        zcat "$prefix/share/man/man1/$p.1.gz" | grep -q "^\.TH .* \"Vantrix $version\"" ||
+            fail "the manual page of $p does not carry version $version"
     done
     out=$("$prefix/bin/vantrix-cli" asm "$prefix/share/vantrix/examples/hello.asm") ||
         fail "installed vantrix-cli cannot assemble the installed example: $out"
