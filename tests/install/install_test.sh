@@ -14,7 +14,7 @@ sizes=(16 22 24 32 48 64 128 256)
 expected_files() {
     echo bin/vantrix bin/numerra bin/vantrix-cli
     echo share/applications/vantrix.desktop share/applications/numerra.desktop
-    echo share/mime/packages/vantrix.xml
+    echo share/mime/packages/vantrix.xml share/vantrix/Vantrix.ini
     echo share/man/man1/vantrix.1.gz share/man/man1/numerra.1.gz share/man/man1/vantrix-cli.1.gz
     for icon in apps/vantrix apps/numerra mimetypes/text-x-8085-asm; do
         echo "share/icons/hicolor/scalable/$icon.svg"

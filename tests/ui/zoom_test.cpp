@@ -2,15 +2,20 @@
 // runs this program at 150 % (QT_SCALE_FACTOR=1.5); it starts a copy of itself at 100 % that
 // draws the same debug screen into a PNG, and compares the two where the meaning lives.
 
-#include "debug_attach.h"
+#include "app/debug_attach.h"
+#include "app/options_attach.h"
 #include "debug_controller.h"
 #include "debug_screen.h"
 #include "debugger_harness.h"
 #include "shell/editor.h"
+#include "shell/editor_options.h"
 #include "shell/main_window.h"
 #include "shell/zoom.h"
 #include "shell_test_support.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
@@ -34,6 +39,17 @@ loop:   DCR B           ; 2005
         HLT             ; 2009
 )";
 
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 struct TStage {
     QSize Window;
     QImage Screen;
@@ -42,7 +58,9 @@ struct TStage {
 // The main window in debug mode after one step: the cursor bar and the pointer on 2002 (row 2),
 // a breakpoint line on 2004 (row 3), register A marked as changed.
 TStage Render() {
+    QTemporaryDir folder;
     TfrmVantrix window;
+    window.Settings.File.SetPath(folder.filePath(QStringLiteral("Vantrix.ini")));
     debugui::TDebugController* debug = debugui::AttachDebugger(window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return {};
@@ -120,6 +138,8 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void ScaleFactorForEachStep();
     void OptionsMenuStoresTheStepForTheNextStart();
+    void EditorOptionsStoreZoomOnOkNotOnCancel();
+    void ReadBeforeStartAndSeededFromTheInstallation();
     void DebugScreenAt150IsDrawnSharpAndInPlace();
 };
 
@@ -141,8 +161,16 @@ void ZoomTest::ScaleFactorForEachStep() {
 }
 
 void ZoomTest::OptionsMenuStoresTheStepForTheNextStart() {
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("Vantrix.ini"));
+    WriteBytes(ini, "; kept\n[Common]\nZoom=125\nAutoSaveSettings=0\n");
     TScriptedPrompts prompts;
     TfrmVantrix window;
+    window.Settings.File.SetPath(ini);
+    debugui::AttachDebugger(window);
+    app::AttachOptionsDialogs(window);
+    QCOMPARE(window.Settings.Zoom, 125);
+
     QMenu* zoom = nullptr;
     for (QAction* top : window.menuBar()->actions())
         if (top->text() == QStringLiteral("&Options"))
@@ -156,21 +184,85 @@ void ZoomTest::OptionsMenuStoresTheStepForTheNextStart() {
 
     TActionRegistry& a = window.Actions();
     a.UpdateAll();
-    QVERIFY(a["Zoom100"]->isChecked());
+    QVERIFY(a["Zoom125"]->isChecked());
     a["Zoom150"]->trigger();
     QCOMPARE(window.Settings.Zoom, 150);
     a.UpdateAll();
     QVERIFY(a["Zoom150"]->isChecked());
-    QVERIFY(!a["Zoom100"]->isChecked());
+    QVERIFY(!a["Zoom125"]->isChecked());
+    // Stored at once, that key alone; the file's other lines stay.
+    QCOMPARE(ReadBytes(ini), QByteArray("; kept\n[Common]\nZoom=150\nAutoSaveSettings=0\n"));
     QCOMPARE(prompts.Shown.size(), 1);
     QCOMPARE(prompts.Shown[0].Text,
              QStringLiteral("The zoom of 150 % takes effect the next time Vantrix starts."));
     QCOMPARE(prompts.Shown[0].Kind, TMessageKind::mkInformation);
-    // Choosing the step this run started with again needs no notice.
+    // The step this run started with needs no notice.
     a["Zoom150"]->trigger();
     a["Zoom100"]->trigger();
     QCOMPARE(window.Settings.Zoom, 100);
     QCOMPARE(prompts.Shown.size(), 1);
+    QCOMPARE(ZoomOfSettingsFile(ini), 100);
+}
+
+void ZoomTest::EditorOptionsStoreZoomOnOkNotOnCancel() {
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("Vantrix.ini"));
+    WriteBytes(ini, "[Common]\nZoom=150\n");
+    TScriptedPrompts prompts;
+    TfrmVantrix window;
+    window.Settings.File.SetPath(ini);
+    debugui::AttachDebugger(window);
+    app::AttachOptionsDialogs(window);
+    TfrmEditorOptions& dialog = *EditorOptionsOf(window);
+    auto* box = dialog.findChild<QComboBox*>(QStringLiteral("Zoom"));
+    QVERIFY(box);
+    QCOMPARE(box->currentText(), QStringLiteral("150 %"));
+
+    const auto click = [&dialog](const char* name) {
+        auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        QVERIFY(button);
+        button->click();
+    };
+    dialog.show();
+    box->setCurrentIndex(box->findText(QStringLiteral("200 %")));
+    click("btnCancel");
+    QCOMPARE(window.Settings.Zoom, 150);
+    QCOMPARE(ZoomOfSettingsFile(ini), 150);
+    dialog.show();
+    QCOMPARE(box->currentText(), QStringLiteral("150 %"));
+    box->setCurrentIndex(box->findText(QStringLiteral("125 %")));
+    click("btnOk");
+    QCOMPARE(window.Settings.Zoom, 125);
+    QCOMPARE(ZoomOfSettingsFile(ini), 125);
+    QCOMPARE(prompts.Shown.size(), 1);
+    // A value that is not a step reads as 100 %.
+    WriteBytes(ini, "[Common]\nZoom=110\n");
+    QCOMPARE(ZoomOfSettingsFile(ini), 100);
+}
+
+void ZoomTest::ReadBeforeStartAndSeededFromTheInstallation() {
+    QTemporaryDir prefix;
+    QDir(prefix.path()).mkpath(QStringLiteral("bin"));
+    QDir(prefix.path()).mkpath(QStringLiteral("share/vantrix"));
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString user = prefix.filePath(QStringLiteral("config/Vantrix/Vantrix.ini"));
+    // No defaults installed: nothing to copy.
+    QVERIFY(!SeedSettingsFile(user, bin));
+    QVERIFY(!QFile::exists(user));
+    WriteBytes(prefix.filePath(QStringLiteral("share/vantrix/Vantrix.ini")),
+               "; lab\n[Common]\nZoom=200\n");
+    QVERIFY(SeedSettingsFile(user, bin));
+    QCOMPARE(ZoomOfSettingsFile(user), 200);
+    QVERIFY(QFileInfo(user).isWritable());
+    // Only the first start: the user's own file is never replaced.
+    WriteBytes(user, "[Common]\nZoom=125\n");
+    QVERIFY(!SeedSettingsFile(user, bin));
+    QCOMPARE(ZoomOfSettingsFile(user), 125);
+
+    // Before the application exists, --settings names the file as it does at start-up.
+    QByteArray program("vantrix"), option("--settings"), path = user.toLocal8Bit();
+    char* argv[] = {program.data(), option.data(), path.data(), nullptr};
+    QCOMPARE(ZoomBeforeStart(3, argv), 125);
 }
 
 void ZoomTest::DebugScreenAt150IsDrawnSharpAndInPlace() {

@@ -1,5 +1,12 @@
 #include "shell/zoom.h"
 
+#include "common/settings_file.h"
+#include "core/settings/editor_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -49,6 +56,40 @@ void RestoreScaleFactor() {
 
 int ActiveZoom() {
     return Active;
+}
+
+int ZoomOfSettingsFile(const QString& file) {
+    settings::TCommonSettings common;
+    settings::Load(ui::TSettingsFile(file).Read(), common);
+    return ValidZoom(common.Zoom);
+}
+
+bool SeedSettingsFile(const QString& file, const QString& programFolder) {
+    if (QFileInfo::exists(file)) return false;
+    const QString defaults =
+        QDir::cleanPath(QDir(programFolder)
+                            .filePath(QStringLiteral("../share/vantrix/") +
+                                      QString::fromLatin1(ui::SettingsFileName)));
+    if (!QFileInfo(defaults).isFile()) return false;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!QFile::copy(defaults, file)) return false;
+    // The user's own file, whatever the installed one allows.
+    QFile(file).setPermissions(QFile::permissions(file) | QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+int ZoomBeforeStart(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The application object would ask the system for the program's folder the same way.
+    QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    if (programFolder.isEmpty() && !arguments.isEmpty())
+        programFolder = QFileInfo(arguments.first()).absolutePath();
+    const QString chosen = ui::TakeSettingsOption(arguments);
+    const QString file = ui::ChooseSettingsFile(chosen, programFolder);
+    if (chosen.isEmpty()) SeedSettingsFile(file, programFolder);
+    return ZoomOfSettingsFile(file);
 }
 
 } // namespace vantrix::shell

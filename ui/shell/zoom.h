@@ -6,6 +6,7 @@
 // application object is created: a changed Zoom takes effect at the next start.
 
 #include <QByteArray>
+#include <QString>
 
 namespace vantrix::shell {
 
@@ -27,5 +28,19 @@ void RestoreScaleFactor();
 
 // The zoom this run started with.
 int ActiveZoom();
+
+// Before the application object exists: the Zoom of the settings file this start will use
+// (the same choice as the start-up's: --settings, beside the program, or the user's
+// configuration folder). A user's first start seeds that file from the installation's
+// defaults first (SeedSettingsFile).
+int ZoomBeforeStart(int argc, char** argv);
+
+// The Zoom stored in a settings file; the default when it is missing or not a step.
+int ZoomOfSettingsFile(const QString& file);
+
+// A user's first start: when `file` does not exist yet, it starts as a copy of the
+// installation's defaults, Vantrix.ini in ../share/vantrix/ beside the program folder (a lab
+// can preset Zoom there for every user). True when the copy was made.
+bool SeedSettingsFile(const QString& file, const QString& programFolder);
 
 } // namespace vantrix::shell
