@@ -91,3 +91,19 @@ void BM_MemoryWriteShiftsRestOfBuffer(benchmark::State& state) {
 BENCHMARK(BM_MemoryWriteShiftsRestOfBuffer);
 
 } // namespace
+
+namespace {
+
+// A 4 KiB fill with one value per pass, the next value on the next pass: where the new value's
+// instruction length differs from the old one's, each write shifts the decoding phase of the
+// rest of the buffer (the worst case of the partial regeneration met in practice).
+// 2000h LXI H,4000h; 2003h MOV M,A; 2004h INX H; 2005h MOV B,A; 2006h MOV A,H; 2007h CPI 50h;
+// 2009h MOV A,B; 200Ah JNZ 2003h; 200Dh INR A; 200Eh JMP 2000h
+void BM_MemoryFillChangingValues(benchmark::State& state) {
+    Rig rig(0x2000, {0x21, 0x00, 0x40, 0x77, 0x23, 0x47, 0x7C, 0xFE, 0x50, 0x78, 0xC2, 0x03, 0x20,
+                     0x3C, 0xC3, 0x00, 0x20});
+    rig.Run(state);
+}
+BENCHMARK(BM_MemoryFillChangingValues);
+
+} // namespace
