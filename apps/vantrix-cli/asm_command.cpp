@@ -38,8 +38,9 @@ int AsmCommand(int argc, char** argv) {
             return 0;
         });
     if (usage != 0) return usage;
-    const auto lines = ReadSourceLines(file);
-    if (!lines) return Fail("cannot read '" + file + "'");
+    std::vector<std::string> lines;
+    if (const auto reason = ReadSourceLines(file, lines))
+        return Fail("cannot read '" + file + "': " + *reason);
 
     auto assembler = std::make_unique<TAssemblerState>();
     auto machine = std::make_unique<TMachineState>();
@@ -50,7 +51,7 @@ int AsmCommand(int argc, char** argv) {
     // A page's tab caption is its file name without the folder; it names the output files
     // of a source whose name part is empty (".asm" gives ".asm.lst").
     options.TabCaption = file.substr(file.find_last_of("/\\") + 1);
-    const TCompileResult result = Compile(*assembler, *machine, *lines, file, options, PrintBox);
+    const TCompileResult result = Compile(*assembler, *machine, lines, file, options, PrintBox);
     if (!result.FailedFile.empty()) return Fail("cannot write '" + result.FailedFile + "'");
     for (const std::string& line : result.Messages)
         std::printf("%s\n", line.c_str());

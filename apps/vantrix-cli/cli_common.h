@@ -1,6 +1,7 @@
 #pragma once
 // What the vantrix-cli subcommands share: reading a source file and the option values.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,9 +10,18 @@
 
 namespace vantrix::cli {
 
-// The lines of a UTF-8 or Latin-1 file as UTF-8 (CR LF, LF or CR end a line), or nullopt
-// when the file cannot be read.
-std::optional<std::vector<std::string>> ReadSourceLines(const std::string& path);
+// Sources larger than this are refused: no program for 64 KiB of memory needs that much text.
+inline constexpr std::size_t MaxSourceBytes = std::size_t(8) << 20;
+// "larger than 8 MiB"
+std::string LimitText();
+
+// The whole of a regular file of at most MaxSourceBytes. Returns the reason when it cannot be
+// read (missing, a directory, a FIFO or device, too large, a read error), else nullopt.
+std::optional<std::string> ReadSourceBytes(const std::string& path, std::string& bytes);
+// The file's lines as UTF-8, decoded as the window decodes them (UTF-8, UTF-16 with a
+// byte-order mark, else Latin-1). Returns the reason when the file cannot be read.
+std::optional<std::string> ReadSourceLines(const std::string& path,
+                                           std::vector<std::string>& lines);
 
 // 1 to 4 hexadecimal digits, an optional H.
 std::optional<uint16_t> ParseHexOption(const std::string& text);

@@ -149,19 +149,4 @@ bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
     return WriteFileBytes(path, BuildObjectFileText(state, machine));
 }
 
-std::string Latin1ToUtf8(std::string_view latin1) {
-    std::string out;
-    out.reserve(latin1.size());
-    for (char ch : latin1) {
-        const auto c = uint8_t(ch);
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 } // namespace vantrix

@@ -48,7 +48,4 @@ bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
                      const std::string& fileName, const std::string& tabCaption,
                      std::string* writtenPath = nullptr);
 
-// Latin-1 bytes (list file lines) to UTF-8, for showing generated text in a page.
-std::string Latin1ToUtf8(std::string_view latin1);
-
 } // namespace vantrix
