@@ -1,7 +1,7 @@
 // ExecuteStep with listing sync and undo recording (depth 100), as a run executes it.
-#include "debugger/listing.h"
-#include "machine/engine.h"
-#include "machine/undo_journal.h"
+#include "core/debugger/listing.h"
+#include "core/machine/engine.h"
+#include "core/machine/undo_journal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +14,8 @@ namespace {
 struct Rig {
     TMachineState m;
     TListing listing{m};
-    TUndoJournal journal{m, listing};
-    TExecutionEngine engine{m, listing, &journal};
+    TUndoJournal journal{m, &listing};
+    TExecutionEngine engine{m, &listing, &journal};
 
     Rig(uint16_t start, std::initializer_list<uint8_t> program) {
         m.ClearMemoryForCompile();

@@ -1,7 +1,7 @@
 // vantrix-cli asm: compile a file as the Compile command does and print the message window.
 #include "cli_common.h"
 
-#include "assembler/compile.h"
+#include "core/assembler/compile.h"
 
 #include <cstdio>
 #include <memory>

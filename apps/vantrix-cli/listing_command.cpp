@@ -1,9 +1,9 @@
 // vantrix-cli listing: the code pane's lines as entering debug mode shows them.
 #include "cli_common.h"
 
-#include "assembler/compile.h"
-#include "debugger/listing.h"
-#include "debugger/screen_text.h"
+#include "core/assembler/compile.h"
+#include "core/debugger/listing.h"
+#include "core/debugger/screen_text.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,8 +2,8 @@
 // program stops or a step limit is reached; then report the stop and the registers.
 #include "cli_common.h"
 
-#include "assembler/numbers.h"
-#include "debugger/debugger.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/debugger.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "assembler/assembler.h"
+#include "core/assembler/assembler.h"
 
-#include "assembler/line_reader.h"
-#include "assembler/numbers.h"
+#include "core/assembler/line_reader.h"
+#include "core/assembler/numbers.h"
 #include "core/text/source_codec.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "assembler/compile.h"
+#include "core/assembler/compile.h"
 
-#include "assembler/list_file.h"
+#include "core/assembler/list_file.h"
 
 namespace vantrix {
 

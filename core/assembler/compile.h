@@ -2,9 +2,9 @@
 // The compile command without its window: runs both passes over a page's lines and works
 // out what the message window, the beep and the success box must show.
 
-#include "assembler/assembler.h"
-#include "machine/machine_state.h"
-#include "machine/messages.h"
+#include "core/assembler/assembler.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/messages.h"
 
 #include <string>
 #include <vector>

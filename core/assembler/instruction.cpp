@@ -1,8 +1,8 @@
 // Instruction lines: operand classes, the lookup pattern, the group checks and the bytes.
-#include "assembler/assembler.h"
-#include "assembler/line_reader.h"
-#include "assembler/numbers.h"
-#include "assembler/opcode_table.h"
+#include "core/assembler/assembler.h"
+#include "core/assembler/line_reader.h"
+#include "core/assembler/numbers.h"
+#include "core/isa/opcode_table.h"
 
 #include <string>
 #include <unordered_map>

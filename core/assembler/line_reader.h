@@ -2,7 +2,7 @@
 // Shared pieces of the line grammar: how a line is cut into label field, mnemonic word and
 // operands, and how a string's characters become 8-bit codes. Internal to the assembler.
 
-#include "assembler/assembler.h"
+#include "core/assembler/assembler.h"
 
 #include <cstdint>
 #include <string>

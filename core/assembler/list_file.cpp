@@ -1,7 +1,7 @@
-#include "assembler/list_file.h"
+#include "core/assembler/list_file.h"
 
-#include "assembler/numbers.h"
-#include "debugger/listing.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/listing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +27,7 @@ void WalkRegions(const TAssemblerState& state, const TMachineState& machine, Emi
         if (r > 0 && listed >= state.CodeLength) break;
         const uint32_t end = std::min<uint32_t>(regions[r].End, 0x10000);
         for (uint32_t a = regions[r].Start; a < end;) {
-            TDecodedLine d = DisassembleAt(machine, uint16_t(a));
+            TDecodedLine d = DisassembleAt(machine.Image(), uint16_t(a));
             uint32_t length = std::max<uint32_t>(1, std::min<uint32_t>(d.Length, 3));
             if (a + length > end) {
                 length = end - a;

@@ -2,8 +2,8 @@
 // List and object files, made from the memory image and the filled regions by the
 // one-line disassembler. Text is in the 8-bit (Latin-1) character set, CR LF line ends.
 
-#include "assembler/assembler.h"
-#include "machine/machine_state.h"
+#include "core/assembler/assembler.h"
+#include "core/machine/machine_state.h"
 
 #include <cstdint>
 #include <string>

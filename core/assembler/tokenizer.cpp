@@ -1,4 +1,4 @@
-#include "assembler/tokenizer.h"
+#include "core/assembler/tokenizer.h"
 
 #include "core/text/source_codec.h"
 

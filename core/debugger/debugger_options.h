@@ -3,7 +3,7 @@
 // entry points, the undo depth, the port block's numbers and directions, the eleven
 // debug-screen colours and the debugger font.
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 #include <array>
 #include <cstdint>

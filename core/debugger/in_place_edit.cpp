@@ -1,8 +1,8 @@
-#include "debugger/in_place_edit.h"
+#include "core/debugger/in_place_edit.h"
 
-#include "assembler/numbers.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/commands.h"
 #include "core/text/source_codec.h"
-#include "debugger/commands.h"
 
 #include <cstring>
 
@@ -78,8 +78,8 @@ std::string OfferedCodeText(const TListingLine& line) {
 
 // ---- the edits of the debug screen
 
-#include "debugger/debugger.h"
-#include "debugger/screen_text.h"
+#include "core/debugger/debugger.h"
+#include "core/debugger/screen_text.h"
 
 #include <algorithm>
 
@@ -162,8 +162,8 @@ TReply TDebugger::ChangeRegister(std::string_view text) {
         *RegisterOfRow(m.Registers, row) = uint8_t(value);
     } else if (row == 7) {
         const uint16_t hl = m.Pair(rpHL);
-        m.WriteByte(hl, uint8_t(value));
-        RegenerateAndSync(hl, 0);
+        Store(m, &Listing, hl, uint8_t(value));
+        Listing.SyncListingToPC();
     } else {
         m.Registers.SP = uint16_t(value);
     }
@@ -180,8 +180,8 @@ TReply TDebugger::StepRegister(int delta) {
         r = uint8_t(r + delta);
     } else if (row == 7) {
         const uint16_t hl = m.Pair(rpHL);
-        m.WriteByte(hl, uint8_t(m.ReadByte(hl) + delta));
-        RegenerateAndSync(hl, 0);
+        Store(m, &Listing, hl, uint8_t(m.ReadByte(hl) + delta));
+        Listing.SyncListingToPC();
     } else if (row == 8) {
         m.Registers.SP = uint16_t(m.Registers.SP + delta);
     } else {
@@ -209,10 +209,8 @@ TReply TDebugger::ChangeStackWord(std::string_view text) {
     TMachineState& m = Machine;
     const uint16_t lo = StackRowAddress(m, View.StackRow);
     const uint16_t hi = uint16_t(lo + 1);
-    m.WriteByte(lo, uint8_t(value));
-    m.WriteByte(hi, uint8_t(value >> 8));
-    ResyncWrittenRange(lo, hi == 0 ? 1 : 2);
-    if (hi == 0) ResyncWrittenRange(0, 1);
+    Store(m, &Listing, lo, uint8_t(value));
+    Store(m, &Listing, hi, uint8_t(value >> 8));
     Listing.SyncListingToPC();
     return reply;
 }
@@ -230,8 +228,8 @@ TReply TDebugger::ChangeMemoryBytes(std::string_view text) {
         parsed.Kind == TEditBytes::ebQuoted ? Latin1Codes(parsed.Quoted) : parsed.Bytes;
     const uint16_t a = View.SelectedAddress();
     if (uint32_t(a) + bytes.size() <= EndOfMemory) {
-        std::copy(bytes.begin(), bytes.end(), Machine.Memory.begin() + a);
-        ResyncWrittenRange(a, uint32_t(bytes.size()));
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+            Store(Machine, &Listing, uint16_t(a + k), bytes[k]);
     } else {
         Listing.RegenerateListing(a, 0, true);
     }

@@ -1,4 +1,4 @@
-#include "debugger/listing.h"
+#include "core/debugger/listing.h"
 
 #include <algorithm>
 #include <bit>
@@ -221,7 +221,7 @@ void TListing::FullFrom(uint32_t line) {
     uint32_t decoded = 0;
     while (e < EndOfMemory) {
         TListingLine& out = Slots_[GapStart_];
-        out = DisassembleAt(Machine_, uint16_t(e));
+        out = DisassembleAt(Machine_.Image(), uint16_t(e));
         ++GapStart_;
         --GapSize_;
         MarkStart(e);
@@ -239,7 +239,7 @@ void TListing::PartialFrom(uint32_t s, int byteShift) {
     uint32_t k = 0, j = s;
     bool resynced = false;
     for (;;) {
-        fresh[k] = DisassembleAt(Machine_, uint16_t(e));
+        fresh[k] = DisassembleAt(Machine_.Image(), uint16_t(e));
         const int64_t at = e;
         while (j <= last && int64_t(Line(j).Address) + byteShift < at)
             ++j;
@@ -318,20 +318,33 @@ void TListing::SyncListingToPC() {
     if (!Allocated()) return;
     const uint16_t pc = Machine_.Registers.PC;
     const uint32_t last = LastLine();
-    if (CurrentLine <= last && Line(CurrentLine).Address == pc) return;
-    if (CurrentLine < last && Line(CurrentLine + 1).Address == pc) {
-        ++CurrentLine;
-        return;
+    uint32_t line = CurrentLine;
+    if (line < last && Line(line + 1).Address == pc) { // the usual step: the next line
+        ++line;
+    } else if (line <= last && Line(line).Address == pc) {
+    } else {
+        // A jump. Line addresses rise strictly, so a remembered index whose line starts at PC
+        // is the line at PC.
+        uint32_t& remembered = JumpTargets_[pc % JumpTargets_.size()];
+        if (remembered <= last && Line(remembered).Address == pc) {
+            line = remembered;
+        } else {
+            line = LineContaining(pc);
+            // A full listing has only one-byte lines, so PC always starts one of them.
+            if (Line(line).Address != pc && GapSize_ > 0) {
+                SplitLine(line, pc);
+                RegenerateListing(pc, 0, true);
+                line = LineContaining(pc);
+            }
+            remembered = line;
+        }
     }
-    const uint32_t line = LineContaining(pc);
-    if (Line(line).Address == pc || line == last || GapSize_ == 0) {
-        // Inside the last line nothing is split.
-        CurrentLine = line;
-        return;
-    }
-    SplitLine(line, pc);
+    CurrentLine = line;
+    if (HoldsMemory(Line(line))) return;
+    // The line at PC was cut to data earlier or has gone stale: decode memory there again.
     RegenerateListing(pc, 0, true);
-    CurrentLine = line + 1;
+    if (!HoldsMemory(Line(LineContaining(pc)))) RegenerateListing(pc, 0, false);
+    CurrentLine = LineContaining(pc);
 }
 
 // Cuts the line at `at` into the bytes before it (shown as data) and a line for the rest,

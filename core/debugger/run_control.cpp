@@ -2,7 +2,7 @@
 // bounded number of instructions with every stop check, so the user interface pumps its
 // events between two slices and a break request set there stops the run as Alt+Break does.
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 namespace vantrix {
 
@@ -47,7 +47,7 @@ TReply TDebugger::TraceInto() {
 
 TReply TDebugger::StepOver() {
     if (!Machine.DebugModeActive || !RunActionsEnabled_ || Machine.Executing) return {};
-    if (!StepsOver(Listing.Line(Listing.CurrentLine).Bytes[0])) return TraceInto();
+    if (!StepsOver(Engine.Fetch().Opcode)) return TraceInto();
     return StartRunLoop(TRunKind::rkStepOver);
 }
 
@@ -128,18 +128,7 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
                 }
             }
 
-            TStepResult r;
-            const TListingLine& line = Listing.Line(Listing.CurrentLine);
-            if (ConsolePort_ >= 0 && line.Length == 2 && line.Bytes[0] == 0xD3 &&
-                line.Bytes[1] == ConsolePort_) {
-                // The console: A goes out, the port block is not touched; the step is a
-                // two-byte no-operation for the engine and the journal.
-                ConsoleOut_(m.Registers.A);
-                const uint8_t nop[3] = {0x00, line.Bytes[1], 0x00};
-                r = Engine.ExecuteStep(2, nop);
-            } else {
-                r = Engine.ExecuteStep();
-            }
+            const TStepResult r = Engine.ExecuteStep();
             ++RunSteps_;
 
             if (r == srOk) [[likely]] {

@@ -1,5 +1,5 @@
-#include "assembler/list_file.h"
 #include "assembler_test_util.h"
+#include "core/assembler/list_file.h"
 
 #include <gtest/gtest.h>
 

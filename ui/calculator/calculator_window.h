@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QPushButton>
 
-#include "calculator/calculator_state.h"
+#include "core/calculator/calculator_state.h"
 
 class QAction;
 class QLabel;

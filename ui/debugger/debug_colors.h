@@ -1,7 +1,7 @@
 #pragma once
 // The debug screen's colours and font as Qt draws them.
 
-#include "debugger/debugger_options.h"
+#include "core/debugger/debugger_options.h"
 
 #include <QColor>
 #include <QFont>
