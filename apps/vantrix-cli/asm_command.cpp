@@ -40,7 +40,7 @@ int AsmCommand(int argc, char** argv) {
     if (usage != 0) return usage;
     std::vector<std::string> lines;
     if (const auto reason = ReadSourceLines(file, lines))
-        return Fail("cannot read '" + file + "': " + *reason);
+        return Fail("cannot read '" + Shown(file) + "': " + *reason);
 
     auto assembler = std::make_unique<TAssemblerState>();
     auto machine = std::make_unique<TMachineState>();
@@ -52,7 +52,8 @@ int AsmCommand(int argc, char** argv) {
     // of a source whose name part is empty (".asm" gives ".asm.lst").
     options.TabCaption = file.substr(file.find_last_of("/\\") + 1);
     const TCompileResult result = Compile(*assembler, *machine, lines, file, options, PrintBox);
-    if (!result.FailedFile.empty()) return Fail("cannot write '" + result.FailedFile + "'");
+    if (!result.FailedReason.empty()) return Fail(result.FailedReason);
+    if (!result.FailedFile.empty()) return Fail("cannot write '" + Shown(result.FailedFile) + "'");
     for (const std::string& line : result.Messages)
         std::printf("%s\n", line.c_str());
     return result.CompileOK ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "cli_common.h"
 
+#include "core/assembler/compile.h"
 #include "core/text/source_codec.h"
 
 #include <fcntl.h>
@@ -123,11 +124,24 @@ int Fail(const std::string& text) {
     return 2;
 }
 
+std::string Shown(const std::string& text) {
+    return EscapeControlCharacters(text);
+}
+
+int FinishOutput(int code) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout)) return code;
+    return Fail("cannot write standard output" +
+                (error != 0 ? ": " + SystemReason(error) : std::string()));
+}
+
 const char* const UsageText =
-    "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] FILE\n"
-    "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] FILE\n"
+    "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] [--] FILE\n"
+    "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] [--] FILE\n"
     "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] [--max-steps N] "
-    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] FILE\n";
+    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] [--] FILE\n";
 
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());
@@ -136,16 +150,18 @@ int UsageError(const std::string& text) {
 }
 
 int ReadArguments(int argc, char** argv, std::string& file, const TOptionHandler& option) {
-    bool haveFile = false;
+    bool haveFile = false, optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.size() > 1 && arg[0] == '-') {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             const TTakeValue value = [&]() -> std::optional<std::string> {
                 if (i + 1 >= argc) return std::nullopt;
                 return std::string(argv[++i]);
             };
             const int usage = option(arg, value);
-            if (usage == UnknownOption) return UsageError("unknown option '" + arg + "'");
+            if (usage == UnknownOption) return UsageError("unknown option '" + Shown(arg) + "'");
             if (usage != 0) return usage;
         } else {
             if (haveFile) return UsageError("only one FILE may be given");

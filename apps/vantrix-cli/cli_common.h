@@ -30,6 +30,11 @@ std::optional<uint32_t> ParseCountOption(const std::string& text);
 
 // Prints "vantrix-cli: <text>" on stderr and returns 2.
 int Fail(const std::string& text);
+// A file name or argument as messages show it: control characters escaped, one line.
+std::string Shown(const std::string& text);
+// Flushes standard output; a write that failed there (a full disk, a closed pipe end) turns
+// `code` into 2 with the reason on stderr, so a lost report never exits 0.
+int FinishOutput(int code);
 // The usage lines of every subcommand, as --help and usage errors print them.
 extern const char* const UsageText;
 int UsageError(const std::string& text);
@@ -41,8 +46,9 @@ inline constexpr int UnknownOption = -1;
 using TOptionHandler = std::function<int(const std::string& arg, const TTakeValue& value)>;
 // Reads the arguments after the subcommand name: each one that starts with "-" (other than
 // "-" alone) goes to `option`, which returns 0 when it took it, UnknownOption, or the exit
-// code of its usage error; the one other argument is FILE. Returns 0, else the exit code
-// of the usage error.
+// code of its usage error; the one other argument is FILE. "--" ends the options: what
+// follows is FILE even when it starts with "-". Returns 0, else the exit code of the usage
+// error.
 int ReadArguments(int argc, char** argv, std::string& file, const TOptionHandler& option);
 // Takes the value of option `arg` as 1 to 4 hexadecimal digits into `out`; returns 0, else
 // the exit code of the usage error.

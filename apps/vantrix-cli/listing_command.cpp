@@ -39,7 +39,7 @@ int ListingCommand(int argc, char** argv) {
     if (usage != 0) return usage;
     std::vector<std::string> lines;
     if (const auto reason = ReadSourceLines(file, lines))
-        return Fail("cannot read '" + file + "': " + *reason);
+        return Fail("cannot read '" + Shown(file) + "': " + *reason);
 
     auto assembler = std::make_unique<TAssemblerState>();
     auto machine = std::make_unique<TMachineState>();

@@ -138,7 +138,7 @@ int RunCommand(int argc, char** argv) {
     if (const int usage = ReadOptions(argc, argv, o)) return usage;
     std::vector<std::string> lines;
     if (const auto reason = ReadSourceLines(o.File, lines))
-        return Fail("cannot read '" + o.File + "': " + *reason);
+        return Fail("cannot read '" + Shown(o.File) + "': " + *reason);
 
     auto machine = std::make_unique<TMachineState>();
     auto assembler = std::make_unique<TAssemblerState>();

@@ -1,7 +1,8 @@
 #include "core/assembler/list_file.h"
 
+#include "core/assembler/compile.h"
 #include "core/assembler/numbers.h"
-#include "core/debugger/listing.h"
+#include "core/isa/disassembler.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +126,26 @@ std::string OutputFileName(const std::string& fileName, std::string_view extensi
     return OutputFileName(fileName, extension, tabCaption, cwd);
 }
 
+bool OutputIsSource(const std::string& sourceFileName, const std::string& outputPath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path source(sourceFileName), output(outputPath);
+    // Both there: the same file however it is reached (links, "./", case of the folder).
+    if (fs::exists(source, ec) && fs::exists(output, ec)) {
+        const bool same = fs::equivalent(source, output, ec);
+        if (!ec) return same;
+    }
+    const fs::path a = fs::absolute(source, ec).lexically_normal();
+    const fs::path b = fs::absolute(output, ec).lexically_normal();
+    return a == b;
+}
+
+std::string OutputIsSourceText(std::string_view extension, const std::string& outputPath) {
+    const char* kind = extension == ".lst" ? "list" : "object";
+    return std::string("The ") + kind + " file would overwrite its own source \"" +
+           EscapeControlCharacters(outputPath) + "\": nothing was written";
+}
+
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -138,6 +159,7 @@ bool WriteListFile(const TAssemblerState& state, const TMachineState& machine,
                    std::string* writtenPath) {
     const std::string path = OutputFileName(fileName, ".lst", tabCaption);
     if (writtenPath) *writtenPath = path;
+    if (OutputIsSource(fileName, path)) return false;
     return WriteFileBytes(path, BuildListFileText(state, machine));
 }
 
@@ -146,6 +168,7 @@ bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
                      std::string* writtenPath) {
     const std::string path = OutputFileName(fileName, ".obj", tabCaption);
     if (writtenPath) *writtenPath = path;
+    if (OutputIsSource(fileName, path)) return false;
     return WriteFileBytes(path, BuildObjectFileText(state, machine));
 }
 

@@ -36,6 +36,13 @@ std::string OutputFileName(const std::string& fileName, std::string_view extensi
 std::string OutputFileName(const std::string& fileName, std::string_view extension,
                            const std::string& tabCaption);
 
+// The output file would be the source file itself: the same name, or the same file reached
+// through another name or a link (a source called demo.lst, say). Such a file is never
+// written, so a source is never replaced by its own listing.
+bool OutputIsSource(const std::string& sourceFileName, const std::string& outputPath);
+// The message that says so, for the message window and vantrix-cli.
+std::string OutputIsSourceText(std::string_view extension, const std::string& outputPath);
+
 // Writes bytes to path, replacing an existing file. False when it cannot be written.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
