@@ -163,6 +163,12 @@ private:
     TReply StartRunLoop(TRunKind kind);
     std::optional<TReply> RunSteps(uint64_t maxInstructions,
                                    std::chrono::steady_clock::time_point deadline);
+    // The run loop's checks and endings, in the order RunSteps meets them.
+    TReply StopForBreakRequest();
+    bool AtEnabledBreakpoint() const;
+    TReply StopAtBreakpoint();
+    bool RunGoesOn(TRunKind kind) const; // after an instruction that completed
+    void NoteStepStop(TStepResult result);
     TReply FinishRun();
     bool SearchMemory(const std::vector<uint8_t>& pattern);
     void ShowAddressInGrid(uint16_t address);

@@ -101,8 +101,7 @@ std::optional<TReply> TDebugger::RunSlice(uint64_t maxInstructions,
 
 std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
                                           std::chrono::steady_clock::time_point deadline) {
-    TMachineState& m = Machine;
-    const bool anyBreakpoints = !m.Breakpoints.empty();
+    const bool anyBreakpoints = !Machine.Breakpoints.empty();
     const bool timed = deadline != std::chrono::steady_clock::time_point::max();
     const TRunKind kind = RunKind_;
 
@@ -111,62 +110,81 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
         uint64_t chunk = left < InstructionsPerClockCheck ? left : InstructionsPerClockCheck;
         left -= chunk;
         for (; chunk > 0; --chunk) {
-            if (BreakRequested_) {
-                StopReason_ = TStopReason::stBreak;
-                StopStatus_ = texts::StatusBreak;
-                m.TrackedReturnAddress = 0;
-                m.CallTracking = false;
-                return FinishRun();
-            }
-            if (anyBreakpoints && m.SteppedSinceBreak) {
-                const int found = m.FindBreakpoint(uint16_t(Listing.CurrentLine));
-                if (found >= 0 && m.Breakpoints[std::size_t(found)].Enabled) {
-                    m.SteppedSinceBreak = false;
-                    StopReason_ = TStopReason::stBreakpoint;
-                    StopStatus_ = texts::StatusBreakpoint;
-                    return FinishRun();
-                }
-            }
+            // ---- stops before the instruction
+            if (BreakRequested_) return StopForBreakRequest();
+            if (anyBreakpoints && Machine.SteppedSinceBreak && AtEnabledBreakpoint())
+                return StopAtBreakpoint();
 
+            // ---- the instruction
             const TStepResult r = Engine.ExecuteStep();
             ++RunSteps_;
-
             if (r == srOk) [[likely]] {
-                if (kind == TRunKind::rkRun) continue;
-                if (kind == TRunKind::rkRunHere) {
-                    if (Listing.CurrentLine != TargetLine_) continue;
-                } else if (m.CallTracking) {
-                    continue;
-                }
+                if (RunGoesOn(kind)) continue;
                 return FinishRun(); // Step Over or Run Here reached its end
             }
-            switch (r) {
-            case srHalted:
-                StopReason_ = TStopReason::stHalted;
-                StopStatus_ = texts::StatusHalted;
-                StopMessage_ = TMessage{texts::Halted, TMessageKind::mkInformation, true};
-                break;
-            case srAddressLimit:
-                StopReason_ = TStopReason::stAddressLimit;
-                StopMessage_ = TMessage{texts::AddressLimit, TMessageKind::mkError, true};
-                break;
-            case srPcLimit:
-                StopReason_ = TStopReason::stPcLimit;
-                StopMessage_ = TMessage{texts::PcLimit, TMessageKind::mkError, true};
-                break;
-            default: // srPortError
-                StopReason_ = TStopReason::stPortError;
-                m.TrackedReturnAddress = 0;
-                m.CallTracking = false;
-                StopMessage_ = TMessage{m.PortErrorText, TMessageKind::mkWarning, true};
-                StopStatus_ = texts::StatusPortError;
-                break;
-            }
+            // ---- an instruction that ends the run
+            NoteStepStop(r);
             return FinishRun();
         }
         if (timed && std::chrono::steady_clock::now() >= deadline) break;
     }
     return std::nullopt;
+}
+
+TReply TDebugger::StopForBreakRequest() {
+    StopReason_ = TStopReason::stBreak;
+    StopStatus_ = texts::StatusBreak;
+    Machine.TrackedReturnAddress = 0;
+    Machine.CallTracking = false;
+    return FinishRun();
+}
+
+bool TDebugger::AtEnabledBreakpoint() const {
+    const int found = Machine.FindBreakpoint(uint16_t(Listing.CurrentLine));
+    return found >= 0 && Machine.Breakpoints[std::size_t(found)].Enabled;
+}
+
+TReply TDebugger::StopAtBreakpoint() {
+    // Nothing executes on the breakpoint's line; the next run starts by executing it.
+    Machine.SteppedSinceBreak = false;
+    StopReason_ = TStopReason::stBreakpoint;
+    StopStatus_ = texts::StatusBreakpoint;
+    return FinishRun();
+}
+
+bool TDebugger::RunGoesOn(TRunKind kind) const {
+    switch (kind) {
+    case TRunKind::rkRun: return true;
+    case TRunKind::rkRunHere: return Listing.CurrentLine != TargetLine_;
+    case TRunKind::rkStepOver: return Machine.CallTracking;
+    }
+    return false;
+}
+
+void TDebugger::NoteStepStop(TStepResult result) {
+    TMachineState& m = Machine;
+    switch (result) {
+    case srHalted:
+        StopReason_ = TStopReason::stHalted;
+        StopStatus_ = texts::StatusHalted;
+        StopMessage_ = TMessage{texts::Halted, TMessageKind::mkInformation, true};
+        break;
+    case srAddressLimit:
+        StopReason_ = TStopReason::stAddressLimit;
+        StopMessage_ = TMessage{texts::AddressLimit, TMessageKind::mkError, true};
+        break;
+    case srPcLimit:
+        StopReason_ = TStopReason::stPcLimit;
+        StopMessage_ = TMessage{texts::PcLimit, TMessageKind::mkError, true};
+        break;
+    default: // srPortError
+        StopReason_ = TStopReason::stPortError;
+        m.TrackedReturnAddress = 0;
+        m.CallTracking = false;
+        StopMessage_ = TMessage{m.PortErrorText, TMessageKind::mkWarning, true};
+        StopStatus_ = texts::StatusPortError;
+        break;
+    }
 }
 
 TReply TDebugger::FinishRun() {
