@@ -1,11 +1,14 @@
-// ExecuteStep with listing sync and undo recording (depth 100), as a run executes it.
+// ExecuteStep with listing sync and undo recording (depth 100), as a run executes it: the
+// writes of a slice (here 1000 steps, a real slice holds far more) are decoded together.
 #include "core/debugger/listing.h"
 #include "core/machine/engine.h"
 #include "core/machine/undo_journal.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 using namespace vantrix;
 
@@ -32,10 +35,12 @@ struct Rig {
     void Run(benchmark::State& state) {
         int64_t steps = 0;
         for (auto _ : state) {
+            listing.BeginBatch();
             for (int i = 0; i < 1000; ++i) {
                 const TStepResult r = engine.ExecuteStep();
                 benchmark::DoNotOptimize(r);
             }
+            listing.EndBatch();
             steps += 1000;
         }
         state.SetItemsProcessed(steps);
@@ -51,6 +56,27 @@ void BM_RegisterLoop(benchmark::State& state) {
     rig.Run(state);
 }
 BENCHMARK(BM_RegisterLoop);
+
+// The same loop on the engine alone: no listing, no journal.
+void BM_RegisterLoopEngineOnly(benchmark::State& state) {
+    TMachineState m;
+    m.ClearMemoryForCompile();
+    const uint8_t program[] = {0x06, 0xFF, 0x0E, 0xFF, 0x0D, 0xC2, 0x04, 0x20,
+                               0x05, 0xC2, 0x02, 0x20, 0xC3, 0x00, 0x20};
+    std::copy(std::begin(program), std::end(program), m.Memory.begin() + 0x2000);
+    m.KickOffAddress = 0x2000;
+    m.ResetForDebugMode();
+    m.RunActive = true;
+    TExecutionEngine engine(m);
+    int64_t steps = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(engine.ExecuteStep());
+        steps += 1000;
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_RegisterLoopEngineOnly);
 
 // MOV M,A; INX H over a 4 KiB buffer at 4000h, with A = 2Fh (CMA, one byte: the buffer's
 // lines keep their lengths; every write after the first pass rewrites the byte in place).

@@ -196,7 +196,8 @@ TReply TDebugger::ToggleBreakpointState() {
 
 TReply TDebugger::Undo() {
     if (!Machine.DebugModeActive || !Listing.Allocated()) return {};
-    Journal.Undo(); // also puts the listing's current line on PC
+    Listing.Flush(); // an Undo between two steps of a run reads the lines
+    Journal.Undo();  // also puts the listing's current line on PC
     RevealCurrentLine();
     UpdateJumpArrows();
     UpdateFollowMark();

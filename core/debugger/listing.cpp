@@ -78,6 +78,9 @@ const TListingLine& TListing::PlaceholderLine(uint32_t index) {
 }
 
 void TListing::Free() {
+    Batch_ = false;
+    DirtyLo_ = NoDirty;
+    DirtyHi_ = 0;
     Slots_ = {};
     NewLines_ = {};
     GapStart_ = 0;
@@ -194,8 +197,45 @@ void TListing::BuildListing() {
     MarkStart(0);
     RecountWords(0, IndexWords - 1);
     CurrentLine = 0;
+    DirtyLo_ = NoDirty;
+    DirtyHi_ = 0;
     RegenerateListing(0, 0, false);
     SyncListingToPC();
+}
+
+// ---- collected writes ------------------------------------------------------------------------
+
+void TListing::MemoryChanged(uint16_t address) {
+    if (!Batch_ || !Allocated()) {
+        RegenerateListing(address, 0, true);
+        return;
+    }
+    const uint32_t a = address;
+    if (DirtyLo_ <= DirtyHi_ && (a + DirtyGap < DirtyLo_ || a > DirtyHi_ + DirtyGap))
+        Flush(); // far from the collected range: that one is decoded now, a new one starts
+    DirtyLo_ = std::min(DirtyLo_, a);
+    DirtyHi_ = std::max(DirtyHi_, a);
+}
+
+void TListing::EndBatch() {
+    Batch_ = false;
+    Flush();
+}
+
+void TListing::Flush() {
+    if (DirtyLo_ > DirtyHi_) return;
+    const uint32_t lo = DirtyLo_, hi = DirtyHi_;
+    DirtyLo_ = NoDirty;
+    DirtyHi_ = 0;
+    // One regeneration over the whole range, falling into step only past its last byte.
+    ResyncFloor_ = hi + 1;
+    try {
+        RegenerateListing(uint16_t(lo), 0, true);
+    } catch (...) {
+        ResyncFloor_ = 0;
+        throw;
+    }
+    ResyncFloor_ = 0;
 }
 
 void TListing::RegenerateListing(uint16_t address, int byteShift, bool partial) {
@@ -243,7 +283,8 @@ void TListing::PartialFrom(uint32_t s, int byteShift) {
         const int64_t at = e;
         while (j <= last && int64_t(Line(j).Address) + byteShift < at)
             ++j;
-        if (j <= last && int64_t(Line(j).Address) + byteShift == at &&
+        // Old lines inside a range of collected writes may show bytes that changed since.
+        if (j <= last && int64_t(Line(j).Address) + byteShift == at && at >= ResyncFloor_ &&
             SameMnemonic(Line(j), fresh[k])) {
             resynced = true;
             break;
@@ -317,6 +358,9 @@ void TListing::PullBackTopLine() {
 void TListing::SyncListingToPC() {
     if (!Allocated()) return;
     const uint16_t pc = Machine_.Registers.PC;
+    // The line at PC ends before the collected writes (a line is at most 3 bytes), so the
+    // lines up to it stand as they are; otherwise the writes are decoded first.
+    if (uint32_t(pc) + 3 > DirtyLo_) Flush();
     const uint32_t last = LastLine();
     uint32_t line = CurrentLine;
     if (line < last && Line(line + 1).Address == pc) { // the usual step: the next line

@@ -71,9 +71,18 @@ public:
                (length < 3 || line.Bytes[2] == mem[2]);
     }
 
-    // The engine's and the journal's view of the listing.
-    void MemoryChanged(uint16_t address) override { RegenerateListing(address, 0, true); }
+    // The engine's and the journal's view of the listing. A changed byte is decoded at once,
+    // or collected while a batch is open.
+    void MemoryChanged(uint16_t address) override;
     void FollowPC() override { SyncListingToPC(); }
+
+    // A run opens a batch: the bytes it changes are collected and decoded together when PC
+    // reaches them or the batch ends, so a program that rewrites a buffer has it decoded
+    // once, not once per byte. Nothing but the run may read the lines while it is open;
+    // Flush brings them up to date at once.
+    void BeginBatch() { Batch_ = true; }
+    void EndBatch();
+    void Flush();
 
     uint32_t TopLine = 0;
     uint32_t CurrentLine = 0;
@@ -114,6 +123,13 @@ private:
     std::vector<TListingLine> NewLines_; // lines decoded by a partial regeneration
     std::array<uint64_t, IndexWords> Starts_{};
     std::array<uint32_t, IndexWords + 1> StartsBefore_{};
+    // Changed bytes collected in a batch: addresses DirtyLo_..DirtyHi_ (none when lo > hi).
+    // A write further than DirtyGap from the range has the range decoded first.
+    static constexpr uint32_t NoDirty = 0x20000;
+    static constexpr uint32_t DirtyGap = 64;
+    bool Batch_ = false;
+    uint32_t DirtyLo_ = NoDirty, DirtyHi_ = 0;
+    uint32_t ResyncFloor_ = 0; // a partial regeneration falls into step only from here on
     // Line indexes of recent jump targets by address; checked before use, never trusted.
     std::array<uint32_t, 256> JumpTargets_{};
 };

@@ -104,6 +104,17 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
     const bool anyBreakpoints = !Machine.Breakpoints.empty();
     const bool timed = deadline != std::chrono::steady_clock::time_point::max();
     const TRunKind kind = RunKind_;
+    // The writes of a slice are decoded together; the slice hands back a listing in step.
+    struct TBatch {
+        TListing& Listing;
+        explicit TBatch(TListing& listing) : Listing(listing) { Listing.BeginBatch(); }
+        ~TBatch() {
+            try {
+                Listing.EndBatch();
+            } catch (...) { // already leaving by an exception; FinishRun has decoded the writes
+            }
+        }
+    } batch(Listing);
 
     uint64_t left = maxInstructions;
     while (left > 0) {
@@ -189,6 +200,7 @@ void TDebugger::NoteStepStop(TStepResult result) {
 
 TReply TDebugger::FinishRun() {
     TMachineState& m = Machine;
+    Listing.EndBatch(); // the change marks and the screen read the lines
     m.Executing = false;
     UpdateChangeMarks();
     m.TakeSnapshot();

@@ -162,5 +162,44 @@ TEST_F(DebuggerFixture, RandomSelfModifyingProgramsExecuteWhatMemoryHolds) {
     EXPECT_GT(jumpsIntoLines, 50); // the programs did run inside their own instructions
 }
 
+// A run decodes the bytes it wrote together (at the end of a slice or when PC reaches them);
+// the listing it hands back shows memory as a listing decoded byte by byte would.
+TEST_F(DebuggerFixture, RunThatRewritesABufferHandsBackAListingOfMemory) {
+    // Passes of 3Eh and 00h over 4000h..4FFFh, each write shifting the decoding of the rest
+    // of the buffer; then the code jumps into the buffer it wrote (RET at its end).
+    Enter("LXI HL,4000H\nMVI A,3EH\nLoop: MOV M,A\nINX HL\nMOV B,A\nMOV A,H\nCPI 50H\nMOV A,B\n"
+          "JNZ Loop\nMVI M,0C9H\nCALL 4FFEH\nXRI 3EH\nJMP 2000H\n");
+    ASSERT_TRUE(Machine.DebugModeActive);
+    Debugger.Run();
+    for (int slice = 0; slice < 12; ++slice) {
+        ASSERT_FALSE(Debugger.RunSlice(7919)); // slices end at odd places inside the passes
+        const TListing& listing = Debugger.Listing;
+        for (uint32_t i = listing.LineContaining(0x3FF0); i <= listing.LastLine(); ++i) {
+            const TListingLine& line = listing.Line(i);
+            if (line.Address > 0x5010) break;
+            const TDecodedLine decoded = DisassembleAt(Machine.Image(), line.Address);
+            ASSERT_STREQ(line.Mnemonic, decoded.Mnemonic)
+                << "slice " << slice << " at " << std::hex << line.Address;
+        }
+        EXPECT_EQ(listing.Line(listing.CurrentLine).Address, PC());
+    }
+    Debugger.RequestBreak();
+    EXPECT_TRUE(Debugger.RunSlice(1));
+}
+
+// Writes collected in one run are decoded as one range: a line between two written bytes that
+// reads as before does not end the decoding before the second byte.
+TEST_F(DebuggerFixture, RunDecodesEveryByteItWrote) {
+    Enter("MVI A,3EH\nSTA 4000H\nSTA 4010H\nHLT\n");
+    ASSERT_TRUE(Machine.DebugModeActive);
+    Finish(Debugger.Run());
+    EXPECT_EQ(Debugger.LastStopReason(), TStopReason::stHalted);
+    for (uint16_t a : {0x4000, 0x4010}) {
+        const TListingLine& line = Debugger.Listing.Line(LineAt(a));
+        EXPECT_EQ(line.Address, a);
+        EXPECT_STREQ(line.Mnemonic, "MVI A,00");
+    }
+}
+
 } // namespace
 } // namespace vantrix::testing
