@@ -1,10 +1,7 @@
 // Vantrix: the 8085 teaching environment.
 
-#include "debugger/debug_attach.h"
-#include "shell/startup.h"
+#include "app/vantrix_app.h"
 
 int main(int argc, char** argv) {
-    return vantrix::shell::RunVantrix(argc, argv, [](vantrix::shell::TfrmVantrix& window) {
-        vantrix::debugui::AttachDebugger(window);
-    });
+    return vantrix::app::RunVantrix(argc, argv);
 }
