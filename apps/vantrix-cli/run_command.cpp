@@ -2,8 +2,8 @@
 // program stops or a step limit is reached; then report the stop and the registers.
 #include "cli_common.h"
 
-#include "assembler/numbers.h"
-#include "debugger/debugger.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/debugger.h"
 
 #include <chrono>
 #include <cstdio>
@@ -136,8 +136,9 @@ const char* StopKindText(TStopReason reason) {
 int RunCommand(int argc, char** argv) {
     TRunOptions o;
     if (const int usage = ReadOptions(argc, argv, o)) return usage;
-    const auto lines = ReadSourceLines(o.File);
-    if (!lines) return Fail("cannot read '" + o.File + "'");
+    std::vector<std::string> lines;
+    if (const auto reason = ReadSourceLines(o.File, lines))
+        return Fail("cannot read '" + Shown(o.File) + "': " + *reason);
 
     auto machine = std::make_unique<TMachineState>();
     auto assembler = std::make_unique<TAssemblerState>();
@@ -157,7 +158,7 @@ int RunCommand(int argc, char** argv) {
         });
     }
 
-    const TReply entered = debugger->EnterDebugMode(*lines, o.File);
+    const TReply entered = debugger->EnterDebugMode(lines, o.File);
     if (!machine->DebugModeActive) {
         for (const std::string& line : debugger->LastCompile.Messages)
             std::fprintf(stderr, "%s\n", line.c_str());
