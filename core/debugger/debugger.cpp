@@ -53,6 +53,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     // A lowered depth trims the journal at the next recorded step, not here: until then
     // every kept step can still be undone.
     Journal.SetMaxUndo(options.MaxUndo);
+    ShowLabels = options.ShowLabels;
 }
 
 bool TDebugger::BreakpointActionsEnabled() const {
@@ -93,6 +94,7 @@ TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
         return reply;
     }
 
+    Symbols.Build(Assembler.LabelTable);
     ++m.DebuggerBusy;
     try {
         View.Reset(m.EntryPoints.DataEntry);
@@ -139,6 +141,7 @@ TReply TDebugger::Terminate() {
     QuietCompile = false;
     Assembler.LabelTable.Clear();
     Assembler.Fixups.clear();
+    Symbols.Clear();
     Listing.Free();
     Search.LastSearchBytes.clear();
     m.Breakpoints.clear();

@@ -11,6 +11,7 @@
 #include "debugger/debugger_options.h"
 #include "debugger/listing.h"
 #include "debugger/screen_text.h"
+#include "debugger/symbols.h"
 #include "debugger/view_state.h"
 #include "machine/engine.h"
 #include "machine/machine_state.h"
@@ -60,7 +61,11 @@ public:
     bool QuietCompile = false;   // set while debug mode lasts
     TCompileResult LastCompile;  // the message window's lines of the last compilation
     bool HotRescueFromPC = true; // "from offset PC" checked, else "from offset 0000"
-    uint8_t AnimationTicks = 0;  // the run's status animation; never reset by a run
+    // The program's labels, from entering debug mode to Terminate; the code pane shows them
+    // while ShowLabels is on.
+    TSymbolIndex Symbols;
+    bool ShowLabels = false;
+    uint8_t AnimationTicks = 0; // the run's status animation; never reset by a run
     uint8_t AnimationShift = 0;
 
     // ---- wiring
@@ -70,7 +75,8 @@ public:
     // A console for headless runs: an OUT to this port hands A to ConsoleOut and touches no
     // port; checked before the port block. -1: none.
     void SetConsolePort(int port, std::function<void(uint8_t)> consoleOut);
-    // Copies the options into the live settings: colours, ports, entry points, undo depth.
+    // Copies the options into the live settings: colours, ports, entry points, undo depth,
+    // labels in the code pane.
     void ApplyOptions(const TDebuggerOptions& options);
 
     // ---- enabling of the actions

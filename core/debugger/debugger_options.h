@@ -62,6 +62,7 @@ struct TDebuggerOptions {
     std::string FontName = "Courier New";
     int FontSize = 10;
     int FontStyle = fsBold;
+    bool ShowLabels = false; // "Show labels in the code pane"
 };
 
 } // namespace vantrix
