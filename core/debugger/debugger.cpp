@@ -25,6 +25,7 @@ TDebugger::TDebugger(TMachineState& machine, TAssemblerState& assembler)
     : Machine(machine), Assembler(assembler), Listing(machine), Journal(machine, Listing),
       Engine(machine, Listing, &Journal) {
     Engine.Hooks.StepFinished = [this] { UpdateChangeMarks(); };
+    ApplyOptions(TDebuggerOptions());
 }
 
 void TDebugger::SetMessageBoxHook(TMessageBoxHook hook) {
@@ -54,6 +55,24 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     // every kept step can still be undone.
     Journal.SetMaxUndo(options.MaxUndo);
     ShowLabels = options.ShowLabels;
+    FontName = options.FontName;
+    FontSize = options.FontSize;
+    FontStyle = options.FontStyle;
+}
+
+TDebuggerOptions TDebugger::CurrentOptions() const {
+    TDebuggerOptions options;
+    options.Colors = DebugColors;
+    options.Ports = Machine.Ports;
+    options.CodeEntry = Machine.EntryPoints.CodeEntry;
+    options.DataEntry = Machine.EntryPoints.DataEntry;
+    options.StackEntry = Machine.EntryPoints.StackEntry;
+    options.MaxUndo = Journal.MaxUndo();
+    options.FontName = FontName;
+    options.FontSize = FontSize;
+    options.FontStyle = FontStyle;
+    options.ShowLabels = ShowLabels;
+    return options;
 }
 
 bool TDebugger::BreakpointActionsEnabled() const {
