@@ -1,4 +1,6 @@
-// The program's labels on the debug screen: the symbol index and the code pane's labels.
+// The program on the debug screen: which source line placed each byte, the symbol index and
+// the code pane's labels.
+#include "debugger/source_map.h"
 #include "debugger_fixture.h"
 
 #include <fstream>
@@ -31,6 +33,29 @@ protected:
         return text + label + ":";
     }
 };
+
+TEST_F(SourceView, MapLeadsFromEachPlacedByteToItsLine) {
+    const TSourceMap map = BuildSourceMap(Assembler);
+    const struct {
+        uint16_t Address;
+        uint32_t Line;
+    } cases[] = {
+        {0x2000, 3},  {0x2002, 3},                // LXI SP: every byte of an instruction
+        {0x2003, 4},  {0x2007, 5},  {0x2012, 10}, // a subroutine's first line
+        {0x201A, 16}, {0x201D, 16},               // Db 1,2,3,4
+        {0x201E, 17}, {0x201F, 0},                // after the data nothing was placed
+        {0x20FF, 0},  {0x2100, 20},               // the second Org region
+        {0x2107, 23}, {0x0038, 0},                // a restart vector's RET comes from no line
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(map.LineAt(c.Address), c.Line) << std::hex << c.Address;
+    EXPECT_EQ(map.FirstAddressOf(16), std::optional<uint16_t>(0x201A));
+    EXPECT_EQ(map.FirstAddressOf(20), std::optional<uint16_t>(0x2100));
+    EXPECT_EQ(map.FirstAddressOf(19), std::nullopt); // Org places nothing
+    EXPECT_EQ(map.FirstAddressOf(1), std::nullopt);  // a comment
+    EXPECT_EQ(map.FirstAddressOf(99), std::nullopt);
+    EXPECT_EQ(map.LineCount(), 23u);
+}
 
 TEST_F(SourceView, SymbolIndexKeepsSourceOrderAndFindsTheFirstLabelOfAnAddress) {
     const auto& symbols = Debugger.Symbols.Symbols();
