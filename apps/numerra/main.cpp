@@ -7,9 +7,9 @@
 
 #include <QApplication>
 
-#include "calculator/calculator_commands.h"
 #include "calculator/calculator_window.h"
 #include "calculator/single_instance.h"
+#include "core/calculator/calculator_commands.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "json_report.h"
 
-#include "assembler/numbers.h"
+#include "core/assembler/numbers.h"
 
 namespace vantrix::cli {
 

@@ -5,8 +5,8 @@
 #include "run_options.h"
 #include "trace.h"
 
-#include "assembler/numbers.h"
-#include "debugger/debugger.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/debugger.h"
 
 #include <chrono>
 #include <cstdio>
@@ -168,8 +168,9 @@ void PrintTextReport(const TMachineState& machine, const TRunOptions& o, TStopRe
 int RunCommand(int argc, char** argv) {
     TRunOptions o;
     if (const int usage = ReadOptions(argc, argv, o)) return usage;
-    const auto lines = ReadSourceLines(o.File);
-    if (!lines) return Fail("cannot read '" + o.File + "'");
+    std::vector<std::string> lines;
+    if (const auto reason = ReadSourceLines(o.File, lines))
+        return Fail("cannot read '" + Shown(o.File) + "': " + *reason);
 
     auto machine = std::make_unique<TMachineState>();
     auto assembler = std::make_unique<TAssemblerState>();
@@ -195,7 +196,7 @@ int RunCommand(int argc, char** argv) {
         });
     }
 
-    const TReply entered = debugger->EnterDebugMode(*lines, o.File);
+    const TReply entered = debugger->EnterDebugMode(lines, o.File);
     if (!machine->DebugModeActive) {
         for (const std::string& line : debugger->LastCompile.Messages)
             std::fprintf(stderr, "%s\n", line.c_str());

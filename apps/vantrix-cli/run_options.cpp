@@ -1,6 +1,6 @@
 #include "run_options.h"
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 #include <cctype>
 #include <optional>
@@ -118,7 +118,7 @@ void ApplyPresets(TDebugger& debugger, const TGraderOptions& options) {
     TMachineState& m = debugger.Machine;
     for (const TMemoryPreset& preset : options.Sets)
         for (std::size_t k = 0; k < preset.Bytes.size(); ++k)
-            m.WriteByte(uint16_t(preset.Address + k), preset.Bytes[k]);
+            m.Memory[uint16_t(preset.Address + k)] = preset.Bytes[k];
     for (const TRegisterPreset& preset : options.Registers)
         SetRegister(m.Registers, preset);
     m.TakeSnapshot();

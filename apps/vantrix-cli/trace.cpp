@@ -1,10 +1,11 @@
 #include "trace.h"
 
-#include "assembler/numbers.h"
-#include "debugger/debugger.h"
-#include "debugger/screen_text.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/debugger.h"
+#include "core/debugger/screen_text.h"
+#include "core/isa/disassembler.h"
 
-#include <memory>
+#include <array>
 
 namespace vantrix::cli {
 
@@ -62,12 +63,12 @@ std::vector<TTraceEntry> TRunRecorder::Trace() const {
 }
 
 TListingLine DecodeTraceEntry(const TTraceEntry& entry) {
-    static const auto scratch = std::make_unique<TMachineState>();
+    static std::array<uint8_t, AddressSpace> scratch{};
     for (unsigned k = 0; k < 3 && entry.Address + k <= 0xFFFF; ++k)
-        scratch->WriteByte(uint16_t(entry.Address + k), entry.Bytes[k]);
-    TListingLine line = DisassembleAt(*scratch, entry.Address);
+        scratch[entry.Address + k] = entry.Bytes[k];
+    const TListingLine line = DisassembleAt(TMemoryView(scratch), entry.Address);
     for (unsigned k = 0; k < 3 && entry.Address + k <= 0xFFFF; ++k)
-        scratch->WriteByte(uint16_t(entry.Address + k), 0);
+        scratch[entry.Address + k] = 0;
     return line;
 }
 

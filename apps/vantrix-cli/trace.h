@@ -3,8 +3,8 @@
 // N executed instructions. TRunRecorder watches every step through the engine's
 // StepStarting notification; it is only attached when --json or --trace asks for it.
 
-#include "debugger/listing.h"
-#include "machine/machine_state.h"
+#include "core/debugger/listing.h"
+#include "core/machine/machine_state.h"
 
 #include <cstdint>
 #include <string>

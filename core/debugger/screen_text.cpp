@@ -1,7 +1,7 @@
-#include "debugger/screen_text.h"
+#include "core/debugger/screen_text.h"
 
-#include "assembler/numbers.h"
-#include "debugger/commands.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/commands.h"
 
 #include <cstring>
 
@@ -98,7 +98,7 @@ std::string AnimationStep(uint8_t& ticks, uint8_t& shift) {
 
 // ---- the panes as the painter draws them
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 namespace vantrix {
 

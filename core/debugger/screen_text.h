@@ -2,9 +2,9 @@
 // The exact texts of the debug screen's rows, and the rows as the painter draws them:
 // text, position in the pane's picture, colours (indices into DebugColors) and marks.
 
-#include "debugger/debugger_options.h"
-#include "debugger/listing.h"
-#include "machine/machine_state.h"
+#include "core/debugger/debugger_options.h"
+#include "core/debugger/listing.h"
+#include "core/machine/machine_state.h"
 
 #include <array>
 #include <cstdint>

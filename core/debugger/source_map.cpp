@@ -1,6 +1,6 @@
-#include "debugger/source_map.h"
+#include "core/debugger/source_map.h"
 
-#include "assembler/assembler.h"
+#include "core/assembler/assembler.h"
 
 namespace vantrix {
 

@@ -1,6 +1,6 @@
-#include "debugger/symbols.h"
+#include "core/debugger/symbols.h"
 
-#include "debugger/screen_text.h"
+#include "core/debugger/screen_text.h"
 
 #include <algorithm>
 #include <cstring>

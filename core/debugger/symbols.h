@@ -3,8 +3,8 @@
 // (when the option is on) and the Source window's symbol tab. Built from the label table
 // when debug mode is entered; the label table itself is emptied by Terminate.
 
-#include "assembler/label_table.h"
-#include "debugger/listing.h"
+#include "core/assembler/label_table.h"
+#include "core/debugger/listing.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // The program on the debug screen: which source line placed each byte, the symbol index and
 // the code pane's labels.
-#include "debugger/source_map.h"
+#include "core/debugger/source_map.h"
 #include "debugger_fixture.h"
 
 #include <fstream>

@@ -23,7 +23,7 @@
 #include <unistd.h>
 #endif
 
-#include "calculator/calculator_commands.h"
+#include "core/calculator/calculator_commands.h"
 #include "calculator/calculator_window.h"
 #include "calculator/single_instance.h"
 

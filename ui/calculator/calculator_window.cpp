@@ -21,7 +21,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "calculator/calculator_commands.h"
+#include "core/calculator/calculator_commands.h"
 #include "calculator/calculator_settings.h"
 
 namespace numerra {

@@ -5,7 +5,7 @@
 // what the debugger's replies ask for. The main window reaches it through TDebugHost.
 
 #include "debug_screen.h"
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 #include "ports_window.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 // shows; the memory pane's bytes sit in the string grid DataGrid on top of it. Clicks and
 // mouse-over hints go to the debugger, which decides; keys arrive through the controller.
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 #include <QImage>
 #include <QWidget>

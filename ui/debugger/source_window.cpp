@@ -1,6 +1,6 @@
 #include "source_window.h"
 
-#include "assembler/numbers.h"
+#include "core/assembler/numbers.h"
 #include "debug_controller.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // simulated machine, the assembler's state, the live settings, the file history and
 // every command (through the action registry).
 
-#include "assembler/assembler.h"
-#include "machine/machine_state.h"
+#include "core/assembler/assembler.h"
+#include "core/machine/machine_state.h"
 #include "shell/actions.h"
 #include "shell/editor.h"
 #include "shell/file_history.h"
