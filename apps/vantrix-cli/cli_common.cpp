@@ -141,7 +141,9 @@ const char* const UsageText =
     "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] [--] FILE\n"
     "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] [--] FILE\n"
     "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] [--max-steps N] "
-    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] [--] FILE\n"
+    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats]\n"
+    "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N] [--] "
+    "FILE\n"
     "       vantrix-cli --version\n";
 
 int UsageError(const std::string& text) {

@@ -61,6 +61,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     // A lowered depth trims the journal at the next recorded step, not here: until then
     // every kept step can still be undone.
     Journal.SetMaxUndo(options.MaxUndo);
+    ShowLabels = options.ShowLabels;
     FontName = options.FontName;
     FontSize = options.FontSize;
     FontStyle = options.FontStyle;
@@ -77,6 +78,7 @@ TDebuggerOptions TDebugger::CurrentOptions() const {
     options.FontName = FontName;
     options.FontSize = FontSize;
     options.FontStyle = FontStyle;
+    options.ShowLabels = ShowLabels;
     return options;
 }
 
@@ -118,6 +120,7 @@ TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
         return reply;
     }
 
+    Symbols.Build(Assembler.LabelTable);
     ++m.DebuggerBusy;
     try {
         View.Reset(m.EntryPoints.DataEntry);
@@ -164,6 +167,7 @@ TReply TDebugger::Terminate() {
     QuietCompile = false;
     Assembler.LabelTable.Clear();
     Assembler.Fixups.clear();
+    Symbols.Clear();
     Listing.Free();
     Search.LastSearchBytes.clear();
     m.Breakpoints.clear();

@@ -11,6 +11,7 @@
 #include "core/debugger/debugger_options.h"
 #include "core/debugger/listing.h"
 #include "core/debugger/screen_text.h"
+#include "core/debugger/symbols.h"
 #include "core/debugger/view_state.h"
 #include "core/machine/engine.h"
 #include "core/machine/machine_state.h"
@@ -64,7 +65,11 @@ public:
     bool QuietCompile = false;   // set while debug mode lasts
     TCompileResult LastCompile;  // the message window's lines of the last compilation
     bool HotRescueFromPC = true; // "from offset PC" checked, else "from offset 0000"
-    uint8_t AnimationTicks = 0;  // the run's status animation; never reset by a run
+    // The program's labels, from entering debug mode to Terminate; the code pane shows them
+    // while ShowLabels is on.
+    TSymbolIndex Symbols;
+    bool ShowLabels = false;
+    uint8_t AnimationTicks = 0; // the run's status animation; never reset by a run
     uint8_t AnimationShift = 0;
 
     // ---- wiring
@@ -75,7 +80,8 @@ public:
     // port; checked before the port block. -1: none.
     void SetConsolePort(int port, std::function<void(uint8_t)> consoleOut);
     // Copies the options into the live settings: colours, ports, entry points, undo depth,
-    // font. The journal keeps its records; TrimUndoJournal cuts them to the depth.
+    // font, labels in the code pane. The journal keeps its records; TrimUndoJournal cuts them
+    // to the depth.
     void ApplyOptions(const TDebuggerOptions& options);
     // The live settings as options: what a Cancel puts back.
     TDebuggerOptions CurrentOptions() const;

@@ -112,7 +112,13 @@ std::array<TCodeRow, 16> TDebugger::CodePane() const {
         if (i > Listing.LastLine()) continue;
         row.Valid = true;
         row.LineIndex = i;
-        row.Text = CodeRowText(Listing.Line(i));
+        if (ShowLabels) {
+            std::size_t end = 0;
+            row.Text = CodeRowTextWithLabels(Listing.Line(i), Symbols, &end);
+            row.ArrowAfter = uint8_t(end);
+        } else {
+            row.Text = CodeRowText(Listing.Line(i));
+        }
         const int bp = i <= 0xFFFF ? Machine.FindBreakpoint(uint16_t(i)) : -1;
         if (bp >= 0)
             row.Breakpoint = Machine.Breakpoints[std::size_t(bp)].Enabled ? TBreakMark::bmEnabled

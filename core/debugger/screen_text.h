@@ -21,6 +21,8 @@ struct TCodeRow {
     bool Pointer = false;   // the line of PC (pointer picture at x = 18)
     bool ArrowUp = false;   // taken jump to a lower address (picture at x = 270)
     bool ArrowDown = false; // taken jump to the same or a higher address
+    // Labels shown: the arrow stays right of this text column (0: at x = 270 as always).
+    uint8_t ArrowAfter = 0;
     TBreakMark Breakpoint = TBreakMark::bmNone; // dot at x = 0
     bool Cursor = false;
     bool FollowMark = false; // cursor row only (picture at x = 8)

@@ -66,6 +66,7 @@ private:
     QColor Color(uint8_t index) const;
     void PaintFrames();
     void PaintCodePane();
+    int ArrowX(const TCodeRow& row) const;
     void PaintRegisterPane();
     void PaintFlagPane();
     void PaintStackPane();
@@ -82,6 +83,7 @@ private:
     QFont Font_;
     int Ascent_ = 0;
     int TextHeight_ = 0;
+    int CharWidth_ = 8;
     QTableWidget* DataGrid_ = nullptr;
 };
 
