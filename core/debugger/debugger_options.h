@@ -48,7 +48,8 @@ struct TDebuggerOptions {
     int MaxUndo; // 0 to 999 steps
     std::string FontName;
     int FontSize;
-    int FontStyle; // TFontStyle bits
+    int FontStyle;        // TFontStyle bits
+    bool ShowLabels;      // "Show labels in the code pane"
     std::string ClockMHz; // the clock of Real time and the Timing window, as "3.072"
     TRunSpeed RunSpeed;   // the Run button's drop-down
 

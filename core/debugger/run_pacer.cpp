@@ -1,4 +1,4 @@
-#include "debugger/run_pacer.h"
+#include "core/debugger/run_pacer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "machine/interrupts.h"
+#include "core/machine/interrupts.h"
 
 namespace vantrix {
 

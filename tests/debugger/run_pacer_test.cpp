@@ -1,5 +1,5 @@
 // Pacing a run against the clock setting, with made-up moments (nothing waits here).
-#include "debugger/run_pacer.h"
+#include "core/debugger/run_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The engine's T-state counter and the interrupts it takes between two instructions.
+#include "core/machine/alu.h"
 #include "engine_fixture.h"
-#include "machine/alu.h"
 
 using namespace vantrix;
 using vantrix::testing::EngineFixture;

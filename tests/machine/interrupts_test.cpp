@@ -1,5 +1,5 @@
 // The interrupt inputs, one group of cases per rule of the chip.
-#include "machine/interrupts.h"
+#include "core/machine/interrupts.h"
 
 #include <gtest/gtest.h>
 

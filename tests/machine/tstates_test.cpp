@@ -1,7 +1,7 @@
 // The T-state table against the 8085 data sheet's instruction summary, row by row of the
 // opcode table, so every defined opcode is checked once.
-#include "assembler/opcode_table.h"
-#include "machine/tstates.h"
+#include "core/isa/opcode_table.h"
+#include "core/isa/tstates.h"
 
 #include <gtest/gtest.h>
 

@@ -194,6 +194,7 @@ void TDebugController::HandleReply(TReply reply) {
         reply = Debugger_.Answer(request, text->toStdString());
     }
     UpdateActions();
+    emit StateShown();
 }
 
 // ---- the run pump ------------------------------------------------------------------------
@@ -316,6 +317,7 @@ void TDebugController::EnterOrReload(bool reload) {
         SetStatus(QString());
         if (reply.Message) ShowMessage(*reply.Message);
         UpdateActions();
+        emit StateShown();
         return;
     }
     if (Host.ShowDebugScreen) Host.ShowDebugScreen(true);
@@ -324,6 +326,7 @@ void TDebugController::EnterOrReload(bool reload) {
         Screen_->setFocus();
     }
     if (Ports_) Ports_->RefreshPortsWindow();
+    emit ProgramLoaded();
     HandleReply(reply);
 }
 
@@ -337,6 +340,7 @@ void TDebugController::DebugTerminateCmdExecute() {
     if (Host.ShowDebugScreen) Host.ShowDebugScreen(false);
     if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
     UpdateActions();
+    emit StateShown();
 }
 
 void TDebugController::TerminateForClose() {
@@ -347,12 +351,14 @@ void TDebugController::DebugBreakpointCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpoint();
     if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
 }
 
 void TDebugController::DebugBreakpointStateCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpointState();
     if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
 }
 
 void TDebugController::DebugTraceIntoCmdExecute() {
@@ -403,6 +409,7 @@ void TDebugController::DebugUndoCmdExecute() {
     if (Screen_) Screen_->DrawPanes();
     RefreshToolWindows();
     UpdateActions();
+    emit StateShown();
 }
 
 void TDebugController::DebugStopCmdExecute() {

@@ -4,8 +4,8 @@
 // window's events between the run's slices, previews the keys of the debug screen and shows
 // what the debugger's replies ask for. The main window reaches it through TDebugHost.
 
+#include "core/debugger/debugger.h"
 #include "debug_screen.h"
-#include "debugger/debugger.h"
 #include "interrupts_window.h"
 #include "ports_window.h"
 #include "timing_window.h"
@@ -104,6 +104,13 @@ public:
 
     // One key of the debug screen as the main window previews it; true when it was taken.
     bool PreviewKey(QKeyEvent* event, bool press);
+
+signals:
+    // Debug mode was entered or reloaded with a new compilation.
+    void ProgramLoaded();
+    // The debugger's state was shown anew: after a step, the end of a run, Undo, a
+    // breakpoint change, an edit, and when debug mode ends.
+    void StateShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
