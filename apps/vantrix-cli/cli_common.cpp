@@ -91,7 +91,8 @@ const char* const UsageText =
     "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] FILE\n"
     "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] FILE\n"
     "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] [--max-steps N] "
-    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] FILE\n";
+    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] FILE\n"
+    "       vantrix-cli export --html|--rtf [--out FILE] FILE\n";
 
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());

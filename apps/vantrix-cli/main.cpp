@@ -16,6 +16,7 @@ constexpr TSubcommand Subcommands[] = {
     {"asm", AsmCommand},
     {"listing", ListingCommand},
     {"run", RunCommand},
+    {"export", ExportCommand},
 };
 
 } // namespace
