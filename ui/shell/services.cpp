@@ -58,6 +58,8 @@ QMessageBox::StandardButton TPromptHandler::Question(const QString& text,
                                                      QMessageBox::StandardButtons buttons) {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, buttons,
                     DialogParent());
+    // The program's only "to all" question is the replace prompt, whose button reads "All".
+    if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QObject::tr("&All"));
     ApplyNormalCursor(&box);
     return QMessageBox::StandardButton(box.exec());
 }

@@ -2,6 +2,7 @@
 
 #include "shell/about.h"
 #include "shell/editor.h"
+#include "shell/find_replace.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
@@ -69,6 +70,7 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
     server.OpenFile = [&window](const QString& file) { window.ReceiveHandOver(file); };
     server.Listen();
     if (windowCreated) windowCreated(window);
+    AttachFindReplace(window);
     // The ports window, find/replace and the two options dialogs are created here, in
     // that order, once their work lands; the editor options load the settings file.
     window.Settings.LoadEditorSettings();
