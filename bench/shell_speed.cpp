@@ -6,9 +6,12 @@
 #include "shell/editor.h"
 #include "shell/find_replace.h"
 #include "shell/highlighter.h"
+#include "shell/print_engine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,14 +61,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     int runs = 5;
+    QString keep; // --pdf FILE keeps the printed file
     const QStringList args = QApplication::arguments();
-    if (args.size() > 2 && args[1] == QStringLiteral("--runs")) runs = std::max(1, args[2].toInt());
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QStringLiteral("--runs")) runs = std::max(1, args[i + 1].toInt());
+        if (args[i] == QStringLiteral("--pdf")) keep = args[i + 1];
+    }
 
     TSyn8085AsmSyn highlighter;
     TEditor editor;
     editor.setLexer(new TSyn8085Lexer(highlighter, &editor));
-    const int lineCount = args.size() > 4 ? args[4].toInt() : 100000;
-    const QString big = SourceText(lineCount);
+    const QString big = SourceText(100000);
     int replaced = 0;
     const double replaceMs = Median(
         runs,
@@ -78,5 +84,29 @@ int main(int argc, char** argv) {
                                      ssoReplace | ssoReplaceAll | ssoEntireScope);
         });
     std::printf("Replace All, 100,000 lines, %d replacements: %.1f ms\n", replaced, replaceMs);
+
+    // Printing: 1,000 lines in colour, line numbers, the default header and footer.
+    editor.setText(SourceText(1000));
+    TPrintEngine engine;
+    engine.SetDocument(editor, highlighter, 8);
+    engine.Font = QFont(QStringLiteral("Courier New"), 10);
+    TPrintSettings settings;
+    settings.Title = QStringLiteral("file name: \"bench.asm\"");
+    settings.Colors = true;
+    settings.LineNumbers = true;
+    settings.Header.PageNumber = true;
+    engine.ApplySettings(settings);
+    QTemporaryDir dir;
+    const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("bench.pdf")) : keep;
+    const double printMs = Median(
+        runs, [] {},
+        [&] {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            if (!engine.Print(printer)) std::printf("printing failed\n");
+        });
+    std::printf("Print to PDF, 1,000 lines in colour with header and footer, %d pages: %.1f ms\n",
+                engine.PageCount(), printMs);
     return 0;
 }

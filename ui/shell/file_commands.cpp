@@ -17,10 +17,6 @@ namespace {
 const QString OpenFilter =
     QStringLiteral("*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
                    "All programming files (*.a85 *.asm *.pas *.c);;All files (*)");
-const QString SaveFilter = QStringLiteral(
-    "*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
-    "*.htm;*.html (*.htm *.html);;*.rtf (*.rtf);;All Programming files (*.a85 *.asm *.pas *.c);;"
-    "All files (*)");
 const QString SavingCanceled = QStringLiteral("File saving process canceled !");
 } // namespace
 
@@ -146,7 +142,7 @@ void TfrmVantrix::FileSaveAsCmdExecute() {
     if (!editor) return;
     const QString name = Prompts().SaveFileName(QStringLiteral("save \"") + editor->FileName +
                                                     QStringLiteral("\" as"),
-                                                editor->FileName, SaveFilter);
+                                                editor->FileName, SaveDialogFilter());
     if (name.isEmpty()) return;
     if (!CheckWritable(name)) {
         ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);

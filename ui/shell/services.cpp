@@ -79,21 +79,33 @@ TPromptHandler::TOpenResult TPromptHandler::OpenFileNames(const QString& title,
     return result;
 }
 
+const QString& SaveDialogFilter() {
+    static const QString filter = QStringLiteral(
+        "*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
+        "*.htm;*.html (*.htm *.html);;*.rtf (*.rtf);;All Programming files (*.a85 *.asm *.pas "
+        "*.c);;All files (*)");
+    return filter;
+}
+
 QString TPromptHandler::SaveFileName(const QString& title, const QString& proposed,
-                                     const QString& filter) {
+                                     const QString& filter, int type) {
     QFileDialog dialog(DialogParent(), title, QString(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("85");
     const QStringList filters = dialog.nameFilters();
-    // The default extension follows the chosen type: 2 asm, 3 pas, 4 c, 5 txt, others 85.
+    // The default extension follows the chosen type: 2 asm, 3 pas, 4 c, 5 txt, 6 htm, 7 rtf,
+    // others 85.
+    const auto suffixOf = [](qsizetype index) {
+        static const char* suffixes[] = {"85", "asm", "pas", "c", "txt", "htm", "rtf"};
+        return QString::fromLatin1(index >= 1 && index <= 6 ? suffixes[index] : "85");
+    };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, filters](const QString& chosen) {
-                         static const char* suffixes[] = {"85", "asm", "pas", "c", "txt"};
-                         const auto index = filters.indexOf(chosen);
-                         dialog.setDefaultSuffix(index >= 1 && index <= 4 ? suffixes[index] : "85");
+                     [&dialog, filters, suffixOf](const QString& chosen) {
+                         dialog.setDefaultSuffix(suffixOf(filters.indexOf(chosen)));
                      });
+    if (type >= 1 && type <= filters.size()) dialog.selectNameFilter(filters[type - 1]);
+    dialog.setDefaultSuffix(suffixOf(type - 1));
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();

@@ -4,6 +4,7 @@
 #include "shell/editor.h"
 #include "shell/find_replace.h"
 #include "shell/main_window.h"
+#include "shell/print_commands.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
 
@@ -71,6 +72,8 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
     server.Listen();
     if (windowCreated) windowCreated(window);
     AttachFindReplace(window);
+    AttachPrinting(window);
+    AttachExport(window);
     // The ports window, find/replace and the two options dialogs are created here, in
     // that order, once their work lands; the editor options load the settings file.
     window.Settings.LoadEditorSettings();
