@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
     // Printing: 1,000 lines in colour, line numbers, the default header and footer.
     editor.setText(SourceText(1000));
     TPrintEngine engine;
-    engine.SetDocument(editor, highlighter, 8);
-    engine.Font = QFont(QStringLiteral("Courier New"), 10);
+    engine.SetDocument(editor, highlighter, QFont(QStringLiteral("Courier New"), 10), 8);
     TPrintSettings settings;
     settings.Title = QStringLiteral("file name: \"bench.asm\"");
     settings.Colors = true;

@@ -211,7 +211,7 @@ private slots:
         w.OpenEditorPage(QString(), false)->setText(QStringLiteral("NOP\n"));
         commands->Printer().setOutputFormat(QPrinter::NativeFormat);
         commands->Printer().setPrinterName(QString());
-        commands->Engine().SetDocument(*w.ActiveEditor(), *w.Highlighter(), 8);
+        commands->Engine().SetDocument(*w.ActiveEditor(), *w.Highlighter(), EditorFont({}), 8);
         QVERIFY(!commands->PrintDocument());
         QCOMPARE(prompts.Shown.size(), 1);
         QCOMPARE(prompts.Shown[0].Kind, vantrix::TMessageKind::mkError);
@@ -223,7 +223,7 @@ private slots:
         TPrintCommands* commands = AttachPrinting(w);
         w.OpenEditorPage(QString(), false)->setText(Source(200));
         commands->Printer().setOutputFormat(QPrinter::PdfFormat);
-        commands->Engine().SetDocument(*w.ActiveEditor(), *w.Highlighter(), 8);
+        commands->Engine().SetDocument(*w.ActiveEditor(), *w.Highlighter(), EditorFont({}), 8);
         bool shown = false;
         commands->ShowPreview = [&](TfrmPrintPreview& p) {
             shown = true;

@@ -195,8 +195,8 @@ int SearchReplace(TEditor& editor, const QString& find, const QString& replace, 
 
 TfrmFindReplace::TfrmFindReplace(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TfrmFindReplace"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     const auto list = [this](const char* name) {

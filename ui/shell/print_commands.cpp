@@ -40,7 +40,8 @@ void TPrintCommands::FilePrintCmdExecute() {
     TEditor* editor = Window_.ActiveEditor();
     if (!editor) return;
     Tabs_->PrepareForPrint(editor->FileName, editor->hasSelectedText());
-    Engine_.SetDocument(*editor, *Window_.Highlighter(), Window_.Settings.Editor.TabWidth);
+    Engine_.SetDocument(*editor, *Window_.Highlighter(), EditorFont(Window_.Settings.Editor),
+                        Window_.Settings.Editor.TabWidth);
     Engine_.DocumentName =
         QStringLiteral("Vantrix Printing - ") + QFileInfo(editor->FileName).fileName();
     if (Page_->exec() != QDialog::Accepted) return;

@@ -38,9 +38,9 @@ QFont Styled(const QFont& base, int style) {
 } // namespace
 
 void TPrintEngine::SetDocument(const TEditor& editor, const TSyn8085AsmSyn& highlighter,
-                               int tabWidth) {
+                               const QFont& font, int tabWidth) {
     Lines = editor.Lines();
-    Font = editor.font();
+    Font = font;
     HasHighlighter = editor.lexer() != nullptr;
     for (int i = 0; i < TSyn8085AsmSyn::AttributeCount; ++i)
         Attributes[std::size_t(i)] = highlighter.Attribute(i);
@@ -275,6 +275,9 @@ void TPrintEngine::PaintPage(QPainter& painter, int page) const {
     const QRectF body(BodyLeft_, BodyTop_, BodyRight_ - BodyLeft_, BodyBottom_ - BodyTop_);
 
     const auto [first, count] = Pages_[std::size_t(page)];
+    // One block for the page's rows: separate row fills would leave seams between them.
+    if (colours && count > 0)
+        painter.fillRect(QRectF(BodyLeft_, BodyTop_, body.width(), count * LineHeight_), spaceBack);
     for (int i = 0; i < count; ++i) {
         const TRow& row = Rows_[std::size_t(first + i)];
         const double y = BodyTop_ + i * LineHeight_;
@@ -287,7 +290,6 @@ void TPrintEngine::PaintPage(QPainter& painter, int page) const {
         }
         painter.save();
         painter.setClipRect(body);
-        if (colours) painter.fillRect(QRectF(BodyLeft_, y, body.width(), LineHeight_), spaceBack);
         double x = BodyLeft_;
         int at = 0;
         for (const TRun& run : row.Runs) {

@@ -37,9 +37,10 @@ public:
     std::array<TSynAttribute, TSyn8085AsmSyn::AttributeCount> Attributes;
     int TabWidth = 8;
     QString DocumentName;
-    // Takes lines, font, styles, selection and tab width from a page; `highlighter` is the
-    // shared element set (used only when the page is highlighted).
-    void SetDocument(const TEditor& editor, const TSyn8085AsmSyn& highlighter, int tabWidth);
+    // Takes lines, styles and selection from a page, with the pages' font and tab width;
+    // `highlighter` is the shared element set (used only when the page is highlighted).
+    void SetDocument(const TEditor& editor, const TSyn8085AsmSyn& highlighter, const QFont& font,
+                     int tabWidth);
 
     // ---- what ApplyPrintSettings sets ----
     QString Title;

@@ -68,13 +68,11 @@ TPrintTabs::TPrintTabs(QWidget* owner) : QObject(owner) {
 
     auto* left = new QGridLayout;
     left->setVerticalSpacing(2);
-    left->addWidget(new QLabel(QStringLiteral("title :"), PrintTab), 0, 0);
-    left->addWidget(edTitle, 0, 1);
-    left->addWidget(new QLabel(QStringLiteral("number of copies :"), PrintTab), 1, 0);
+    left->addWidget(new QLabel(QStringLiteral("number of copies :"), PrintTab), 0, 0);
     auto* copiesRow = new QHBoxLayout;
     copiesRow->addWidget(seCopies);
     copiesRow->addStretch(1);
-    left->addLayout(copiesRow, 1, 1);
+    left->addLayout(copiesRow, 0, 1);
     auto* checks = new QGridLayout;
     checks->setVerticalSpacing(0);
     checks->addWidget(chkSelectedOnly, 0, 0, 1, 2);
@@ -83,8 +81,8 @@ TPrintTabs::TPrintTabs(QWidget* owner) : QObject(owner) {
     checks->addWidget(chkWrap, 2, 0, 1, 2);
     checks->addWidget(chkLineNumbers, 3, 0);
     checks->addWidget(chkLineNumbersInMargin, 3, 1);
-    left->addLayout(checks, 2, 0, 1, 2);
-    left->setRowStretch(3, 1);
+    left->addLayout(checks, 1, 0, 1, 2);
+    left->setRowStretch(2, 1);
 
     gbxMargins = new QGroupBox(QStringLiteral(" &Margins (mm) "), PrintTab);
     gbxMargins->setObjectName(QStringLiteral("gbxMargins"));
@@ -111,10 +109,18 @@ TPrintTabs::TPrintTabs(QWidget* owner) : QObject(owner) {
     seMarginHeader = margin("seMarginHeader", "header :", 2, 0);
     seMarginFooter = margin("seMarginFooter", "footer :", 2, 1);
 
-    auto* printLayout = new QHBoxLayout(PrintTab);
+    // The title takes the whole width: it names the file with its folder.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(new QLabel(QStringLiteral("title :"), PrintTab));
+    titleRow->addWidget(edTitle, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(gbxMargins, 0, Qt::AlignTop);
+    auto* printLayout = new QVBoxLayout(PrintTab);
     printLayout->setContentsMargins(6, 6, 6, 6);
-    printLayout->addLayout(left, 1);
-    printLayout->addWidget(gbxMargins, 0, Qt::AlignTop);
+    printLayout->setSpacing(4);
+    printLayout->addLayout(titleRow);
+    printLayout->addLayout(body, 1);
 
     // ---- header and footer ----
     HeaderTab = BuildHeaderFooterTab(owner, Header, QStringLiteral("Header"));
@@ -291,8 +297,8 @@ void TPrintTabs::ApplyPrintSettings(TPrintEngine& engine) const {
 TfrmPrintPage::TfrmPrintPage(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TfrmPrintPage"));
     setWindowTitle(QStringLiteral("Vantrix - Print Page"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     PageControl_ = new QTabWidget(this);
     PageControl_->setObjectName(QStringLiteral("PageControl"));
