@@ -4,6 +4,7 @@
 #include "export/source_export.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
+#include "shell/print_engine.h"
 #include "shell/print_preview.h"
 #include "shell/print_tabs.h"
 #include "shell_test_support.h"
@@ -12,9 +13,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -130,6 +133,52 @@ private slots:
         QVERIFY(!tabs.chkSelectedOnly->isChecked() && !tabs.chkSelectedOnly->isEnabled());
         tabs.PrepareForPrint(QStringLiteral("b.asm"), true);
         QVERIFY(tabs.chkSelectedOnly->isChecked() && tabs.chkSelectedOnly->isEnabled());
+    }
+
+    // Line numbers stand in the left margin or push the text right; long lines wrap or are cut.
+    void engineNumbersAndWrapping() {
+        TEditor editor;
+        editor.setText(QString(300, QLatin1Char('A')) + QStringLiteral("\nNOP\n"));
+        TSyn8085AsmSyn highlighter;
+        TPrintEngine engine;
+        engine.SetDocument(editor, highlighter, QFont(QStringLiteral("Courier New"), 10), 8);
+        TPrintSettings s;
+        s.LineNumbers = true;
+        const QSizeF a4(595, 842); // points: one pixel a point at 72 dpi
+        const auto leftmostInk = [&engine, &a4] {
+            QImage image(a4.toSize(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            engine.PaintPage(painter, 0);
+            painter.end();
+            int left = image.width();
+            for (int y = 80; y < 400; ++y) // below the header
+                for (int x = 0; x < left; ++x)
+                    if (qGray(image.pixel(x, y)) < 128) left = x;
+            return left;
+        };
+        const double marginPx = 20 / 25.4 * 72;
+        engine.ApplySettings(s);
+        engine.Layout(a4, 72);
+        QVERIFY(leftmostInk() < marginPx);
+        const int wrappedRows = engine.PageCount();
+        s.LineNumbersInMargin = false;
+        engine.ApplySettings(s);
+        engine.Layout(a4, 72);
+        QVERIFY(leftmostInk() >= marginPx - 1);
+
+        // 300 characters of 6 points need four rows on a 465-point line; cut, one row each.
+        for (int i = 0; i < 60; ++i)
+            editor.append(QString(300, QLatin1Char('B')) + QStringLiteral("\n"));
+        engine.SetDocument(editor, highlighter, QFont(QStringLiteral("Courier New"), 10), 8);
+        engine.Layout(a4, 72);
+        const int wrapped = engine.PageCount();
+        s.Wrap = false;
+        engine.ApplySettings(s);
+        engine.Layout(a4, 72);
+        QVERIFY2(wrapped > 2 * engine.PageCount(),
+                 qPrintable(QStringLiteral("%1 %2").arg(wrapped).arg(engine.PageCount())));
+        QCOMPARE(wrappedRows, 1);
     }
 
     // The whole road: Print, the print page, Print Now, a PDF on disk read back as text.
