@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
     editor.setText(SourceText(1000));
     TPrintEngine engine;
     engine.SetDocument(editor, highlighter, QFont(QStringLiteral("Courier New"), 10), 8);
-    TPrintSettings settings;
-    settings.Title = QStringLiteral("file name: \"bench.asm\"");
+    vantrix::settings::TPrintSettings settings;
+    settings.Title = "file name: \"bench.asm\"";
     settings.Colors = true;
     settings.LineNumbers = true;
     settings.Header.PageNumber = true;

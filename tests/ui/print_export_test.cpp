@@ -2,6 +2,7 @@
 // to PDF and read back, the preview's navigation and zoom rules, and both exports.
 
 #include "export/source_export.h"
+#include "shell/editor_options.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
 #include "shell/print_engine.h"
@@ -61,11 +62,26 @@ QString Source(int lines) {
     return text;
 }
 
-// Presses a print button once the print page shows.
-void WhenPrintPageShows(TPrintCommands& commands, std::function<void(TPrintTabs&)> act) {
-    QTimer::singleShot(0, commands.PrintPage(), [&commands, act] {
-        QVERIFY(commands.PrintPage()->isVisible());
-        act(*commands.Tabs());
+// The window with its editor options (on a settings file of the test's own) and printing.
+struct TPrintProgram {
+    QTemporaryDir Dir;
+    TfrmVantrix Window;
+    TfrmEditorOptions* Options = nullptr;
+    TPrintCommands* Commands = nullptr;
+    TPrintProgram() {
+        Window.Settings.File.SetPath(Dir.filePath(QStringLiteral("Vantrix.ini")));
+        Options = new TfrmEditorOptions(Window);
+        Commands = AttachPrinting(Window);
+    }
+};
+
+// Fills the print tabs and presses a print button once the print page shows.
+void WhenPrintPageShows(TPrintCommands& commands,
+                        std::function<void(TPrintTabs&, TPrintCommands&)> act) {
+    QTimer::singleShot(0, &commands.Options(), [&commands, act] {
+        QVERIFY(commands.Options().isVisible() && commands.Options().PrintMode());
+        QCOMPARE(commands.Options().windowTitle(), QStringLiteral("Vantrix - Print Page"));
+        act(*commands.Tabs(), commands);
     });
 }
 
@@ -77,6 +93,7 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
 
     void headerAndFooterLines() {
+        using namespace vantrix::settings;
         TPrintSettings s;
         // Defaults: title and "Date Time" above, the page number below.
         QCOMPARE(HeaderFooterLines(s.Header),
@@ -102,13 +119,11 @@ private slots:
     }
 
     void printTabsDefaultsAndRules() {
+        using namespace vantrix::settings;
         QWidget owner;
         TPrintTabs tabs(&owner);
-        QTabWidget pages;
-        tabs.AddTabsTo(&pages);
-        QCOMPARE(pages.tabText(0), QStringLiteral("Print"));
-        QCOMPARE(pages.tabText(1), QStringLiteral("Print  [Header]"));
-        QCOMPARE(pages.tabText(2), QStringLiteral("Print  [Footer]"));
+        QCOMPARE(TPrintTabs::HeaderCaption, QStringLiteral("Print  [Header]"));
+        QCOMPARE(TPrintTabs::FooterCaption, QStringLiteral("Print  [Footer]"));
         QVERIFY(tabs.Settings() == TPrintSettings());
         QCOMPARE(tabs.edTitle->text(), QStringLiteral("untitled"));
         QCOMPARE(tabs.seMarginTop->value(), 25);
@@ -142,7 +157,7 @@ private slots:
         TSyn8085AsmSyn highlighter;
         TPrintEngine engine;
         engine.SetDocument(editor, highlighter, QFont(QStringLiteral("Courier New"), 10), 8);
-        TPrintSettings s;
+        vantrix::settings::TPrintSettings s;
         s.LineNumbers = true;
         const QSizeF a4(595, 842); // points: one pixel a point at 72 dpi
         const auto leftmostInk = [&engine, &a4] {
@@ -184,9 +199,10 @@ private slots:
     // The whole road: Print, the print page, Print Now, a PDF on disk read back as text.
     void printToPdfWithHeaderAndFooter() {
         TScriptedPrompts prompts;
-        QTemporaryDir dir;
-        TfrmVantrix w;
-        TPrintCommands* commands = AttachPrinting(w);
+        TPrintProgram program;
+        TfrmVantrix& w = program.Window;
+        TPrintCommands* commands = program.Commands;
+        QTemporaryDir& dir = program.Dir;
         const QString source = dir.filePath(QStringLiteral("count.asm"));
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -200,10 +216,11 @@ private slots:
         commands->Engine().PrintTime = when;
         commands->Engine().FixedPrintTime = true;
 
-        WhenPrintPageShows(*commands, [](TPrintTabs& tabs) {
-            tabs.Header.rbDateTime[pdTimeDate]->setChecked(true);
+        WhenPrintPageShows(*commands, [](TPrintTabs& tabs, TPrintCommands& c) {
+            QVERIFY(tabs.PrintTab->isVisible() && tabs.FooterTab->parentWidget());
+            tabs.Header.rbDateTime[vantrix::settings::pdTimeDate]->setChecked(true);
             tabs.chkLineNumbers->setChecked(true);
-            tabs.btnPrintNow->click();
+            c.btnPrintNow->click();
         });
         w.Actions().Execute("FilePrintCmd");
         QVERIFY(prompts.Shown.isEmpty());
@@ -221,15 +238,18 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("L150: MVI A,150 ; line 150")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\n ?150 L150:"))));
         QCOMPARE(text.count(QStringLiteral("printing on")), pages); // the footer has no date
+        // The editor settings hold what was printed; the dialog is the editor options again.
+        QVERIFY(program.Options->Working().Print.LineNumbers);
+        QVERIFY(!program.Options->PrintMode());
 
         // Two copies of the selection only, without a header.
         TEditor* editor = w.ActiveEditor();
         editor->setSelection(9, 0, 12, 0); // lines 10 to 12
-        WhenPrintPageShows(*commands, [](TPrintTabs& tabs) {
+        WhenPrintPageShows(*commands, [](TPrintTabs& tabs, TPrintCommands& c) {
             QVERIFY(tabs.chkSelectedOnly->isChecked());
             tabs.seCopies->setValue(2);
             tabs.Header.chkPrint->setChecked(false);
-            tabs.btnPrintNow->click();
+            c.btnPrintNow->click();
         });
         w.Actions().Execute("FilePrintCmd");
         const QString part = PdfText(pdf);
@@ -239,24 +259,33 @@ private slots:
         QCOMPARE(PdfPages(pdf), 2);
         QVERIFY(part.contains(QStringLiteral("1 of 1")));
 
-        // Cancel prints nothing and leaves the tabs as they were.
+        // Cancel prints nothing and gives the editor options back as they were.
         QFile::remove(pdf);
-        const TPrintSettings before = commands->Tabs()->Settings();
-        WhenPrintPageShows(*commands, [](TPrintTabs& tabs) {
+        auto* pages = program.Options->findChild<QTabWidget*>();
+        QVERIFY(pages);
+        program.Options->SetPrintMode(false);
+        pages->setCurrentIndex(1);
+        const QString editorTab = pages->tabText(1);
+        const auto before = program.Options->Working();
+        WhenPrintPageShows(*commands, [](TPrintTabs& tabs, TPrintCommands& c) {
             tabs.seCopies->setValue(7);
-            tabs.btnCancel->click();
+            c.btnCancel->click();
         });
         w.Actions().Execute("FilePrintCmd");
         QVERIFY(!QFile::exists(pdf));
-        QCOMPARE(commands->Tabs()->seCopies->value(), 7); // kept for the run, not applied
-        QCOMPARE(commands->PrintPage()->windowTitle(), QStringLiteral("Vantrix - Print Page"));
-        Q_UNUSED(before);
+        QVERIFY(program.Options->Working() == before);
+        QCOMPARE(program.Options->windowTitle(), QStringLiteral("Vantrix - Editor Options"));
+        QCOMPARE(pages->currentIndex(), 1);
+        QCOMPARE(pages->tabText(pages->currentIndex()), editorTab);
+        QVERIFY(pages->isTabVisible(0) &&
+                !pages->isTabVisible(pages->indexOf(commands->Tabs()->PrintTab)));
     }
 
     void printWithoutAPrinterIsReported() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TPrintCommands* commands = AttachPrinting(w);
+        TPrintProgram program;
+        TfrmVantrix& w = program.Window;
+        TPrintCommands* commands = program.Commands;
         w.OpenEditorPage(QString(), false)->setText(QStringLiteral("NOP\n"));
         commands->Printer().setOutputFormat(QPrinter::NativeFormat);
         commands->Printer().setPrinterName(QString());
@@ -268,8 +297,9 @@ private slots:
 
     void previewNavigationAndZoom() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TPrintCommands* commands = AttachPrinting(w);
+        TPrintProgram program;
+        TfrmVantrix& w = program.Window;
+        TPrintCommands* commands = program.Commands;
         w.OpenEditorPage(QString(), false)->setText(Source(200));
         commands->Printer().setOutputFormat(QPrinter::PdfFormat);
         commands->Engine().SetDocument(*w.ActiveEditor(), *w.Highlighter(), EditorFont({}), 8);

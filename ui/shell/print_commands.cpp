@@ -1,5 +1,8 @@
 #include "shell/print_commands.h"
 
+#include "common/widgets.h"
+#include "shell/editor_options.h"
+#include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/print_preview.h"
 #include "shell/print_tabs.h"
@@ -11,48 +14,69 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace vantrix::shell {
 
-TPrintCommands::TPrintCommands(TfrmVantrix& window)
-    : QObject(&window), Window_(window),
-      Printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+TPrintCommands::TPrintCommands(TfrmVantrix& window, TfrmEditorOptions& options)
+    : QObject(&window), Window_(window), Options_(options) {
     setObjectName(QStringLiteral("PrintCommands"));
-    auto* page = new TfrmPrintPage(&window);
-    Page_ = page;
-    Tabs_ = page->Tabs();
-    connect(Tabs_, &TPrintTabs::PrinterSetupClicked, this,
+    Tabs_ = new TPrintTabs(&options);
+    options.AddPrintPage(Tabs_->PrintTab, TPrintTabs::PrintCaption);
+    options.AddPrintPage(Tabs_->HeaderTab, TPrintTabs::HeaderCaption);
+    options.AddPrintPage(Tabs_->FooterTab, TPrintTabs::FooterCaption);
+    options.SetPrintFocus(Tabs_->seCopies);
+    // Each button sounds by itself; Cancel therefore closes without the dialog's own sound.
+    btnPrinterSetup = options.AddPrintButton(QStringLiteral("Printer &Setup"));
+    btnPrintNow = options.AddPrintButton(QStringLiteral("Print &Now"));
+    btnPrintPreview = options.AddPrintButton(QStringLiteral("Print &Preview"));
+    btnCancel = options.AddPrintButton(QStringLiteral("&Cancel"));
+    btnPrinterSetup->setObjectName(QStringLiteral("btnPrinterSetup"));
+    btnPrintNow->setObjectName(QStringLiteral("btnPrintNow"));
+    btnPrintPreview->setObjectName(QStringLiteral("btnPrintPreview"));
+    btnCancel->setObjectName(QStringLiteral("btnPrintCancel"));
+    connect(btnPrinterSetup, &QAbstractButton::clicked, this,
             [this] { FilePrinterSetupCmdExecute(); });
-    connect(Tabs_, &TPrintTabs::PrintPreviewClicked, this, [this] { PrintPreview(); });
+    connect(btnPrintNow, &QAbstractButton::clicked, &options, [&options] { options.accept(); });
+    connect(btnPrintPreview, &QAbstractButton::clicked, this, [this] { PrintPreview(); });
+    connect(btnCancel, &QAbstractButton::clicked, &options,
+            [&options] { options.done(QDialog::Rejected); });
+    Tabs_->SetSettings(options.Working().Print);
 }
 
-TPrintCommands::~TPrintCommands() = default;
-
-TPrintTabs* TPrintCommands::Tabs() const {
-    return Tabs_;
-}
-
-QDialog* TPrintCommands::PrintPage() const {
-    return Page_;
+QPrinter& TPrintCommands::Printer() {
+    return Window_.Printer();
 }
 
 void TPrintCommands::FilePrintCmdExecute() {
     TEditor* editor = Window_.ActiveEditor();
     if (!editor) return;
+    Options_.SetPrintMode(true);
     Tabs_->PrepareForPrint(editor->FileName, editor->hasSelectedText());
     Engine_.SetDocument(*editor, *Window_.Highlighter(), EditorFont(Window_.Settings.Editor),
                         Window_.Settings.Editor.TabWidth);
     Engine_.DocumentName =
         QStringLiteral("Vantrix Printing - ") + QFileInfo(editor->FileName).fileName();
-    if (Page_->exec() != QDialog::Accepted) return;
-    Tabs_->ApplyPrintSettings(Engine_);
+    const int result = Options_.exec();
+    // Whatever the outcome, the dialog is the editor options again.
+    Options_.SetPrintMode(false);
+    if (result != QDialog::Accepted) return;
+    ApplyPrintSettings();
     PrintDocument();
 }
 
+void TPrintCommands::ApplyPrintSettings() {
+    Tabs_->ApplyPrintSettings(Engine_);
+    settings::TEditorSettings working = Options_.Working();
+    working.Print = Tabs_->Settings();
+    if (!(working == Options_.Working())) Options_.SetWorking(working);
+}
+
 bool TPrintCommands::PrintDocument() {
+    QPrinter& printer = Printer();
     // Without an installed printer only a file can be printed to.
-    if (Printer_->outputFormat() == QPrinter::NativeFormat &&
-        (Printer_->printerName().isEmpty() || QPrinterInfo::availablePrinters().isEmpty())) {
+    if (printer.outputFormat() == QPrinter::NativeFormat &&
+        (printer.printerName().isEmpty() || QPrinterInfo::availablePrinters().isEmpty())) {
         ShowMessageBox(QStringLiteral("There is no printer installed. Choose \"Print to File "
                                       "(PDF)\" in Printer Setup to print into a file."),
                        TMessageKind::mkError, true);
@@ -60,14 +84,14 @@ bool TPrintCommands::PrintDocument() {
     }
     TBusyCursor busy;
     QString error;
-    if (Engine_.Print(*Printer_, &error)) return true;
+    if (Engine_.Print(printer, &error)) return true;
     ShowMessageBox(error, TMessageKind::mkError, true);
     return false;
 }
 
 void TPrintCommands::FilePrinterSetupCmdExecute() {
-    QWidget* parent = Page_->isVisible() ? static_cast<QWidget*>(Page_) : &Window_;
-    QPrintDialog dialog(Printer_.get(), parent);
+    QWidget* parent = Options_.isVisible() ? static_cast<QWidget*>(&Options_) : &Window_;
+    QPrintDialog dialog(&Printer(), parent);
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     // Only the printer and its paper are chosen here; copies and pages come from the print tabs.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
@@ -79,10 +103,11 @@ void TPrintCommands::FilePrinterSetupCmdExecute() {
 }
 
 void TPrintCommands::PrintPreview() {
-    Tabs_->ApplyPrintSettings(Engine_);
-    Engine_.Layout(Printer_->paperRect(QPrinter::DevicePixel).size(), Printer_->resolution());
-    QWidget* parent = Page_->isVisible() ? static_cast<QWidget*>(Page_) : &Window_;
-    TfrmPrintPreview preview(Engine_, *Printer_, parent);
+    ApplyPrintSettings();
+    QPrinter& printer = Printer();
+    Engine_.Layout(printer.paperRect(QPrinter::DevicePixel).size(), printer.resolution());
+    QWidget* parent = Options_.isVisible() ? static_cast<QWidget*>(&Options_) : &Window_;
+    TfrmPrintPreview preview(Engine_, printer, parent);
     if (ShowPreview)
         ShowPreview(preview);
     else
@@ -90,7 +115,10 @@ void TPrintCommands::PrintPreview() {
 }
 
 TPrintCommands* AttachPrinting(TfrmVantrix& window) {
-    auto* commands = new TPrintCommands(window);
+    TfrmEditorOptions* options = EditorOptionsOf(window);
+    Q_ASSERT_X(options, "AttachPrinting", "the editor options come first");
+    if (!options) return nullptr;
+    auto* commands = new TPrintCommands(window, *options);
     TActionRegistry& a = window.Actions();
     a.SetExecute(QStringLiteral("FilePrintCmd"), [commands] { commands->FilePrintCmdExecute(); });
     a.SetExecute(QStringLiteral("FilePrinterSetupCmd"),

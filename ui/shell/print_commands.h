@@ -1,19 +1,19 @@
 #pragma once
-// Print, Printer Setup and Print Preview of the main window: the one printer kept between
-// prints, the print engine, and the print page that shows the print tabs.
+// Print, Printer Setup and Print Preview of the main window: the editor options in print
+// mode with the print tabs and buttons, the print engine, and the window's one printer.
 
 #include "shell/print_engine.h"
 
 #include <QObject>
 
 #include <functional>
-#include <memory>
 
-class QDialog;
+class QAbstractButton;
 class QPrinter;
 
 namespace vantrix::shell {
 
+class TfrmEditorOptions;
 class TfrmPrintPreview;
 class TfrmVantrix;
 class TPrintTabs;
@@ -21,34 +21,39 @@ class TPrintTabs;
 class TPrintCommands : public QObject {
     Q_OBJECT
 public:
-    explicit TPrintCommands(TfrmVantrix& window);
-    ~TPrintCommands() override;
+    // Adds the print tabs and buttons to the editor options.
+    TPrintCommands(TfrmVantrix& window, TfrmEditorOptions& options);
 
-    QPrinter& Printer() { return *Printer_; }
+    QPrinter& Printer();
     TPrintEngine& Engine() { return Engine_; }
-    TPrintTabs* Tabs() const;
-    // The dialog that shows the print tabs and buttons.
-    QDialog* PrintPage() const;
+    TPrintTabs* Tabs() const { return Tabs_; }
+    TfrmEditorOptions& Options() const { return Options_; }
 
     void FilePrintCmdExecute();
     void FilePrinterSetupCmdExecute();
     // "Print &Preview": the tabs into the engine, then the preview window.
     void PrintPreview();
+    // The tabs into the engine, and into the editor settings' print part.
+    void ApplyPrintSettings();
     // Prints the engine's document; a failure is reported in a message box.
     bool PrintDocument();
 
     // How a preview window is shown; a test replaces it to look at the window (default: exec).
     std::function<void(TfrmPrintPreview&)> ShowPreview;
 
+    QAbstractButton* btnPrinterSetup = nullptr;
+    QAbstractButton* btnPrintNow = nullptr;
+    QAbstractButton* btnPrintPreview = nullptr;
+    QAbstractButton* btnCancel = nullptr;
+
 private:
     TfrmVantrix& Window_;
-    std::unique_ptr<QPrinter> Printer_;
+    TfrmEditorOptions& Options_;
     TPrintEngine Engine_;
-    QDialog* Page_ = nullptr;
     TPrintTabs* Tabs_ = nullptr;
 };
 
-// Creates the printer, the engine and the print page, and attaches Print and Printer Setup.
+// Attaches Print and Printer Setup; the editor options must exist already.
 TPrintCommands* AttachPrinting(TfrmVantrix& window);
 
 // Export as RTF and Export as HTML of the active page.

@@ -52,10 +52,10 @@ void TPrintEngine::SetDocument(const TEditor& editor, const TSyn8085AsmSyn& high
     LineAndColumn(editor, to, SelEndLine, SelEndColumn);
 }
 
-void TPrintEngine::ApplySettings(const TPrintSettings& s) {
-    Title = s.Title;
+void TPrintEngine::ApplySettings(const settings::TPrintSettings& s) {
+    Title = QString::fromStdString(s.Title);
     SelectedOnly = s.SelectedOnly;
-    Highlight = s.Highlight;
+    Highlight = s.Highlighting;
     Colors = s.Colors;
     Wrap = s.Wrap;
     Copies = std::clamp(s.Copies, 1, 50);
@@ -244,9 +244,9 @@ void TPrintEngine::PaintHeaderFooter(QPainter& painter, const QList<THeaderFoote
             ExpandHeaderFooterText(l.Text, Title, Date_, Time_, page + 1, PageCount());
         const double y = top + numbers.indexOf(l.Line) * lineHeight;
         const QRectF box(left, y, std::max(0.0, right - left), lineHeight);
-        const Qt::Alignment align = l.Align == paRight    ? Qt::AlignRight
-                                    : l.Align == paCenter ? Qt::AlignHCenter
-                                                          : Qt::AlignLeft;
+        const Qt::Alignment align = l.Align == settings::paRight    ? Qt::AlignRight
+                                    : l.Align == settings::paCenter ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
         painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
     }
     // A thin rule between the header or footer and the text.

@@ -59,7 +59,7 @@ public:
     QColor HeaderColor = Qt::black;
     QColor PageColor = Qt::white;
     QList<THeaderFooterLine> Header, Footer;
-    void ApplySettings(const TPrintSettings& settings);
+    void ApplySettings(const settings::TPrintSettings& settings);
 
     // ---- layout and painting ----
     // The moment printed by $DATE$ and $TIME$ (set when a layout starts unless fixed).

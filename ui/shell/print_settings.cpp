@@ -2,7 +2,7 @@
 
 namespace vantrix::shell {
 
-QList<THeaderFooterLine> HeaderFooterLines(const THeaderFooterSettings& settings) {
+QList<THeaderFooterLine> HeaderFooterLines(const settings::TPrintHeaderFooter& settings) {
     QList<THeaderFooterLine> lines;
     if (!settings.Print) return lines;
     if (settings.Title) lines.append({QStringLiteral("$TITLE$"), 1, settings.TitleAlign});
@@ -10,7 +10,7 @@ QList<THeaderFooterLine> HeaderFooterLines(const THeaderFooterSettings& settings
     static const char* const dateTime[] = {nullptr, "printing on  $TIME$", "printing on  $DATE$",
                                            "printing on  $DATE$ ; $TIME$",
                                            "printing on  $TIME$ ; $DATE$"};
-    if (settings.DateTime != pdNone)
+    if (settings.DateTime != settings::pdNone)
         lines.append({QString::fromLatin1(dateTime[settings.DateTime]), 2, settings.DateTimeAlign});
     if (settings.PageNumber)
         lines.append({QStringLiteral("$PAGENUM$ of $PAGECOUNT$"), 3, settings.PageNumberAlign});

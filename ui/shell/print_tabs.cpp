@@ -1,22 +1,16 @@
 #include "shell/print_tabs.h"
 
 #include "shell/print_engine.h"
-#include "shell/services.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace vantrix::shell {
@@ -126,35 +120,9 @@ TPrintTabs::TPrintTabs(QWidget* owner) : QObject(owner) {
     HeaderTab = BuildHeaderFooterTab(owner, Header, QStringLiteral("Header"));
     FooterTab = BuildHeaderFooterTab(owner, Footer, QStringLiteral("Footer"));
 
-    // ---- buttons ----
-    ButtonBar = new QWidget(owner);
-    ButtonBar->setObjectName(QStringLiteral("PrintButtons"));
-    auto* buttons = new QHBoxLayout(ButtonBar);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    const auto button = [this, buttons](const char* name, const QString& caption,
-                                        void (TPrintTabs::*signal)()) {
-        auto* b = new QPushButton(caption, ButtonBar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, signal] {
-            PlaySoundEffect(seClick);
-            emit(this->*signal)();
-        });
-        return b;
-    };
-    btnPrinterSetup = button("btnPrinterSetup", QStringLiteral("Printer &Setup"),
-                             &TPrintTabs::PrinterSetupClicked);
-    btnPrintNow = button("btnPrintNow", QStringLiteral("Print &Now"), &TPrintTabs::PrintNowClicked);
-    btnPrintNow->setDefault(true);
-    btnPrintPreview = button("btnPrintPreview", QStringLiteral("Print &Preview"),
-                             &TPrintTabs::PrintPreviewClicked);
-    btnCancel = button("btnCancel", QStringLiteral("&Cancel"), &TPrintTabs::CancelClicked);
-
     for (QCheckBox* c : {chkHighlight, chkLineNumbers, Header.chkPrint, Footer.chkPrint})
         connect(c, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
-    SetSettings(TPrintSettings());
+    SetSettings(settings::TPrintSettings());
 }
 
 QWidget* TPrintTabs::BuildHeaderFooterTab(QWidget* owner, THeaderFooterControls& c,
@@ -199,12 +167,6 @@ QWidget* TPrintTabs::BuildHeaderFooterTab(QWidget* owner, THeaderFooterControls&
     return tab;
 }
 
-void TPrintTabs::AddTabsTo(QTabWidget* tabs) {
-    tabs->addTab(PrintTab, PrintCaption);
-    tabs->addTab(HeaderTab, HeaderCaption);
-    tabs->addTab(FooterTab, FooterCaption);
-}
-
 void TPrintTabs::UpdateEnabling() {
     chkColors->setEnabled(chkHighlight->isChecked());
     chkLineNumbersInMargin->setEnabled(chkLineNumbers->isChecked());
@@ -222,15 +184,15 @@ void TPrintTabs::PrepareForPrint(const QString& fileName, bool hasSelection) {
     edTitle->selectAll();
     chkSelectedOnly->setChecked(hasSelection);
     chkSelectedOnly->setEnabled(hasSelection);
-    seCopies->setFocus();
 }
 
-TPrintSettings TPrintTabs::Settings() const {
+settings::TPrintSettings TPrintTabs::Settings() const {
+    using namespace settings;
     TPrintSettings s;
-    s.Title = edTitle->text();
+    s.Title = edTitle->text().toStdString();
     s.Copies = seCopies->value();
     s.SelectedOnly = chkSelectedOnly->isChecked();
-    s.Highlight = chkHighlight->isChecked();
+    s.Highlighting = chkHighlight->isChecked();
     s.Colors = chkColors->isChecked();
     s.Wrap = chkWrap->isChecked();
     s.LineNumbers = chkLineNumbers->isChecked();
@@ -242,7 +204,7 @@ TPrintSettings TPrintTabs::Settings() const {
     s.MarginHeader = seMarginHeader->value();
     s.MarginFooter = seMarginFooter->value();
     const auto read = [](const THeaderFooterControls& c) {
-        THeaderFooterSettings h;
+        TPrintHeaderFooter h;
         h.Print = c.chkPrint->isChecked();
         h.Title = c.chkTitle->isChecked();
         h.TitleAlign = TPrintAlign(c.cbxTitleAlign->currentIndex());
@@ -259,11 +221,11 @@ TPrintSettings TPrintTabs::Settings() const {
     return s;
 }
 
-void TPrintTabs::SetSettings(const TPrintSettings& s) {
-    edTitle->setText(s.Title);
+void TPrintTabs::SetSettings(const settings::TPrintSettings& s) {
+    edTitle->setText(QString::fromStdString(s.Title));
     seCopies->setValue(s.Copies);
     chkSelectedOnly->setChecked(s.SelectedOnly);
-    chkHighlight->setChecked(s.Highlight);
+    chkHighlight->setChecked(s.Highlighting);
     chkColors->setChecked(s.Colors);
     chkWrap->setChecked(s.Wrap);
     chkLineNumbers->setChecked(s.LineNumbers);
@@ -274,7 +236,7 @@ void TPrintTabs::SetSettings(const TPrintSettings& s) {
     seMarginBottom->setValue(s.MarginBottom);
     seMarginHeader->setValue(s.MarginHeader);
     seMarginFooter->setValue(s.MarginFooter);
-    const auto write = [](THeaderFooterControls& c, const THeaderFooterSettings& h) {
+    const auto write = [](THeaderFooterControls& c, const settings::TPrintHeaderFooter& h) {
         c.chkPrint->setChecked(h.Print);
         c.chkTitle->setChecked(h.Title);
         c.cbxTitleAlign->setCurrentIndex(h.TitleAlign);
@@ -290,44 +252,6 @@ void TPrintTabs::SetSettings(const TPrintSettings& s) {
 
 void TPrintTabs::ApplyPrintSettings(TPrintEngine& engine) const {
     engine.ApplySettings(Settings());
-}
-
-// ---- the print page dialog ------------------------------------------------------------------
-
-TfrmPrintPage::TfrmPrintPage(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TfrmPrintPage"));
-    setWindowTitle(QStringLiteral("Vantrix - Print Page"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    PageControl_ = new QTabWidget(this);
-    PageControl_->setObjectName(QStringLiteral("PageControl"));
-    Tabs_ = new TPrintTabs(this);
-    Tabs_->AddTabsTo(PageControl_);
-    connect(Tabs_, &TPrintTabs::PrintNowClicked, this, &QDialog::accept);
-    connect(Tabs_, &TPrintTabs::CancelClicked, this, &QDialog::reject);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 2, 4, 6);
-    column->addWidget(PageControl_);
-    column->addWidget(Tabs_->ButtonBar);
-    setFixedSize(sizeHint().expandedTo(QSize(590, 210)));
-    ApplyNormalCursor(this);
-}
-
-void TfrmPrintPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        PlaySoundEffect(seClick);
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfrmPrintPage::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    Tabs_->seCopies->setFocus();
 }
 
 } // namespace vantrix::shell

@@ -1,24 +1,21 @@
 #pragma once
-// The three print tabs ("Print", "Print  [Header]", "Print  [Footer]") and the four print
-// buttons. They belong to whichever dialog shows the print page: the tabs go into its tab
-// control, the buttons into its button area, and ApplyPrintSettings hands them to the engine.
+// The three print tabs ("Print", "Print  [Header]", "Print  [Footer]") that the editor
+// options show in print mode, and ApplyPrintSettings, which hands them to the print engine.
 
-#include "shell/print_settings.h"
+#include "core/settings/print_settings.h"
 
-#include <QDialog>
 #include <QObject>
+#include <QString>
 
 #include <array>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTabWidget;
+class QWidget;
 
 namespace vantrix::shell {
 
@@ -38,7 +35,7 @@ struct THeaderFooterControls {
 class TPrintTabs : public QObject {
     Q_OBJECT
 public:
-    // The tab pages and the button bar are made as children of `owner`.
+    // The tab pages are made as children of `owner`, the dialog that shows them.
     explicit TPrintTabs(QWidget* owner);
 
     static const QString PrintCaption;  // "Print"
@@ -48,17 +45,13 @@ public:
     QWidget* PrintTab = nullptr;
     QWidget* HeaderTab = nullptr;
     QWidget* FooterTab = nullptr;
-    // The four print buttons, shown only in print mode.
-    QWidget* ButtonBar = nullptr;
-    // Adds the three pages with their captions at the end of `tabs`.
-    void AddTabsTo(QTabWidget* tabs);
 
     // Print mode: the title names the file (fully selected) and "print selected text only"
-    // is checked and enabled exactly when the page has a selection; the focus goes to copies.
+    // is checked and enabled exactly when the page has a selection.
     void PrepareForPrint(const QString& fileName, bool hasSelection);
 
-    TPrintSettings Settings() const;
-    void SetSettings(const TPrintSettings& settings);
+    settings::TPrintSettings Settings() const;
+    void SetSettings(const settings::TPrintSettings& settings);
     // The tabs into the engine: body options, margins, header and footer lines.
     void ApplyPrintSettings(TPrintEngine& engine) const;
 
@@ -81,40 +74,10 @@ public:
     // Header and footer tabs
     THeaderFooterControls Header;
     THeaderFooterControls Footer;
-    // Buttons
-    QPushButton* btnPrinterSetup = nullptr;
-    QPushButton* btnPrintNow = nullptr;
-    QPushButton* btnPrintPreview = nullptr;
-    QPushButton* btnCancel = nullptr;
-
-signals:
-    // Each button plays the CLICK sound before its signal.
-    void PrinterSetupClicked();
-    void PrintNowClicked();
-    void PrintPreviewClicked();
-    void CancelClicked();
 
 private:
     QWidget* BuildHeaderFooterTab(QWidget* owner, THeaderFooterControls& c, const QString& what);
     void UpdateEnabling();
-};
-
-// The print page shown by Print until the editor options can show the tabs themselves:
-// "Vantrix - Print Page" with the three tabs and the four buttons.
-class TfrmPrintPage : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmPrintPage(QWidget* parent = nullptr);
-    TPrintTabs* Tabs() const { return Tabs_; }
-    QTabWidget* PageControl() const { return PageControl_; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    TPrintTabs* Tabs_ = nullptr;
-    QTabWidget* PageControl_ = nullptr;
 };
 
 } // namespace vantrix::shell
