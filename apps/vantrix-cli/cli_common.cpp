@@ -92,7 +92,7 @@ const char* const UsageText =
     "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] FILE\n"
     "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] [--max-steps N] "
     "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] FILE\n"
-    "       vantrix-cli export --html|--rtf [--out FILE] FILE\n";
+    "       vantrix-cli export --html|--rtf [--out FILE] [--settings FILE] FILE\n";
 
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());

@@ -24,6 +24,26 @@ export_html | export_rtf)
         grep -q "{\\\\cf8 '\\\\u233\\\\'e9'}\\\\par" "$work/l1.$ext" || fail "Latin-1 text"
     fi
     ;;
+export_settings)
+    # Section Editor's element keys as the options dialog writes them; the rest is ignored.
+    printf '[Common]\r\nAutoSaveSettings=1\r\n[Editor]\r\nTabWidth=4\r\nCommentForeground=clRed\r\n' >"$work/v.ini"
+    printf 'Reserved wordStyle=6\r\nSpaceBackground=clWhite\r\nNumberForeground=$00123456\r\n' >>"$work/v.ini"
+    printf 'RegisterForeground=bogus\r\nSymbolForeground=clWindowText\r\n' >>"$work/v.ini"
+    printf 'MVI A,12H ; x\n' >"$work/a.asm"
+    expect 0 "" "" -- export --html --settings "$work/v.ini" --out "$work/a.htm" "$work/a.asm"
+    for want in 'body { background-color: #FFFFFF; }' 'tab-size: 4;' \
+        '.comment { color: #FF0000; font-style: italic; }' \
+        '.reserved-word { color: #000000; font-style: italic; text-decoration: underline; }' \
+        '.number { color: #563412; }' '.register { color: #0000FF; }' '.symbol { color: #000000; }'; do
+        grep -qF -- "$want" "$work/a.htm" || fail "missing: $want"
+    done
+    expect 0 "" "" -- export --rtf --settings "$work/v.ini" --out "$work/a.rtf" "$work/a.asm"
+    grep -q '\\red255\\green255\\blue255;' "$work/a.rtf" || fail "RTF background"
+    grep -q '{\\cf[0-9]*\\i\\ul MVI}' "$work/a.rtf" || fail "RTF reserved word style"
+    expect 2 "" "cannot read settings" -- export --html --settings "$work/none.ini" "$work/a.asm"
+    expect 2 "" "cannot read settings" -- export --html --settings "$work" "$work/a.asm"
+    expect 2 "" "--settings needs a file name" -- export --html "$work/a.asm" --settings
+    ;;
 export_usage)
     printf 'NOP\n' >"$work/a.asm"
     expect 2 "" "needs --html or --rtf" -- export "$work/a.asm"
