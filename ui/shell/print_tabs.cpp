@@ -161,7 +161,7 @@ QWidget* TPrintTabs::BuildHeaderFooterTab(QWidget* owner, THeaderFooterControls&
     grid->addWidget(c.cbxTitleAlign, 1, 1);
     grid->addWidget(c.chkPageNumber, 2, 0);
     grid->addWidget(c.cbxPageNumberAlign, 2, 1);
-    grid->addWidget(c.gbxDateTime, 0, 2, 4, 1);
+    grid->addWidget(c.gbxDateTime, 0, 2, 4, 1, Qt::AlignTop);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(3, 1);
     return tab;
