@@ -10,6 +10,10 @@
 #include <QPalette>
 #include <QRegularExpression>
 
+#include <QSet>
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
 namespace vantrix::shell {
@@ -41,37 +45,55 @@ bool TEditor::LoadFromFile(const QString& path, QString* error) {
     TTextFile file;
     if (!ReadTextFile(path, file, error)) return false;
     Encoding = file.Encoding;
-    SetLoadedText(file.Text);
+    HasBom = file.HasBom;
+    Binary = file.HasNul;
+    SetLoadedUtf8(file.Utf8);
     return true;
 }
 
 void TEditor::SetLoadedText(const QString& text) {
-    const auto crlf = text.indexOf(QLatin1String("\r\n"));
-    const auto lf = text.indexOf(QLatin1Char('\n'));
-    const auto cr = text.indexOf(QLatin1Char('\r'));
+    SetLoadedUtf8(text.toUtf8());
+}
+
+void TEditor::SetLoadedUtf8(const QByteArray& utf8) {
+    const auto crlf = utf8.indexOf("\r\n");
+    const auto lf = utf8.indexOf('\n');
+    const auto cr = utf8.indexOf('\r');
     if (crlf >= 0 && crlf == cr && (lf < 0 || crlf + 1 == lf))
         setEolMode(EolWindows);
     else if (cr >= 0 && (lf < 0 || cr < lf))
         setEolMode(EolMac);
     else
         setEolMode(EolUnix);
-    setText(text);
+    // By length, not as a C string: a NUL byte is text like any other.
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_GOTOPOS, 0L);
+    setReadOnly(readOnly);
+}
+
+QByteArray TEditor::Utf8Text() const {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return text ? QByteArray(text, qsizetype(length)) : QByteArray();
 }
 
 QStringList TEditor::Lines() const {
-    QStringList lines = text().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    // A final line ending closes the last line; it does not start an empty one.
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    QStringList lines;
+    for (const std::string& line : Utf8Lines())
+        lines << QString::fromUtf8(line.data(), qsizetype(line.size()));
     return lines;
 }
 
 std::vector<std::string> TEditor::Utf8Lines() const {
-    const QStringList lines = Lines();
-    std::vector<std::string> result;
-    result.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        result.push_back(line.toStdString());
-    return result;
+    const QByteArray text = Utf8Text();
+    std::vector<std::string> lines = vantrix::text::SplitSourceLines(
+        std::string_view(text.constData(), std::size_t(text.size())));
+    // An empty page is one empty line, as the editor shows it.
+    if (lines.empty()) lines.emplace_back();
+    return lines;
 }
 
 int TEditor::CaretLine() const {
@@ -179,27 +201,46 @@ bool TEditor::focusNextPrevChild(bool next) {
     return WantTabs ? false : QsciScintilla::focusNextPrevChild(next);
 }
 
-void TEditor::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        if (AcceptFileDrops)
-            event->acceptProposedAction();
-        else
-            event->ignore();
-        return;
+// Dropped files are taken as a copy: the file manager must never delete the originals.
+bool TEditor::TakeFileDrag(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) return false;
+    if (AcceptFileDrops && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
     }
-    QsciScintilla::dragEnterEvent(event);
+    return true;
+}
+
+void TEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (!TakeFileDrag(event)) QsciScintilla::dragEnterEvent(event);
+}
+
+void TEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (!TakeFileDrag(event)) QsciScintilla::dragMoveEvent(event);
 }
 
 void TEditor::dropEvent(QDropEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        QStringList paths;
-        for (const QUrl& url : event->mimeData()->urls())
-            if (url.isLocalFile()) paths << url.toLocalFile();
-        event->acceptProposedAction();
-        if (AcceptFileDrops && !paths.isEmpty()) emit FilesDropped(paths);
+    if (!TakeFileDrag(event)) {
+        QsciScintilla::dropEvent(event);
         return;
     }
-    QsciScintilla::dropEvent(event);
+    if (!event->isAccepted()) return;
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (!paths.isEmpty()) emit FilesDropped(paths);
+}
+
+void RemoveKeyBindings(TEditor& editor, const QList<QKeySequence>& shortcuts) {
+    QSet<int> keys;
+    for (const QKeySequence& sequence : shortcuts)
+        if (sequence.count() == 1) keys.insert(sequence[0].toCombined());
+    for (QsciCommand* command : editor.standardCommands()->commands()) {
+        if (keys.contains(command->key())) command->setKey(0);
+        if (keys.contains(command->alternateKey())) command->setAlternateKey(0);
+    }
 }
 
 QFont EditorFont(const TEditorSettings& settings) {
@@ -250,12 +291,16 @@ void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor) {
     editor.setIndentationWidth(settings.TabWidth);
     editor.WantTabs = settings.WantTabs;
 
+    // The page's font never depends on the highlighter: without one, every style takes the
+    // default style's font (and colours) again.
     const QFont font = EditorFont(settings);
     editor.setFont(font);
     if (auto* lexer = qobject_cast<TSyn8085Lexer*>(editor.lexer()))
         lexer->SetBaseFont(font);
     else if (QsciLexer* other = editor.lexer())
         other->setFont(font);
+    else
+        editor.SendScintilla(QsciScintillaBase::SCI_STYLECLEARALL);
 
     // Gutter: margin 0 holds the line numbers.
     editor.setMarginType(0, QsciScintilla::NumberMargin);

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 namespace vantrix::shell {
 
 namespace {
@@ -69,6 +71,14 @@ void TfrmVantrix::CreateActions() {
     });
     a.Add("FilePrintCmd", "&Print", Keys("Ctrl+P"), "Print current editor file", {}, edit);
     a.Add("FileExitCmd", "E&xit", Keys("Alt+X"), "Exit from Vantrix", [this] { close(); });
+    // Second keys as most programs have them; the menus show the first.
+    for (const auto& [name, second] : {std::pair{"FileNewCmd", "Ctrl+N"},
+                                       {"FileOpenCmd", "Ctrl+O"},
+                                       {"FileSaveCmd", "Ctrl+S"},
+                                       {"FileCloseCmd", "Ctrl+W"}}) {
+        QAction* action = a[QString::fromLatin1(name)];
+        action->setShortcuts({action->shortcut(), Keys(second)});
+    }
 
     // Edit
     a.Add(
@@ -363,7 +373,6 @@ void TfrmVantrix::CreateToolBar() {
         {nullptr, nullptr, nullptr},
         {"EditFindCmd", "Find", nullptr},
         {"EditReplaceCmd", "Replace", nullptr},
-        {nullptr, nullptr, nullptr},
         {nullptr, nullptr, nullptr},
         {"DebugTraceIntoCmd", "TraceInto", "Trace into any call instruction", "tbtnStepInto"},
         {"DebugStepOverCmd", "StepOver", "Step over any call instruction", "tbtnStepOver"},

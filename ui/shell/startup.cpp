@@ -2,6 +2,7 @@
 
 #include "shell/about.h"
 #include "shell/editor.h"
+#include "shell/hints.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
@@ -31,10 +32,11 @@ QString ResolveCommandLineFile(const QString& argument, const QString& programFo
 
 int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated) {
     QApplication app(argc, argv);
+    // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
-    QApplication::setApplicationDisplayName(TfrmVantrix::ApplicationTitle);
     QApplication::setApplicationVersion(ProductVersion());
     InstallFontSubstitutions();
+    InstallHints();
 
     // Only the first argument counts.
     const QStringList arguments = QApplication::arguments();
@@ -43,6 +45,8 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
         const QString argument = arguments.at(1);
         path = ResolveCommandLineFile(argument, QApplication::applicationDirPath(),
                                       QDir::currentPath());
+        // Absolute, as every other history entry: one file, one entry.
+        if (!path.isEmpty()) path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
         if (path.isEmpty()) {
             ShowMessageBox(QStringLiteral("The file you specified \"") + argument +
                                QStringLiteral("\" couldn't found !"),
@@ -52,7 +56,7 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
             if (client.FindPreviousInstance()) {
                 QApplication::beep();
                 QApplication::beep();
-                if (client.HandOver(QFileInfo(path).absoluteFilePath())) return 0;
+                if (client.HandOver(path)) return 0;
             }
         }
     }
