@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
 #include <utility>
 
 using namespace vantrix::shell;
@@ -697,6 +698,20 @@ private slots:
         QCOMPARE(w.PageCount(), 2); // the file, not the folder
         QCOMPARE(w.ActiveEditor()->FileName, file);
         QCOMPARE(w.History.Items(), QStringList{file});
+    }
+
+    void aHandOverNamingAFifoOpensNothing() {
+        QTemporaryDir dir;
+        TfrmVantrix w;
+        const QString fifo = dir.filePath("pipe.asm");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        w.ReceiveHandOver(fifo); // would wait for a writer if it were opened
+        QCOMPARE(w.PageCount(), 0);
+        QVERIFY(w.History.Items().isEmpty());
+        TTextFile file;
+        QString reason;
+        QVERIFY(!ReadTextFile(fifo, file, &reason));
+        QVERIFY(!reason.isEmpty());
     }
 
     void windowKeysBelongToTheWindowCommands() {

@@ -52,8 +52,9 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
                                QStringLiteral("\" couldn't found !"),
                            TMessageKind::mkError, true);
         } else {
+            // Every copy of this user on this display is asked in turn until one takes it.
             TSingleInstanceClient client;
-            if (client.FindPreviousInstance()) {
+            while (client.FindPreviousInstance()) {
                 QApplication::beep();
                 QApplication::beep();
                 if (client.HandOver(path)) return 0;
