@@ -139,6 +139,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
         button->setObjectName(QStringLiteral("tbtnStop"));
         button->setDefaultAction(stop);
         button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         // The window is 630 pixels wide and the tool bar full: a narrow button, and one of the
         // two separators before Trace Into gives way, so Exit stays on the bar.

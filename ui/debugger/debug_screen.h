@@ -64,12 +64,14 @@ private:
     void UpdateScreenRect(const QRect& rect);
     bool Busy() const { return Debugger_.Machine.DebuggerBusy != 0; }
     QColor Color(uint8_t index) const;
+    void MakeCanvas(qreal ratio);
     void PaintFrames();
     void PaintCodePane();
     void PaintRegisterPane();
     void PaintFlagPane();
     void PaintStackPane();
     void PaintMemoryPane();
+    void PaintMemoryFrame();
     void PaintGrid();
     void PaintRows(const QRect& pane, const TPaneRow* rows, int count);
     void TextOut(class QPainter& painter, int x, int y, const QString& text,

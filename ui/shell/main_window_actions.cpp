@@ -397,6 +397,7 @@ void TfrmVantrix::CreateToolBar() {
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setToolTipDuration(10000);
+        button->setFocusPolicy(Qt::NoFocus); // the keyboard stays with the page or the screen
         const QString name = QString::fromLatin1(b.Action);
         button->setObjectName(b.Name ? QString::fromLatin1(b.Name) : QStringLiteral("tbtn") + name);
         if (b.Hint) {
