@@ -3,6 +3,7 @@
 
 #include "shell/file_history.h"
 #include "shell/file_io.h"
+#include "shell/highlighter.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell_test_support.h"
@@ -790,6 +791,37 @@ private slots:
         emit w.PageControl()->tabCloseRequested(0);
         QCOMPARE(w.PageCount(), 1);
         QCOMPARE(w.ActiveEditor()->FileName, QStringLiteral("Untitled 3"));
+    }
+
+    // A line of megabytes shows the part around the caret; the rest is kept, only hidden.
+    void aVeryLongLineShowsThePartAroundTheCaret() {
+        QTemporaryDir dir;
+        TfrmVantrix w;
+        w.show();
+        const QByteArray longLine = QByteArray("MVI A,1 ; ").repeated(30000); // 300,000 bytes
+        const QByteArray original = "NOP\n" + longLine + "\nHLT\n";
+        TEditor* editor = w.OpenEditorPage(WriteFile(dir, "long.asm", original), false);
+        editor->recolor();
+        const auto style = [editor](long at) {
+            return int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at));
+        };
+        const long lineStart = 4, lineEnd = 4 + long(longLine.size());
+        const int hidden = TSyn8085Lexer::HiddenStyle;
+        QVERIFY(style(lineStart) != hidden);
+        QCOMPARE(style(lineStart + 200000), hidden);
+        QVERIFY(style(lineEnd) != hidden); // the line ending shows
+        QVERIFY(style(0) != hidden);       // short lines are whole
+
+        editor->setFocus();
+        editor->setCursorPosition(1, 0);
+        QTest::keyClick(editor, Qt::Key_End);
+        QApplication::processEvents(); // the page repaints around the caret
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), lineEnd);
+        QVERIFY(style(lineEnd - 10) != hidden);
+        QCOMPARE(style(lineStart + 1000), hidden);
+        QTest::keyClicks(editor, QStringLiteral("X"));
+        QCOMPARE(editor->Utf8Text(), "NOP\n" + longLine + "X\nHLT\n");
+        editor->setModified(false);
     }
 
     void longHistoryPathsAreShortenedInTheMiddle() {

@@ -32,7 +32,11 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
     setIndicatorDrawUnder(false, TextIndicator_);
     setUtf8(true);
     setAcceptDrops(true);
+    // Widths of many short pieces of text are kept: a very long line is measured mostly from
+    // them after each key.
+    SendScintilla(SCI_SETPOSITIONCACHE, 16384L);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        ShowAroundCaret();
         RefreshLineColours();
         UpdateCaretShape();
         emit StatusChange(this);
@@ -70,7 +74,9 @@ void TEditor::SetLoadedUtf8(const QByteArray& utf8) {
     setReadOnly(false);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
-    SendScintilla(SCI_GOTOPOS, 0L);
+    // The caret to the start without scrolling to it: measuring a very long line before it
+    // is coloured (and mostly hidden) would take seconds.
+    SendScintilla(SCI_SETEMPTYSELECTION, 0L);
     setReadOnly(readOnly);
 }
 
@@ -97,9 +103,8 @@ std::vector<std::string> TEditor::Utf8Lines() const {
 }
 
 int TEditor::CaretLine() const {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    return line;
+    // By position, not by counting the characters before the caret (slow on a long line).
+    return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
 }
 
 int TEditor::CaretColumn() const {
@@ -157,6 +162,16 @@ void TEditor::RefreshLineColours() {
         PaintLine(caret, caret == ErrorLine_, true);
     }
     if (ErrorLine_ >= 0 && ErrorLine_ != caret) SetErrorLine(-1);
+}
+
+void TEditor::ShowAroundCaret() {
+    auto* colouring = qobject_cast<TSyn8085Lexer*>(lexer());
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (!colouring || !colouring->NeedsRecolour(caret)) return;
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    colouring->styleText(int(start), int(start + SendScintilla(SCI_LINELENGTH, line)));
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void TEditor::UpdateCaretShape() {

@@ -51,6 +51,8 @@ public:
     // Re-evaluates both special colours against the caret (after each caret move).
     void RefreshLineColours();
     void UpdateCaretShape();
+    // On a very long line only the part around the caret is shown (see TSyn8085Lexer).
+    void ShowAroundCaret();
 
     TCaretType CaretInsertType = ctVerticalLine;
     TCaretType CaretOverwriteType = ctBlock;
