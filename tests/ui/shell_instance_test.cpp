@@ -220,11 +220,11 @@ private slots:
             return QTest::qWaitFor([&] { return folder.entryList(QDir::System).size() == copies; },
                                    10000);
         };
-        const auto opened = [](QProcess& copy, QByteArray& log) {
+        const auto opened = [&file](QProcess& copy, QByteArray& log) {
             return QTest::qWaitFor(
                 [&] {
                     log += copy.readAll();
-                    return log.contains("page opened:") && log.contains("hand.asm");
+                    return log.contains("page opened:") && log.contains(file.toUtf8());
                 },
                 5000);
         };
@@ -234,8 +234,9 @@ private slots:
         QVERIFY(start(second, {}));
         QVERIFY(listening(2));
 
-        QProcess newcomer;
-        QVERIFY(start(newcomer, {file}));
+        QProcess newcomer; // with a relative name: the copy gets the absolute path
+        newcomer.setWorkingDirectory(dir.path());
+        QVERIFY(start(newcomer, {QStringLiteral("hand.asm")}));
         QVERIFY(newcomer.waitForFinished(15000)); // it never opens a window of its own
         QCOMPARE(newcomer.exitCode(), 0);
         QByteArray firstLog, secondLog;

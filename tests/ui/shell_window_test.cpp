@@ -4,6 +4,7 @@
 #include "shell/file_history.h"
 #include "shell/file_io.h"
 #include "shell/highlighter.h"
+#include "shell/hints.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell_test_support.h"
@@ -835,6 +836,20 @@ private slots:
         QVERIFY(item->text().endsWith(QStringLiteral("blink.asm")));
         QCOMPARE(item->data().toString(), path);
         QCOMPARE(w.HistoryDropDown()->actions().first()->data().toString(), path);
+    }
+
+    void hintsWrapBetweenWordsWithinTheirWidth() {
+        QFont bold;
+        bold.setBold(true);
+        const QString hint =
+            QStringLiteral("Generate list and object files automatically in every compilation");
+        const QStringList lines = WrapHint(hint, bold, 200).split(QLatin1Char('\n'));
+        QVERIFY(lines.size() > 1);
+        for (const QString& line : lines)
+            QVERIFY2(QFontMetrics(bold).horizontalAdvance(line) <= 200, qPrintable(line));
+        QCOMPARE(lines.join(QLatin1Char(' ')), hint);
+        QCOMPARE(WrapHint(QStringLiteral("Create a new file"), bold),
+                 QStringLiteral("Create a new file"));
     }
 
     void soundsAreHarmless() {
