@@ -26,7 +26,7 @@ QByteArray Ask(const QString& name, const QByteArray& request) {
     if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::ConnectedState; }, 2000))
         return "no connection";
     socket.write(request);
-    QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 3000);
+    (void)QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 3000);
     return socket.readAll();
 }
 } // namespace
