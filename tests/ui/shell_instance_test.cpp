@@ -210,10 +210,12 @@ private slots:
         env.insert("DISPLAY", ":42");
         env.insert("QT_LOGGING_RULES", "vantrix.shell.info=true");
         const QDir folder(sockets.filePath("vantrix"));
+        // Each copy reads and writes a settings file of the test's own.
+        const QStringList settings{QStringLiteral("--settings"), dir.filePath("Vantrix.ini")};
         const auto start = [&](QProcess& copy, const QStringList& arguments) {
             copy.setProcessEnvironment(env);
             copy.setProcessChannelMode(QProcess::MergedChannels);
-            copy.start(VANTRIX_EXE, arguments);
+            copy.start(VANTRIX_EXE, settings + arguments);
             return copy.waitForStarted();
         };
         const auto listening = [&](int copies) {

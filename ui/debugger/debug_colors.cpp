@@ -1,14 +1,13 @@
 #include "debug_colors.h"
 
+#include "common/font_style.h"
+
 #include <QFontDatabase>
 #include <QPalette>
 
 namespace vantrix::debugui {
 
 namespace {
-
-constexpr TColorValue SystemColorBase = 0xFF000000u;
-constexpr TColorValue clNone = 0x1FFFFFFFu;
 
 void EnsureCourierNew() {
     static bool done = false;
@@ -54,9 +53,9 @@ QColor SystemColor(unsigned index) {
 }
 
 QColor ToQColor(TColorValue value) {
-    if ((value & 0xFF000000u) == SystemColorBase) return SystemColor(value & 0xFFu);
+    if ((value & 0xFF000000u) == colors::SystemColorBase) return SystemColor(value & 0xFFu);
     // "no colour" paints nothing visible on the pane's own face.
-    if (value == clNone) return SystemColor(scButtonFace);
+    if (value == colors::clNone) return SystemColor(scButtonFace);
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
@@ -101,10 +100,7 @@ QFont DebuggerFont(const std::string& name, int size, int style) {
     EnsureCourierNew();
     QFont font(QString::fromStdString(name));
     font.setPixelSize((size * 96 + 36) / 72);
-    font.setBold(style & fsBold);
-    font.setItalic(style & fsItalic);
-    font.setUnderline(style & fsUnderline);
-    font.setStrikeOut(style & fsStrikeOut);
+    ui::ApplyFontStyle(font, style);
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The debug screen's colours and font as Qt draws them.
 
+#include "common/colors.h"
 #include "debugger/debugger_options.h"
 
 #include <QColor>
@@ -29,7 +30,8 @@ enum TSystemColor : unsigned {
 // screen and the ports window draw is explicit, never half from the desktop's theme.
 QColor SystemColor(unsigned index);
 
-// A colour value of the settings: 00BBGGRRh, or FF000000h plus a system-colour index.
+// A colour value of the settings as the debug screen paints it: a fixed colour as it is, a
+// system colour (FF000000h plus its index) as SystemColor gives it.
 QColor ToQColor(TColorValue value);
 
 // A palette made of those system colours, for the ports window and the memory grid.

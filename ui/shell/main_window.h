@@ -15,11 +15,14 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -53,6 +56,7 @@ public:
     void EditorStatusChange(TEditor* editor);
 
     vantrix::TMachineState Machine;
+    // Common's switches, the Open dialog's folder, the applied editor settings, the file.
     TShellSettings Settings;
     TFileHistory History;
     TActionRegistry& Actions() { return *Actions_; }
@@ -99,9 +103,25 @@ public:
     TSyn8085AsmSyn* Highlighter() const { return Highlighter_; }
     void PageStep(int delta);
     void EditorReadOnly1Click();
-    // The current-line highlight handed over by the editor options.
-    void SetCurrentLineHighlight(bool enabled, const QColor& text, const QColor& back,
-                                 bool keepSyntax);
+    // The editor options' Ok and Apply: the settings become every page's and the shared
+    // highlighter takes the element colours; EditorSettingsApplied follows.
+    void ApplyEditorSettings(const TEditorSettings& settings);
+
+    // ---- settings file
+    // What runs when the settings are saved on exit (in the order added); a saver that
+    // fails keeps the window open.
+    void AddSettingsSaver(std::function<bool()> saver);
+    // All savers; false when one failed.
+    bool SaveSettings();
+
+    // ---- seams for the parts that plug in
+    // A tool-bar button for the action, right after the button of the named action (at the
+    // end when there is none). Where the bar would then overflow the window, one of two
+    // neighbouring separators gives way.
+    QToolButton* InsertToolButton(QAction* action, const QString& afterAction,
+                                  const QString& objectName);
+    // The printer of Printer Setup and of printing: chosen once, kept for the run.
+    QPrinter& Printer();
 
     // ---- debug mode: where the debug screen plugs in ----
     void SetDebugScreen(QWidget* screen);
@@ -128,6 +148,9 @@ public:
     QMenu* HistoryDropDown() const { return HistoryDropDown_; }
     QMenu* EditorPopup() const { return EditorPopup_; }
     QTabWidget* PageControl() const { return PageControl_; }
+
+signals:
+    void EditorSettingsApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -168,10 +191,8 @@ private:
     QMenu* RescuePopupMenu_ = nullptr;
     TSyn8085AsmSyn* Highlighter_ = nullptr;
     bool CloseAllFlag_ = false;
-    bool LineHighlight_ = false;
-    bool LineHighlightKeepsSyntax_ = false;
-    QColor LineHighlightText_ = QColor(255, 255, 255);
-    QColor LineHighlightBack_ = QColor(0, 0, 128);
+    std::vector<std::function<bool()>> SettingsSavers_;
+    std::unique_ptr<QPrinter> Printer_;
     vantrix::TAssemblerState Assembler_;
 };
 
