@@ -601,11 +601,13 @@ private slots:
             QCOMPARE(ReadBytes(path), source);
             QVERIFY(!editor->isModified());
             QVERIFY(!w.CompileOK());
-            QCOMPARE(prompts.Shown.size(), 1);
-            QCOMPARE(prompts.Shown[0].Kind, vantrix::TMessageKind::mkError);
-            QVERIFY(prompts.Shown[0].Text.contains(path));
-            QVERIFY(
-                w.lstbxErrMsg->item(0)->text().contains(QStringLiteral("compiled successfully")));
+            // The message window says why, as vantrix-cli does; nothing else is written.
+            QVERIFY(prompts.Shown.isEmpty());
+            QCOMPARE(w.lstbxErrMsg->count(), 2);
+            QVERIFY(w.lstbxErrMsg->item(0)->text().contains(QStringLiteral("with  1  error(s)")));
+            QVERIFY(w.lstbxErrMsg->item(1)->text().contains(path));
+            QVERIFY(!w.lstbxErrMsg->isHidden());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), name[5] == 'l' ? 1 : 2);
         }
         // On request the generated page would save over the source: no page is made.
         const int pages = w.PageCount();

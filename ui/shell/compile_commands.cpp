@@ -1,7 +1,7 @@
 // Compile with its message window, and the list and object file commands.
 
-#include "assembler/compile.h"
-#include "assembler/list_file.h"
+#include "core/assembler/compile.h"
+#include "core/assembler/list_file.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 
@@ -22,24 +22,22 @@ bool TfrmVantrix::CompileOK() const {
 }
 
 namespace {
-// Whether two paths name one file (the second may not exist yet).
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo first(a), second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
-}
-
 QString OutputPath(const QString& source, const char* extension, const QString& caption) {
     return QString::fromStdString(
         vantrix::OutputFileName(source.toStdString(), extension, caption.toStdString()));
 }
 
-// A source named like its own list or object file ("demo.lst") is never overwritten by it.
-QString SourceClashText(const QString& output) {
-    return QStringLiteral("\"%1\" is the source file itself: it is not overwritten.\r\n\n"
-                          "Give the source another extension (such as .asm) to build this file.")
-        .arg(output);
+// A source named like its own list or object file ("demo.lst") is never overwritten by it:
+// the output that would be the source, or empty.
+QString SourceClash(const QString& source, const QString& caption, const char*& extension) {
+    for (const char* candidate : {".lst", ".obj"}) {
+        const QString path = OutputPath(source, candidate, caption);
+        if (vantrix::OutputIsSource(source.toStdString(), path.toStdString())) {
+            extension = candidate;
+            return path;
+        }
+    }
+    return {};
 }
 } // namespace
 
@@ -61,8 +59,23 @@ void TfrmVantrix::Compile1Click() {
         result = vantrix::Compile(Assembler(), Machine, editor->Utf8Lines(),
                                   editor->FileName.toStdString(), options,
                                   [](const vantrix::TMessage& m) { ShowMessageBox(m); });
-        if (result.CompileOK && !QuietCompile && Settings.AutoGenerateFiles)
-            WriteGeneratedFiles(editor->FileName, caption, failure);
+        if (result.CompileOK && !QuietCompile && Settings.AutoGenerateFiles) {
+            const char* extension = nullptr;
+            const QString clash = SourceClash(editor->FileName, caption, extension);
+            if (!clash.isEmpty()) {
+                // Refused as vantrix-cli refuses it: a failure summary and the reason.
+                const std::string reason =
+                    vantrix::OutputIsSourceText(extension, clash.toStdString());
+                result.CompileOK = false;
+                result.Messages = {vantrix::FailureSummary(result.LastCompiledFile, 1), reason};
+                result.ShowMessageWindow = true;
+                result.SelectSummary = true;
+                result.Beep = false;
+                result.SuccessBoxText.clear();
+            } else {
+                WriteGeneratedFiles(editor->FileName, caption, failure);
+            }
+        }
     }
     if (!failure.isEmpty()) {
         // The summary still tells how the compilation went; the box tells what was not written.
@@ -79,10 +92,6 @@ bool TfrmVantrix::WriteGeneratedFiles(const QString& source, const QString& capt
                                       QString& failure) {
     for (const bool listFile : {true, false}) {
         const QString path = OutputPath(source, listFile ? ".lst" : ".obj", caption);
-        if (SameFile(path, source)) {
-            failure = SourceClashText(path);
-            return false;
-        }
         const std::string text = listFile ? vantrix::BuildListFileText(Assembler(), Machine)
                                           : vantrix::BuildObjectFileText(Assembler(), Machine);
         QString reason;
@@ -173,10 +182,13 @@ void TfrmVantrix::GenerateOnRequest(bool listFile) {
 
     TBusyCursor busy;
     const QString caption = PageCaption(PageControl_->indexOf(source));
-    const QString path = OutputPath(source->FileName, listFile ? ".lst" : ".obj", caption);
-    if (SameFile(path, source->FileName)) {
+    const char* extension = listFile ? ".lst" : ".obj";
+    const QString path = OutputPath(source->FileName, extension, caption);
+    if (vantrix::OutputIsSource(source->FileName.toStdString(), path.toStdString())) {
         // Saving such a page would replace the source.
-        ShowMessageBox(SourceClashText(path), TMessageKind::mkError, true);
+        ShowMessageBox(
+            QString::fromStdString(vantrix::OutputIsSourceText(extension, path.toStdString())),
+            TMessageKind::mkError, true);
         return;
     }
     const std::string text = listFile ? vantrix::BuildListFileText(Assembler(), Machine)

@@ -6,6 +6,9 @@
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
+#include "shell/zoom.h"
+
+#include "program_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,10 +34,13 @@ QString ResolveCommandLineFile(const QString& argument, const QString& programFo
 }
 
 int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated) {
+    ApplyZoomBeforeStart(ZoomBeforeStart(argc, argv));
     QApplication app(argc, argv);
+    RestoreScaleFactor();
     // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
     QApplication::setApplicationVersion(ProductVersion());
+    QApplication::setWindowIcon(appicons::ProgramIcon(QStringLiteral("vantrix")));
     InstallFontSubstitutions();
     InstallHints();
 
