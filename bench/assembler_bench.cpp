@@ -1,5 +1,5 @@
 // Assembling a generated 20,000-line program with 2,000 labels and forward references.
-#include "assembler/compile.h"
+#include "core/assembler/compile.h"
 
 #include <benchmark/benchmark.h>
 

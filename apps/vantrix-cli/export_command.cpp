@@ -8,8 +8,6 @@
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 using namespace vantrix;
 using namespace vantrix::cli;
@@ -74,28 +72,28 @@ int ExportCommand(int argc, char** argv) {
         });
     if (usage != 0) return usage;
     if (format == none) return UsageError("export needs --html or --rtf");
-    const auto lines = ReadSourceLines(file);
-    if (!lines) return Fail("cannot read '" + file + "'");
+    std::vector<std::string> lines;
+    if (const auto reason = ReadSourceLines(file, lines))
+        return Fail("cannot read '" + Shown(file) + "': " + *reason);
 
     TExportOptions options;
     options.Title = file;
     if (!settingsPath.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(settingsPath, ec) ||
-            !std::ifstream(settingsPath, std::ios::binary))
-            return Fail("cannot read settings '" + settingsPath + "'");
+        std::string bytes;
+        if (const auto reason = ReadSourceBytes(settingsPath, bytes))
+            return Fail("cannot read settings '" + Shown(settingsPath) + "': " + *reason);
         settings::TEditorSettings editor;
-        settings::Load(settings::TIniFile(settingsPath).Read(), editor);
+        settings::Load(settings::TIniDocument::Parse(bytes), editor);
         ApplyEditorSection(editor, options);
     }
     const std::string text =
-        format == html ? ExportHtml(*lines, options) : ExportRtf(*lines, options);
+        format == html ? ExportHtml(lines, options) : ExportRtf(lines, options);
     if (out.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the output");
+        return FinishOutput(0);
     }
     std::string reason;
     if (!WriteFileAtomically(out, text, reason))
-        return Fail("cannot write '" + out + "': " + reason);
+        return Fail("cannot write '" + Shown(out) + "': " + reason);
     return 0;
 }

@@ -47,7 +47,8 @@ struct TDebuggerOptions {
     int MaxUndo; // 0 to 999 steps
     std::string FontName;
     int FontSize;
-    int FontStyle; // TFontStyle bits
+    int FontStyle;   // TFontStyle bits
+    bool ShowLabels; // "Show labels in the code pane"
 
     TDebuggerOptions();
     static const settings::TSectionTable<TDebuggerOptions>& Table();

@@ -2,6 +2,7 @@
 
 #include "app/debug_attach.h"
 #include "app/options_attach.h"
+#include "app/source_attach.h"
 #include "shell/find_replace.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
@@ -19,6 +20,7 @@ void LoadToolsSettings(tools::TToolsSettings& values, const ui::TSettingsFile& f
 int RunVantrix(int argc, char** argv) {
     return shell::RunVantrix(argc, argv, [](shell::TfrmVantrix& window) {
         debugui::AttachDebugger(window);
+        AttachSourceWindow(window);
         shell::AttachFindReplace(window);
         AttachOptionsDialogs(window);
         shell::AttachPrinting(window);

@@ -178,6 +178,7 @@ void TDebugController::HandleReply(TReply reply) {
         reply = Debugger_.Answer(request, text->toStdString());
     }
     UpdateActions();
+    emit StateShown();
 }
 
 // ---- the run pump ------------------------------------------------------------------------
@@ -248,6 +249,7 @@ void TDebugController::EnterOrReload(bool reload) {
         SetStatus(QString());
         if (reply.Message) ShowMessage(*reply.Message);
         UpdateActions();
+        emit StateShown();
         return;
     }
     if (Host.ShowDebugScreen) Host.ShowDebugScreen(true);
@@ -256,6 +258,7 @@ void TDebugController::EnterOrReload(bool reload) {
         Screen_->setFocus();
     }
     if (Ports_) Ports_->RefreshPortsWindow();
+    emit ProgramLoaded();
     HandleReply(reply);
 }
 
@@ -267,6 +270,7 @@ void TDebugController::DebugTerminateCmdExecute() {
     if (Host.ShowDebugScreen) Host.ShowDebugScreen(false);
     if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
     UpdateActions();
+    emit StateShown();
 }
 
 void TDebugController::TerminateForClose() {
@@ -277,12 +281,14 @@ void TDebugController::DebugBreakpointCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpoint();
     if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
 }
 
 void TDebugController::DebugBreakpointStateCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpointState();
     if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
 }
 
 void TDebugController::DebugTraceIntoCmdExecute() {
@@ -332,6 +338,7 @@ void TDebugController::DebugUndoCmdExecute() {
     // During a run the panes stay as they are; the run goes on from the restored state.
     if (Screen_) Screen_->DrawPanes();
     UpdateActions();
+    emit StateShown();
 }
 
 void TDebugController::DebugStopCmdExecute() {
@@ -363,10 +370,19 @@ void TDebugController::MenuItemPCClick() {
 // ---- keys --------------------------------------------------------------------------------
 
 bool TDebugController::IsScreenKeyTarget(QObject* watched) const {
+    // Every key of the window goes to the debug screen first, whichever child has the
+    // keyboard (the screen, its grid, a tool button).
     if (!Screen_ || !Screen_->isVisible() || !Debugger_.Machine.DebugModeActive) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && Window_ && (widget == Screen_ || widget->window() == Window_);
+}
+
+bool TDebugController::InProgramWindow(QObject* watched) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
-    return widget == Screen_ || Screen_->isAncestorOf(widget) || widget == Window_;
+    QWidget* window = widget->window();
+    return (Window_ && window == Window_) || (Ports_ && window == Ports_) ||
+           (Screen_ && window == Screen_->window());
 }
 
 bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {
@@ -406,8 +422,10 @@ bool TDebugController::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // A break key stops a run from any window of the program (the ports window too).
-    if (type == QEvent::KeyPress && Debugger_.Running() && IsBreakKey(*key, false)) {
+    // A break key stops a run from any window of the program; so does Esc in the main
+    // window and the ports window (which then stays open).
+    if (type == QEvent::KeyPress && Debugger_.Running() &&
+        IsBreakKey(*key, InProgramWindow(watched))) {
         TakeBreakKey(*key);
         return true;
     }

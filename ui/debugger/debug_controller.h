@@ -5,7 +5,7 @@
 // what the debugger's replies ask for. The main window reaches it through TDebugHost.
 
 #include "debug_screen.h"
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 #include "ports_window.h"
 
 #include <QObject>
@@ -93,6 +93,13 @@ public:
     // One key of the debug screen as the main window previews it; true when it was taken.
     bool PreviewKey(QKeyEvent* event, bool press);
 
+signals:
+    // Debug mode was entered or reloaded with a new compilation.
+    void ProgramLoaded();
+    // The debugger's state was shown anew: after a step, the end of a run, Undo, a
+    // breakpoint change, an edit, and when debug mode ends.
+    void StateShown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -107,6 +114,7 @@ private:
     void UpdateActions();
     void SetCanvasBusy(bool busy);
     bool IsScreenKeyTarget(QObject* watched) const;
+    bool InProgramWindow(QObject* watched) const;
     void TakeBreakKey(const QKeyEvent& event);
 
     TDebugger Debugger_;

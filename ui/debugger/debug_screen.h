@@ -4,7 +4,7 @@
 // shows; the memory pane's bytes sit in the string grid DataGrid on top of it. Clicks and
 // mouse-over hints go to the debugger, which decides; keys arrive through the controller.
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 #include <QImage>
 #include <QWidget>
@@ -64,12 +64,15 @@ private:
     void UpdateScreenRect(const QRect& rect);
     bool Busy() const { return Debugger_.Machine.DebuggerBusy != 0; }
     QColor Color(uint8_t index) const;
+    void MakeCanvas(qreal ratio);
     void PaintFrames();
     void PaintCodePane();
+    int ArrowX(const TCodeRow& row) const;
     void PaintRegisterPane();
     void PaintFlagPane();
     void PaintStackPane();
     void PaintMemoryPane();
+    void PaintMemoryFrame();
     void PaintGrid();
     void PaintRows(const QRect& pane, const TPaneRow* rows, int count);
     void TextOut(class QPainter& painter, int x, int y, const QString& text,
@@ -82,6 +85,7 @@ private:
     QFont Font_;
     int Ascent_ = 0;
     int TextHeight_ = 0;
+    int CharWidth_ = 8;
     QTableWidget* DataGrid_ = nullptr;
 };
 

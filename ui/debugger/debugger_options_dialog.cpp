@@ -125,7 +125,13 @@ QWidget* TfrmDebuggerOptions::CreateDebuggerPage() {
     });
     grid->addWidget(MaxUndo_, 3, 1);
     grid->addWidget(Caption(initials, "steps"), 3, 2);
-    grid->setRowStretch(4, 1);
+    ShowLabels_ = new QCheckBox(QStringLiteral("Show labels in the code pane"), initials);
+    ShowLabels_->setObjectName(QStringLiteral("fcbxShowLabels"));
+    ShowLabels_->setToolTip(QStringLiteral("Labels beside their lines, names for the addresses "
+                                           "of jumps, calls and loads"));
+    connect(ShowLabels_, &QCheckBox::clicked, this, [this](bool on) { Working_.ShowLabels = on; });
+    grid->addWidget(ShowLabels_, 4, 0, 1, 3);
+    grid->setRowStretch(5, 1);
     row->addWidget(initials);
 
     auto* ports = new QGroupBox(QStringLiteral(" Port Assignments "), page);
@@ -277,6 +283,7 @@ void TfrmDebuggerOptions::RefreshOptionControls() {
     IsAIn_->setChecked(Working_.Ports.AIsInput != 0);
     IsBIn_->setChecked(Working_.Ports.BIsInput != 0);
     IsCIn_->setChecked(Working_.Ports.CIsInput != 0);
+    ShowLabels_->setChecked(Working_.ShowLabels);
     hex(CodeEntry_, Working_.CodeEntry);
     hex(DataEntry_, Working_.DataEntry);
     hex(StackEntry_, Working_.StackEntry);

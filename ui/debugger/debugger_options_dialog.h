@@ -85,6 +85,7 @@ private:
     QCheckBox* IsAIn_ = nullptr;
     QCheckBox* IsBIn_ = nullptr;
     QCheckBox* IsCIn_ = nullptr;
+    QCheckBox* ShowLabels_ = nullptr;
     QListWidget* Elements_ = nullptr;
     ui::TColorComboBox* ElementColor_ = nullptr;
     std::array<QLabel*, 7> SampleLines_{};
