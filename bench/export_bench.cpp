@@ -1,5 +1,5 @@
 // HTML and RTF copies of a 10,000-line source with every element coloured.
-#include "export/source_export.h"
+#include "core/export/source_export.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // vantrix-cli export: a source file as coloured HTML or RTF, as Export does in the window.
 #include "cli_common.h"
 
+#include "core/export/atomic_file.h"
+#include "core/export/source_export.h"
 #include "core/settings/editor_settings.h"
 #include "core/settings/font_style.h"
-#include "export/atomic_file.h"
-#include "export/source_export.h"
 
 #include <array>
 #include <cstdio>

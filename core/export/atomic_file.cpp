@@ -1,4 +1,4 @@
-#include "export/atomic_file.h"
+#include "core/export/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "export/source_export.h"
+#include "core/export/source_export.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // RTF and HTML copies of 8085 source with the highlighter's colours and font styles.
 // Lines are UTF-8 without line ends; the writers colour them with the core tokenizer.
 
-#include "assembler/tokenizer.h"
+#include "core/assembler/tokenizer.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Printing, print preview and export: header and footer lines, the print tabs, a page printed
 // to PDF and read back, the preview's navigation and zoom rules, and both exports.
 
-#include "export/source_export.h"
+#include "core/export/source_export.h"
 #include "shell/editor_options.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
@@ -261,11 +261,11 @@ private slots:
 
         // Cancel prints nothing and gives the editor options back as they were.
         QFile::remove(pdf);
-        auto* pages = program.Options->findChild<QTabWidget*>();
-        QVERIFY(pages);
+        auto* editorTabs = program.Options->findChild<QTabWidget*>();
+        QVERIFY(editorTabs);
         program.Options->SetPrintMode(false);
-        pages->setCurrentIndex(1);
-        const QString editorTab = pages->tabText(1);
+        editorTabs->setCurrentIndex(1);
+        const QString editorTab = editorTabs->tabText(1);
         const auto before = program.Options->Working();
         WhenPrintPageShows(*commands, [](TPrintTabs& tabs, TPrintCommands& c) {
             tabs.seCopies->setValue(7);
@@ -275,10 +275,10 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(program.Options->Working() == before);
         QCOMPARE(program.Options->windowTitle(), QStringLiteral("Vantrix - Editor Options"));
-        QCOMPARE(pages->currentIndex(), 1);
-        QCOMPARE(pages->tabText(pages->currentIndex()), editorTab);
-        QVERIFY(pages->isTabVisible(0) &&
-                !pages->isTabVisible(pages->indexOf(commands->Tabs()->PrintTab)));
+        QCOMPARE(editorTabs->currentIndex(), 1);
+        QCOMPARE(editorTabs->tabText(editorTabs->currentIndex()), editorTab);
+        QVERIFY(editorTabs->isTabVisible(0) &&
+                !editorTabs->isTabVisible(editorTabs->indexOf(commands->Tabs()->PrintTab)));
     }
 
     void printWithoutAPrinterIsReported() {

@@ -652,9 +652,9 @@ private slots:
                 return TScriptedPrompts::Question(text, buttons);
             }
             QString SaveFileName(const QString& title, const QString& proposed,
-                                 const QString& filter) override {
+                                 const QString& filter, int type) override {
                 if (Meanwhile) std::exchange(Meanwhile, nullptr)();
-                return TScriptedPrompts::SaveFileName(title, proposed, filter);
+                return TScriptedPrompts::SaveFileName(title, proposed, filter, type);
             }
         } prompts;
         TfrmVantrix w;

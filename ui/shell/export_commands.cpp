@@ -1,7 +1,7 @@
 // Export as RTF and Export as HTML: the active page (or its selection) with the syntax
 // colours, through the core's writers, into a file chosen in the Save dialog.
 
-#include "export/source_export.h"
+#include "core/export/source_export.h"
 #include "shell/file_io.h"
 #include "shell/highlighter.h"
 #include "shell/main_window.h"

@@ -1,6 +1,6 @@
 #include "shell/print_engine.h"
 
-#include "assembler/tokenizer.h"
+#include "core/assembler/tokenizer.h"
 #include "shell/editor.h"
 
 #include <QFontMetricsF>
