@@ -143,7 +143,8 @@ const char* const UsageText =
     "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] [--max-steps N] "
     "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats]\n"
     "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N] [--] "
-    "FILE\n";
+    "FILE\n"
+    "       vantrix-cli --version\n";
 
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());

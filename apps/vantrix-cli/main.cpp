@@ -1,5 +1,6 @@
 // vantrix-cli: the headless front end of the Vantrix core.
 #include "cli_common.h"
+#include "vantrix_version.h"
 
 #include <fcntl.h>
 
@@ -27,6 +28,10 @@ int RunSubcommand(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
         std::fputs(vantrix::cli::UsageText, stderr);
         return 2;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::puts("vantrix-cli " VANTRIX_VERSION);
+        return 0;
     }
     for (const TSubcommand& s : Subcommands)
         if (std::strcmp(argv[1], s.Name) == 0) return s.Run(argc, argv);

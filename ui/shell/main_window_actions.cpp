@@ -5,7 +5,9 @@
 #include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
+#include "shell/zoom.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
@@ -15,6 +17,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 namespace vantrix::shell {
 
@@ -68,6 +72,14 @@ void TfrmVantrix::CreateActions() {
     });
     a.Add("FilePrintCmd", "&Print", Keys("Ctrl+P"), "Print current editor file", {}, edit);
     a.Add("FileExitCmd", "E&xit", Keys("Alt+X"), "Exit from Vantrix", [this] { close(); });
+    // Second keys as most programs have them; the menus show the first.
+    for (const auto& [name, second] : {std::pair{"FileNewCmd", "Ctrl+N"},
+                                       {"FileOpenCmd", "Ctrl+O"},
+                                       {"FileSaveCmd", "Ctrl+S"},
+                                       {"FileCloseCmd", "Ctrl+W"}}) {
+        QAction* action = a[QString::fromLatin1(name)];
+        action->setShortcuts({action->shortcut(), Keys(second)});
+    }
 
     // Edit
     a.Add(
@@ -195,6 +207,23 @@ void TfrmVantrix::CreateActions() {
          })
         ->setCheckable(true);
 
+    // Zoom: the step of the settings is checked; a choice is stored at once and takes effect
+    // at the next start.
+    auto* zoomSteps = new QActionGroup(this);
+    for (int percent : ZoomSteps) {
+        const QString name = QStringLiteral("Zoom%1").arg(percent);
+        QAction* step = a.Add(
+            name, QStringLiteral("&%1 %").arg(percent), {},
+            QStringLiteral("Draw the whole program at %1 % from the next start").arg(percent),
+            [this, percent] { ZoomChosen(percent); },
+            [this, percent] {
+                return TActionUpdate{true, ValidZoom(Settings.Zoom) == percent};
+            });
+        step->setCheckable(true);
+        step->setActionGroup(zoomSteps);
+        step->setChecked(ValidZoom(Settings.Zoom) == percent);
+    }
+
     // Tools: the ports window and the outside tools arrive later.
     a.Add("ShowPorts1", "Show &Ports", Keys("Ctrl+Alt+P"), "Show the ports window", {},
           [this] { return When(Machine.DebugModeActive); });
@@ -232,6 +261,18 @@ void TfrmVantrix::CreateActions() {
     a.Add(
         "PageBCKCmd", "Page BCK", Keys("Ctrl+Shift+Tab"), "Previous page", [this] { PageStep(-1); },
         [this] { return When(!Machine.DebugModeActive); });
+}
+
+void TfrmVantrix::ZoomChosen(int percent) {
+    if (Settings.Zoom == percent) return;
+    Settings.Zoom = percent;
+    Settings.File.Write([this](settings::TIniDocument& doc) {
+        settings::SaveKeys(doc, static_cast<const settings::TCommonSettings&>(Settings), {"Zoom"});
+    });
+    if (percent != ActiveZoom())
+        ShowMessageBox(QStringLiteral("The zoom of %1 % takes effect the next time Vantrix starts.")
+                           .arg(percent),
+                       TMessageKind::mkInformation, false);
 }
 
 void TfrmVantrix::CreateMenus() {
@@ -293,6 +334,9 @@ void TfrmVantrix::CreateMenus() {
     QMenu* options = menu("&Options");
     options->addAction(a["EditorOptions1"]);
     options->addAction(a["DebuggerOptions1"]);
+    QMenu* zoom = options->addMenu(QStringLiteral("&Zoom"));
+    for (int percent : ZoomSteps)
+        zoom->addAction(a[QStringLiteral("Zoom%1").arg(percent)]);
     options->addSeparator();
     options->addAction(a["AutoSaveSettings1"]);
 
@@ -371,7 +415,6 @@ void TfrmVantrix::CreateToolBar() {
         {"EditFindCmd", "Find", nullptr},
         {"EditReplaceCmd", "Replace", nullptr},
         {nullptr, nullptr, nullptr},
-        {nullptr, nullptr, nullptr},
         {"DebugTraceIntoCmd", "TraceInto", "Trace into any call instruction", "tbtnStepInto"},
         {"DebugStepOverCmd", "StepOver", "Step over any call instruction", "tbtnStepOver"},
         {"DebugRunCmd", "Run", "Run program", "tbtnRun"},
@@ -395,6 +438,7 @@ void TfrmVantrix::CreateToolBar() {
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setToolTipDuration(10000);
+        button->setFocusPolicy(Qt::NoFocus); // the keyboard stays with the page or the screen
         const QString name = QString::fromLatin1(b.Action);
         button->setObjectName(b.Name ? QString::fromLatin1(b.Name) : QStringLiteral("tbtn") + name);
         if (b.Hint) {
