@@ -6,6 +6,7 @@
 #include "shell/services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -20,28 +21,93 @@ bool TfrmVantrix::CompileOK() const {
     return CompileOK_ && Assembler_.CompileOK;
 }
 
+namespace {
+QString OutputPath(const QString& source, const char* extension, const QString& caption) {
+    return QString::fromStdString(
+        vantrix::OutputFileName(source.toStdString(), extension, caption.toStdString()));
+}
+
+// A source named like its own list or object file ("demo.lst") is never overwritten by it:
+// the output that would be the source, or empty.
+QString SourceClash(const QString& source, const QString& caption, const char*& extension) {
+    for (const char* candidate : {".lst", ".obj"}) {
+        const QString path = OutputPath(source, candidate, caption);
+        if (vantrix::OutputIsSource(source.toStdString(), path.toStdString())) {
+            extension = candidate;
+            return path;
+        }
+    }
+    return {};
+}
+} // namespace
+
 void TfrmVantrix::Compile1Click() {
     TEditor* editor = ActiveEditor();
     CompileOK_ = false;
     if (!editor) return;
     editor->SetErrorLine(-1);
     const QString caption = PageCaption(PageControl_->currentIndex());
+    // The automatic list and object files are written here, each replacing its old file
+    // only when the whole new one reached the disk, so a failure can say why.
     vantrix::TCompileOptions options;
     options.QuietCompile = QuietCompile;
-    options.GenerateListFile = options.GenerateObjectFile = Settings.AutoGenerateFiles;
     options.TabCaption = caption.toStdString();
     vantrix::TCompileResult result;
+    QString failure;
     {
         TBusyCursor busy;
         result = vantrix::Compile(Assembler(), Machine, editor->Utf8Lines(),
                                   editor->FileName.toStdString(), options,
                                   [](const vantrix::TMessage& m) { ShowMessageBox(m); });
+        if (result.CompileOK && !QuietCompile && Settings.AutoGenerateFiles) {
+            const char* extension = nullptr;
+            const QString clash = SourceClash(editor->FileName, caption, extension);
+            if (!clash.isEmpty()) {
+                // Refused as vantrix-cli refuses it: a failure summary and the reason.
+                const std::string reason =
+                    vantrix::OutputIsSourceText(extension, clash.toStdString());
+                result.CompileOK = false;
+                result.Messages = {vantrix::FailureSummary(result.LastCompiledFile, 1), reason};
+                result.ShowMessageWindow = true;
+                result.SelectSummary = true;
+                result.Beep = false;
+                result.SuccessBoxText.clear();
+            } else {
+                WriteGeneratedFiles(editor->FileName, caption, failure);
+            }
+        }
     }
+    if (!failure.isEmpty()) {
+        // The summary still tells how the compilation went; the box tells what was not written.
+        result.CompileOK = false;
+        result.Beep = false;
+        result.SuccessBoxText.clear();
+    }
+    CompileOK_ = result.CompileOK;
+    ShowCompileResult(result);
+    if (!failure.isEmpty()) ShowMessageBox(failure, TMessageKind::mkError, true);
+}
+
+bool TfrmVantrix::WriteGeneratedFiles(const QString& source, const QString& caption,
+                                      QString& failure) {
+    for (const bool listFile : {true, false}) {
+        const QString path = OutputPath(source, listFile ? ".lst" : ".obj", caption);
+        const std::string text = listFile ? vantrix::BuildListFileText(Assembler(), Machine)
+                                          : vantrix::BuildObjectFileText(Assembler(), Machine);
+        QString reason;
+        if (!WriteFileAtomically(path, QByteArray(text.data(), qsizetype(text.size())), reason)) {
+            failure = QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
     LastCompiledFile = QString::fromStdString(result.LastCompiledFile);
     lstbxErrMsg->clear();
     for (const std::string& line : result.Messages)
         lstbxErrMsg->addItem(QString::fromStdString(line));
-    CompileOK_ = result.CompileOK;
     if (result.ShowMessageWindow) {
         lstbxErrMsg->show();
         Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(true);
@@ -116,16 +182,23 @@ void TfrmVantrix::GenerateOnRequest(bool listFile) {
 
     TBusyCursor busy;
     const QString caption = PageCaption(PageControl_->indexOf(source));
-    const std::string path = vantrix::OutputFileName(
-        source->FileName.toStdString(), listFile ? ".lst" : ".obj", caption.toStdString());
+    const char* extension = listFile ? ".lst" : ".obj";
+    const QString path = OutputPath(source->FileName, extension, caption);
+    if (vantrix::OutputIsSource(source->FileName.toStdString(), path.toStdString())) {
+        // Saving such a page would replace the source.
+        ShowMessageBox(
+            QString::fromStdString(vantrix::OutputIsSourceText(extension, path.toStdString())),
+            TMessageKind::mkError, true);
+        return;
+    }
     const std::string text = listFile ? vantrix::BuildListFileText(Assembler(), Machine)
                                       : vantrix::BuildObjectFileText(Assembler(), Machine);
 
     TEditor* page = OpenEditorPage(QString(), false);
     if (!page) return;
     SetHighlighter(page, false);
-    page->FileName = QString::fromStdString(path);
-    page->Encoding = TTextEncoding::teLatin1;
+    page->FileName = path;
+    page->Encoding = TSourceEncoding::seLatin1;
     PageControl_->setTabText(PageControl_->indexOf(page),
                              AmpersandsShown(QFileInfo(page->FileName).fileName()));
     page->SetLoadedText(QString::fromLatin1(text.data(), qsizetype(text.size())));

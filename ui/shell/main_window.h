@@ -4,6 +4,7 @@
 // every command (through the action registry).
 
 #include "core/assembler/assembler.h"
+#include "core/assembler/compile.h"
 #include "core/machine/machine_state.h"
 #include "shell/actions.h"
 #include "shell/editor.h"
@@ -68,6 +69,10 @@ public:
     void FileSaveAllCmdExecute();
     void FileCloseCmdExecute();
     void FileCloseAllCmdExecute();
+    // The save and close steps of one page, whichever page is active meanwhile.
+    bool SaveFile(TEditor* editor);
+    bool SaveFileAs(TEditor* editor);
+    bool CloseEditor(TEditor* editor);
     void OpenFiles(const QStringList& paths, bool readOnly);
     void HistoryClick(const QString& path);
     void AddToFileHistory(const QString& path);
@@ -86,6 +91,10 @@ public:
     void ObjectFile1Click();
     void MessageWindow1Click();
     void JumpToErrorLine();
+    // What a compilation reports in the window: the message lines, the message window,
+    // the selected summary, the beep and the success box. Debug Mode's failed
+    // compilation shows itself through it as well.
+    void ShowCompileResult(const vantrix::TCompileResult& result);
     bool CompileOK() const;
     vantrix::TAssemblerState& Assembler() { return Assembler_; }
     bool QuietCompile = false;
@@ -162,7 +171,12 @@ private:
     QString PageCaption(int index) const;
     bool Edit() const { return PageCount() > 0 && !Machine.DebugModeActive; }
     bool SaveEditor(TEditor* editor);
+    // Back to the main window and its editor after a file dialog and its questions.
+    void RegainFocus();
+    void UpdateTabMarker(TEditor* editor);
     void GenerateOnRequest(bool listFile);
+    // The automatic list and object files; false with the reason in `failure`.
+    bool WriteGeneratedFiles(const QString& source, const QString& caption, QString& failure);
     bool CompileOK_ = false;
 
     TActionRegistry* Actions_ = nullptr;
