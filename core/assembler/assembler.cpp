@@ -3,6 +3,7 @@
 #include "assembler/line_reader.h"
 #include "assembler/numbers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantrix {
@@ -203,6 +204,7 @@ void KickOffDirective(TAssemblerState& state, TMachineState& machine, const TLin
         return;
     }
     machine.KickOffAddress = offset;
+    state.KickOffSeen = true;
     ++state.LinesCompiled;
 }
 
@@ -559,11 +561,21 @@ void AssembleProgram(TAssemblerState& state, TMachineState& machine) {
     state.Fixups.clear();
     state.LinesCompiled = 0;
     state.CompileAborted = false;
+    state.KickOffSeen = false;
+    state.LinePlacements.assign(state.SourceLines.size(), TLinePlacement{});
     machine.ClearMemoryForCompile();
 
     uint32_t n = 0;
     for (const std::string& line : state.SourceLines) {
+        const uint32_t lengthBefore = state.CodeLength;
         AssembleLine(state, machine, line, ++n);
+        // A directive that reserves or defines a value has set its own row already.
+        TLinePlacement& placement = state.LinePlacements[n - 1];
+        if (placement.Kind == TLinePlacement::lpNotRead) {
+            placement.Kind = TLinePlacement::lpAddress;
+            placement.Length = state.CodeLength - lengthBefore;
+            placement.Address = state.LocationCounter - placement.Length;
+        }
         if (state.CompileAborted) break;
     }
 
@@ -576,6 +588,28 @@ void AssembleProgram(TAssemblerState& state, TMachineState& machine) {
     }
 
     if (state.OrgSeen) state.Segments.push_back({state.OpenSegmentStart, state.LocationCounter});
+}
+
+uint32_t SourceLineAt(const TAssemblerState& state, uint16_t address) {
+    for (std::size_t i = state.LinePlacements.size(); i-- > 0;) {
+        const TLinePlacement& p = state.LinePlacements[i];
+        if (p.Kind == TLinePlacement::lpAddress && p.Address <= address &&
+            address < uint64_t(p.Address) + p.Length)
+            return uint32_t(i + 1);
+    }
+    return 0;
+}
+
+std::vector<uint32_t> BuildAddressLineMap(const TAssemblerState& state) {
+    std::vector<uint32_t> map(0x10000, 0);
+    for (std::size_t i = 0; i < state.LinePlacements.size(); ++i) {
+        const TLinePlacement& p = state.LinePlacements[i];
+        if (p.Kind != TLinePlacement::lpAddress) continue;
+        const uint64_t end = std::min<uint64_t>(uint64_t(p.Address) + p.Length, 0x10000);
+        for (uint64_t a = p.Address; a < end; ++a)
+            map[a] = uint32_t(i + 1);
+    }
+    return map;
 }
 
 TSingleInstruction AssembleSingleInstruction(TAssemblerState& state, TMachineState& machine,

@@ -26,6 +26,21 @@ struct TSegment {
     bool operator==(const TSegment&) const = default;
 };
 
+// Where pass 2 put one source line. A line that places bytes holds their first address and
+// count; a line that places none (a label alone, Org, KickOff) the location counter it left.
+struct TLinePlacement {
+    enum TKind : uint8_t {
+        lpNotRead,  // after the end of the program, or pass 2 stopped before it
+        lpAddress,  // Address is the location counter; Length the bytes placed from it
+        lpReserved, // Address starts Length reserved bytes (nothing placed)
+        lpValue,    // a constant's definition: Address holds its value
+    };
+    TKind Kind = lpNotRead;
+    uint32_t Address = 0;
+    uint32_t Length = 0;
+    bool operator==(const TLinePlacement&) const = default;
+};
+
 struct TAssemblerState {
     std::vector<std::string> SourceLines; // UTF-8
     TLabelTable LabelTable;
@@ -41,6 +56,11 @@ struct TAssemblerState {
     bool OrgSeen = false;
     std::vector<TSegment> Segments;
     uint32_t OpenSegmentStart = 0; // start of the region the next Org closes
+    bool KickOffSeen = false;      // a start address was given (KickOff)
+
+    // One row per SourceLines row, filled by pass 2: the map from source lines to the bytes
+    // they placed (SourceLineAt reads it the other way round).
+    std::vector<TLinePlacement> LinePlacements;
 
     // The message window's lines as the assembler writes them. The compile command puts
     // the summary line in front; single-instruction callers clear it themselves.
@@ -69,6 +89,12 @@ void AssembleProgram(TAssemblerState& state, TMachineState& machine);
 // One line; lineNumber 0 is single-instruction mode (bytes at 10000h.., no prefix).
 void AssembleLine(TAssemblerState& state, TMachineState& machine, std::string_view line,
                   uint32_t lineNumber);
+
+// The 1-based source line whose bytes memory holds at address (the last line that placed a
+// byte there), or 0 when no line placed one.
+uint32_t SourceLineAt(const TAssemblerState& state, uint16_t address);
+// The same for every address at once: 65536 source line numbers, 0 where nothing was placed.
+std::vector<uint32_t> BuildAddressLineMap(const TAssemblerState& state);
 
 // Outcome of single-instruction mode: the debug screen's code insert and change.
 struct TSingleInstruction {
