@@ -53,6 +53,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     // A lowered depth trims the journal at the next recorded step, not here: until then
     // every kept step can still be undone.
     Journal.SetMaxUndo(options.MaxUndo);
+    HexInput = options.HexInput;
 }
 
 bool TDebugger::BreakpointActionsEnabled() const {

@@ -60,7 +60,10 @@ public:
     bool QuietCompile = false;   // set while debug mode lasts
     TCompileResult LastCompile;  // the message window's lines of the last compilation
     bool HotRescueFromPC = true; // "from offset PC" checked, else "from offset 0000"
-    uint8_t AnimationTicks = 0;  // the run's status animation; never reset by a run
+    // Numbers typed into the input boxes are hexadecimal (with or without H), and a refused
+    // one reopens its box with the reason. Off: decimal unless suffixed, as specified.
+    bool HexInput = false;
+    uint8_t AnimationTicks = 0; // the run's status animation; never reset by a run
     uint8_t AnimationShift = 0;
 
     // ---- wiring
@@ -70,7 +73,8 @@ public:
     // A console for headless runs: an OUT to this port hands A to ConsoleOut and touches no
     // port; checked before the port block. -1: none.
     void SetConsolePort(int port, std::function<void(uint8_t)> consoleOut);
-    // Copies the options into the live settings: colours, ports, entry points, undo depth.
+    // Copies the options into the live settings: colours, ports, entry points, undo depth,
+    // hexadecimal input.
     void ApplyOptions(const TDebuggerOptions& options);
 
     // ---- enabling of the actions

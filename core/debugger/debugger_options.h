@@ -3,6 +3,7 @@
 // entry points, the undo depth, the port block's numbers and directions, the eleven
 // debug-screen colours and the debugger font.
 
+#include "assembler/dialect.h"
 #include "machine/machine_state.h"
 
 #include <array>
@@ -62,6 +63,8 @@ struct TDebuggerOptions {
     std::string FontName = "Courier New";
     int FontSize = 10;
     int FontStyle = fsBold;
+    // Key HexInput: typed numbers are hexadecimal (TDialectSettings holds the default).
+    bool HexInput = TDialectSettings{}.HexInput;
 };
 
 } // namespace vantrix
