@@ -88,9 +88,12 @@ int Fail(const std::string& text) {
 }
 
 const char* const UsageText =
-    "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] FILE\n"
-    "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] FILE\n"
-    "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] [--max-steps N] "
+    "usage: vantrix-cli asm [--dialect intel] [--code-entry HHHH] [--lst] [--obj] [--hex] "
+    "[--sym] [--prn] FILE\n"
+    "       vantrix-cli listing [--dialect intel] [--code-entry HHHH] [--from HHHH] [--count N] "
+    "FILE\n"
+    "       vantrix-cli run [--dialect intel] [--code-entry HHHH] [--stack-entry HHHH] "
+    "[--max-steps N] "
     "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] FILE\n";
 
 int UsageError(const std::string& text) {
@@ -127,6 +130,15 @@ int TakeHexValue(const std::string& arg, const TTakeValue& value, uint16_t& out)
     const auto v = ParseHexOption(*text);
     if (!v) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
     out = *v;
+    return 0;
+}
+
+int TakeDialect(const std::string& arg, const TTakeValue& value, TDialect& out) {
+    const auto text = value();
+    if (!text) return UsageError(arg + " needs a value");
+    const auto dialect = DialectFromName(*text);
+    if (!dialect) return UsageError(arg + " expects default or intel");
+    out = *dialect;
     return 0;
 }
 

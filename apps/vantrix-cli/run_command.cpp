@@ -34,6 +34,7 @@ struct TRunOptions {
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
     bool Stats = false;
+    TDialect Dialect = TDialect::dlDefault;
 };
 
 // Message boxes that appear during the run go to stderr, one line each.
@@ -67,6 +68,8 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
             o.Stats = true;
         } else if (arg == "--code-entry") {
             return TakeHexValue(arg, value, o.CodeEntry);
+        } else if (arg == "--dialect") {
+            return TakeDialect(arg, value, o.Dialect);
         } else if (arg == "--stack-entry") {
             return TakeHexValue(arg, value, o.StackEntry);
         } else if (arg == "--break") {
@@ -141,6 +144,7 @@ int RunCommand(int argc, char** argv) {
 
     auto machine = std::make_unique<TMachineState>();
     auto assembler = std::make_unique<TAssemblerState>();
+    assembler->Dialect = o.Dialect;
     auto debugger = std::make_unique<TDebugger>(*machine, *assembler);
     TDebuggerOptions options; // the default port assignments
     options.CodeEntry = o.CodeEntry;

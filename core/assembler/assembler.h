@@ -2,6 +2,7 @@
 // The two-pass assembler: pass 1 collects labels, pass 2 places code and data straight into
 // the machine's memory, then the fix-ups write the label addresses.
 
+#include "assembler/dialect.h"
 #include "assembler/label_table.h"
 #include "machine/machine_state.h"
 #include "machine/messages.h"
@@ -42,6 +43,9 @@ struct TLinePlacement {
 };
 
 struct TAssemblerState {
+    // The source dialect, a setting of the owner; passes, labels, fix-ups and writers are
+    // the same for both.
+    TDialect Dialect = TDialectSettings{}.Dialect;
     std::vector<std::string> SourceLines; // UTF-8
     TLabelTable LabelTable;
     std::vector<TFixup> Fixups;

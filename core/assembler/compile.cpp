@@ -1,5 +1,6 @@
 #include "assembler/compile.h"
 
+#include "assembler/export_files.h"
 #include "assembler/list_file.h"
 
 namespace vantrix {
@@ -57,6 +58,16 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
     }
     if (options.GenerateObjectFile &&
         !WriteObjectFile(assembler, machine, fileName, options.TabCaption, &result.FailedFile)) {
+        assembler.CompileOK = false;
+        return result;
+    }
+    if ((options.GenerateHexFile && !WriteIntelHexFile(assembler, machine, fileName,
+                                                       options.TabCaption, &result.FailedFile)) ||
+        (options.GenerateSymbolFile &&
+         !WriteSymbolFile(assembler, fileName, options.TabCaption, &result.FailedFile)) ||
+        (options.GenerateSourceListing &&
+         !WriteSourceListingFile(assembler, machine, fileName, options.TabCaption,
+                                 &result.FailedFile))) {
         assembler.CompileOK = false;
         return result;
     }

@@ -42,7 +42,25 @@ asm_files)
     if [ "$(id -u)" != 0 ]; then expect 2 "" "cannot write" -- asm --lst "$work/ro/x.asm"; fi
     chmod 700 "$work/ro"
     ;;
+asm_exports)
+    printf 'KickOff 2000H\nSTART: MVI A,05H\nLOOP: JMP LOOP\n' >"$work/lab.v1.asm"
+    expect 0 "" "" -- asm --hex --sym --prn "$work/lab.v1.asm"
+    printf ':052000003E05C30220B3\r\n:0400000300002000D9\r\n:00000001FF\r\n' | cmp - "$work/lab.hex" ||
+        fail "Intel HEX file differs"
+    printf '2000 START\r\n2002 LOOP\r\n' | cmp - "$work/lab.sym" || fail "symbol file differs"
+    head -2 "$work/lab.prn" | tr -d '\r' >"$work/got"
+    printf '%s\n' '    1  2000               KickOff 2000H' '    2  2000  3E 05        START: MVI A,05H' |
+        diff -u - "$work/got" || fail "source listing differs"
+    [ ! -e "$work/lab.lst" ] || fail "list file written without --lst"
+    printf 'MVI A,300\n' >"$work/bad.asm"
+    expect 1 "" "" -- asm --hex --sym --prn "$work/bad.asm"
+    [ ! -e "$work/bad.hex" ] && [ ! -e "$work/bad.sym" ] && [ ! -e "$work/bad.prn" ] ||
+        fail "files written for a failed compilation"
+    ;;
 asm_usage)
+    expect 2 "" "expects default or intel" -- asm --dialect zilog x.asm
+    expect 2 "" "--dialect needs a value" -- listing x.asm --dialect
+    expect 2 "" "expects default or intel" -- run --dialect 8086 x.asm
     expect 2 "" "usage" -- asm
     expect 2 "" "unknown option" -- asm --bogus x.asm
     expect 2 "" "only one FILE may be given" -- asm x.asm y.asm
