@@ -2,7 +2,7 @@
 
 #include "assembler/list_file.h"
 #include "assembler/numbers.h"
-#include "debugger/in_place_edit.h"
+#include "core/text/source_codec.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +12,17 @@ namespace vantrix {
 
 namespace {
 
+// Names and source text in the file's 8-bit character set; a character without a Latin-1
+// code becomes "?".
 std::string ToLatin1(std::string_view utf8) {
-    const std::vector<uint8_t> codes = Latin1Codes(utf8);
-    return std::string(codes.begin(), codes.end());
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t code = 0;
+        pos += text::NextCharacter(utf8, pos, code);
+        out += code <= 0xFF ? char(uint8_t(code)) : '?';
+    }
+    return out;
 }
 
 // One record: ":" count, address, type, data, checksum (the two's complement of the sum).

@@ -1,6 +1,7 @@
 #include "assembler/expression.h"
 
 #include "assembler/line_reader.h"
+#include "core/text/source_codec.h"
 
 namespace vantrix {
 
@@ -258,7 +259,7 @@ private:
             chars += Text_[Pos_++];
         }
         std::string codes;
-        if (!asmline::DecodeLatin1(chars, codes)) return FailValue(NotLatin1Message);
+        if (!text::Utf8ToLatin1Codes(chars, codes)) return FailValue(NotLatin1Message);
         if (codes.empty()) return FailValue("Empty character constant '': write one character");
         if (codes.size() > 2)
             return FailValue("Character constant " +
