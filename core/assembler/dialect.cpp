@@ -1,6 +1,6 @@
-#include "assembler/dialect.h"
+#include "core/assembler/dialect.h"
 
-#include "assembler/line_reader.h"
+#include "core/assembler/line_reader.h"
 
 namespace vantrix {
 

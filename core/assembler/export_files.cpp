@@ -1,7 +1,7 @@
-#include "assembler/export_files.h"
+#include "core/assembler/export_files.h"
 
-#include "assembler/list_file.h"
-#include "assembler/numbers.h"
+#include "core/assembler/list_file.h"
+#include "core/assembler/numbers.h"
 #include "core/text/source_codec.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // kits, the symbol file and the source listing students hand in as a lab record. Like the
 // list file they are plain 8-bit (Latin-1) text with CR LF line ends.
 
-#include "assembler/assembler.h"
-#include "machine/machine_state.h"
+#include "core/assembler/assembler.h"
+#include "core/machine/machine_state.h"
 
 #include <string>
 #include <vector>

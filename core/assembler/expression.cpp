@@ -1,6 +1,6 @@
-#include "assembler/expression.h"
+#include "core/assembler/expression.h"
 
-#include "assembler/line_reader.h"
+#include "core/assembler/line_reader.h"
 #include "core/text/source_codec.h"
 
 namespace vantrix {

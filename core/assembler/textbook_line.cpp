@@ -1,6 +1,6 @@
-#include "assembler/textbook_line.h"
+#include "core/assembler/textbook_line.h"
 
-#include "assembler/line_reader.h"
+#include "core/assembler/line_reader.h"
 
 namespace vantrix {
 

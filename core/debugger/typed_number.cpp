@@ -1,6 +1,6 @@
-#include "debugger/typed_number.h"
+#include "core/debugger/typed_number.h"
 
-#include "assembler/numbers.h"
+#include "core/assembler/numbers.h"
 
 namespace vantrix {
 

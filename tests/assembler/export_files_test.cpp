@@ -1,6 +1,6 @@
-#include "assembler/export_files.h"
-#include "assembler/list_file.h"
 #include "assembler_test_util.h"
+#include "core/assembler/export_files.h"
+#include "core/assembler/list_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "assembler/expression.h"
+#include "core/assembler/expression.h"
 
 #include <gtest/gtest.h>
 

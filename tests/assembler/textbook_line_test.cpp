@@ -1,4 +1,4 @@
-#include "assembler/textbook_line.h"
+#include "core/assembler/textbook_line.h"
 
 #include <gtest/gtest.h>
 

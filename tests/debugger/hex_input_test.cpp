@@ -1,6 +1,6 @@
 #include "debugger_fixture.h"
 
-#include "debugger/typed_number.h"
+#include "core/debugger/typed_number.h"
 
 namespace vantrix::testing {
 namespace {
