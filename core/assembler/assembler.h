@@ -17,7 +17,19 @@ namespace vantrix {
 struct TFixup {
     uint32_t LabelIndex = 0;     // row of LabelTable
     uint16_t OperandAddress = 0; // address of the low byte of a two-byte operand
+    // The textbook dialect also writes one-byte operands, and operands whose expression
+    // names something further down (an index into Deferred instead of the label's address).
+    uint8_t Width = 2;
+    int32_t Expression = -1;
     bool operator==(const TFixup&) const = default;
+};
+
+// An operand expression (textbook dialect) worked out after pass 2: its text, its line and
+// the location counter ($) of that line.
+struct TDeferredExpression {
+    std::string Text;
+    uint32_t Line = 0;
+    uint32_t LocationCounter = 0;
 };
 
 // A region the program filled: Start .. End (exclusive); End may be 10000h.
@@ -60,7 +72,9 @@ struct TAssemblerState {
     bool OrgSeen = false;
     std::vector<TSegment> Segments;
     uint32_t OpenSegmentStart = 0; // start of the region the next Org closes
-    bool KickOffSeen = false;      // a start address was given (KickOff)
+    bool KickOffSeen = false;      // a start address was given (KickOff, END with an address)
+    bool EndSeen = false;          // END: the lines after it are not read
+    std::vector<TDeferredExpression> Deferred;
 
     // One row per SourceLines row, filled by pass 2: the map from source lines to the bytes
     // they placed (SourceLineAt reads it the other way round).

@@ -36,8 +36,8 @@ struct TValue {
 
 class TParser {
 public:
-    TParser(std::string_view text, uint32_t lc, TSymbolResolver& symbols)
-        : Text_(text), Lc_(lc), Symbols_(symbols) {}
+    TParser(std::string_view text, uint32_t lc, bool lcKnown, TSymbolResolver& symbols)
+        : Text_(text), Lc_(lc), LcKnown_(lcKnown), Symbols_(symbols) {}
 
     TExpressionResult Run() {
         TExpressionResult r;
@@ -53,6 +53,7 @@ public:
         r.SingleName = NameCount_ == 1 && Tokens_ == 1;
         r.Value = v.V;
         r.Status = v.Pending ? TExpressionResult::esPending : TExpressionResult::esValue;
+        if (v.Pending) r.PendingName = std::move(PendingName_);
         return r;
     }
 
@@ -60,7 +61,9 @@ private:
     std::string_view Text_;
     std::size_t Pos_ = 0;
     uint32_t Lc_;
+    bool LcKnown_;
     TSymbolResolver& Symbols_;
+    std::string PendingName_;
     bool Failed_ = false;
     TExpressionResult Error_;
     int NameCount_ = 0; // names read
@@ -201,6 +204,10 @@ private:
         if (c == ')') return FailValue("Unmatched ')': remove it or add '(' before it");
         if (c == '$' && (Pos_ + 1 >= Text_.size() || !IsNameChar(Text_[Pos_ + 1]))) {
             ++Pos_;
+            if (!LcKnown_) {
+                if (PendingName_.empty()) PendingName_ = "$";
+                return {0, true};
+            }
             return {int64_t(Lc_), false};
         }
         if (c == '\'') return Character();
@@ -227,7 +234,10 @@ private:
         ++NameCount_;
         const TSymbolValue s = Symbols_.Resolve(name);
         if (s.State == TSymbolValue::svKnown) return {s.Value, false};
-        if (s.State == TSymbolValue::svPending) return {0, true};
+        if (s.State == TSymbolValue::svPending) {
+            if (PendingName_.empty()) PendingName_ = name;
+            return {0, true};
+        }
         // FFH: a hexadecimal number that does not start with a digit.
         if (name.size() >= 2 && Upper(name.back()) == 'H') {
             bool hex = true;
@@ -353,8 +363,8 @@ bool IsTextbookName(std::string_view text) {
 }
 
 TExpressionResult EvaluateExpression(std::string_view text, uint32_t locationCounter,
-                                     TSymbolResolver& symbols) {
-    return TParser(text, locationCounter, symbols).Run();
+                                     TSymbolResolver& symbols, bool counterKnown) {
+    return TParser(text, locationCounter, counterKnown, symbols).Run();
 }
 
 } // namespace vantrix

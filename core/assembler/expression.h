@@ -40,11 +40,15 @@ struct TExpressionResult {
     std::string Error;
     // The expression is one name and nothing else (a plain label operand).
     bool SingleName = false;
+    // esPending: the first name whose value is not known yet ("$" when that was it).
+    std::string PendingName;
 };
 
-// Evaluates text; `locationCounter` is the value of $. Blanks between tokens are ignored.
+// Evaluates text; `locationCounter` is the value of $ (not known yet when `counterKnown` is
+// false: $ is then pending like a name further down). Blanks and tabs between tokens are
+// ignored.
 TExpressionResult EvaluateExpression(std::string_view text, uint32_t locationCounter,
-                                     TSymbolResolver& symbols);
+                                     TSymbolResolver& symbols, bool counterKnown = true);
 
 // Reads one number token (digits with an optional suffix or 0x prefix) as the textbook
 // dialect writes it. Returns false and sets `error` when it is not a valid number.
