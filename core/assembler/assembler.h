@@ -84,6 +84,10 @@ struct TAssemblerState {
     // the summary line in front; single-instruction callers clear it themselves.
     std::vector<std::string> Messages;
 
+    // Single-instruction mode of the default dialect reads operand numbers as hexadecimal
+    // (the debugger's hexadecimal input); set only for the duration of that call.
+    bool HexNumbers = false;
+
     // Called for the internal-error box; empty means nobody listens.
     TMessageBoxHook MessageBoxHook;
 
@@ -120,8 +124,9 @@ struct TSingleInstruction {
     uint8_t ByteCount = 0;             // 0 when the text holds no instruction
     uint8_t Bytes[3] = {};
 };
-// Clears Messages, assembles the text as line 0 and reads the outcome.
+// Clears Messages, assembles the text as line 0 and reads the outcome. With hexNumbers the
+// default dialect reads operand numbers as hexadecimal with or without H.
 TSingleInstruction AssembleSingleInstruction(TAssemblerState& state, TMachineState& machine,
-                                             std::string_view text);
+                                             std::string_view text, bool hexNumbers = false);
 
 } // namespace vantrix

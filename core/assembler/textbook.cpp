@@ -359,8 +359,7 @@ void FillDirective(TAssemblerState& state, TMachineState& machine, const TTextbo
         } else if (SameText(direction, "Down")) {
             up = false;
         } else {
-            WriteError(state, n,
-                       "Direction must be 'Up' or 'Down', not " + Quoted(line.Operands[3]));
+            WriteError(state, n, "Direction must be 'Up' or 'Down', not " + Quoted(direction));
             return;
         }
     }

@@ -291,7 +291,9 @@ TReply TDebugger::ChangeCodeLine(std::string_view text) {
     }
     std::vector<uint8_t> bytes;
     if (parsed.Kind == TEditBytes::ebQuoted) {
-        const TSingleInstruction one = AssembleSingleInstruction(Assembler, Machine, parsed.Quoted);
+        const TSingleInstruction one =
+            AssembleSingleInstruction(Assembler, Machine, parsed.Quoted,
+                                      HexInput && Assembler.Dialect == TDialect::dlDefault);
         LastCompile.Messages = one.Messages; // the message window shows this assembly's reasons
         if (!one.Messages.empty()) {
             std::string message = texts::InstructionError;

@@ -19,44 +19,29 @@ TTypedNumber ReadTypedNumber(std::string_view text, bool hexInput, uint32_t maxV
         result.Value = ParseNumber(text);
         return result;
     }
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.back() == 'H' || digits.back() == 'h')) digits.remove_suffix(1);
+    const int32_t value = ParseHexInput(text);
     const std::string limit =
         maxValue > 0xFF ? HexWord(uint16_t(maxValue)) : HexByte(uint8_t(maxValue));
-    if (digits.empty()) {
-        result.Value = text.empty() ? nrEmpty : nrNotNumber;
+    std::string_view shown = text;
+    while (!shown.empty() && shown.front() == ' ')
+        shown.remove_prefix(1);
+    while (!shown.empty() && shown.back() == ' ')
+        shown.remove_suffix(1);
+    if (value == nrEmpty || (value == nrNotNumber && (shown == "H" || shown == "h"))) {
+        result.Value = value;
         result.Reason = "Enter a hexadecimal value from 0 to " + limit + " (H is optional)";
-        return result;
-    }
-    uint32_t value = 0;
-    for (char c : digits) {
-        int d = -1;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        if (d < 0) {
-            result.Value = nrNotNumber;
-            result.Reason = Quoted(text);
-            result.Reason += " is not hexadecimal: use the digits 0-9 and A-F (H is optional)";
-            return result;
-        }
-        if (value <= 0xFFFF) value = value * 16 + uint32_t(d);
-    }
-    if (value > maxValue) {
+    } else if (value == nrNotNumber) {
+        result.Value = value;
+        result.Reason = Quoted(shown);
+        result.Reason += " is not hexadecimal: use the digits 0-9 and A-F (H is optional)";
+    } else if (value == nrTooBig || uint32_t(value) > maxValue) {
         result.Value = nrTooBig;
-        result.Reason = Quoted(text);
+        result.Reason = Quoted(shown);
         result.Reason += " is greater than ";
         result.Reason += limit;
-        return result;
+    } else {
+        result.Value = value;
     }
-    result.Value = int32_t(value);
     return result;
 }
 

@@ -145,7 +145,7 @@ TEST(Textbook, ErrorsSayWhatIsWrongAndHowToFixIt) {
          "Line(1) : '1ST' is not a valid label name: start with a letter and use letters, "
          "digits and _"},
         {{"ABCDEFGHIJKLMN: NOP"}, "Line(1) : Label length can not exceed 13 characters"},
-        {{"L: NOP", "l: NOP"}, "Line(2) : Label 'l' is defined twice: rename one of them"},
+        {{"LP: NOP", "lp: NOP"}, "Line(2) : Label 'lp' is defined twice: rename one of them"},
         {{"ORG LATER", "LATER: NOP"},
          "Line(1) : 'LATER' is defined further down: ORG needs a value known here"},
         {{"DS 70000"}, "Line(1) : DS count must be from 0 to 65535, not 70000"},
