@@ -264,3 +264,21 @@ TEST(Textbook, SingleInstructionModeRefusesDirectives) {
 }
 
 } // namespace
+
+namespace {
+
+std::string ReadFixture(const char* name) {
+    std::ifstream in(std::filesystem::path(VANTRIX_FIXTURES) / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Textbook, SymbolFileAndSourceListingOfALabProgramMatchTheGoldenFiles) {
+    auto a = Textbook(ReadLines(std::filesystem::path(VANTRIX_FIXTURES) / "labs/lab7_data.asm"));
+    ASSERT_TRUE(a->Result.CompileOK);
+    EXPECT_EQ(BuildSymbolText(a->State), ReadFixture("lab7_data.sym"));
+    EXPECT_EQ(BuildSourceListingText(a->State, a->Machine), ReadFixture("lab7_data.prn"));
+}
+
+} // namespace
