@@ -95,5 +95,30 @@ TEST_F(HexInput, StackWordIsHexadecimalAndRefusalsSayWhy) {
     EXPECT_NE(refused.Input->Prompt.find("Enter a hexadecimal value"), std::string::npos);
 }
 
+TEST_F(HexInput, CodeEditOperandsAreHexadecimalInTheDefaultDialectOnly) {
+    Enter("  MVI A,05H\n  LXI HL,0\n  HLT\n");
+    CursorTo(0x2000);
+    Debugger.ChangeCodeLine("\"MVI A,25\"");
+    EXPECT_EQ(Machine.Memory[0x2001], 25) << "off: decimal";
+    Debugger.HexInput = true;
+    Debugger.ChangeCodeLine("\"MVI A,25\"");
+    EXPECT_EQ(Machine.Memory[0x2001], 0x25);
+    CursorTo(0x2002);
+    Debugger.ChangeCodeLine("\"LXI HL,2050\"");
+    EXPECT_EQ(Machine.Memory[0x2003], 0x50);
+    EXPECT_EQ(Machine.Memory[0x2004], 0x20);
+    const TReply refused = Debugger.ChangeCodeLine("\"LXI HL,12345\"");
+    ASSERT_TRUE(refused.Message);
+    EXPECT_NE(refused.Message->Text.find("Second parameter (as a number) is greater than a word"),
+              std::string::npos)
+        << refused.Message->Text;
+
+    // The textbook dialect keeps its own number rules: 25 is decimal, 25H hexadecimal.
+    Assembler.Dialect = TDialect::dlIntel;
+    CursorTo(0x2000);
+    Debugger.ChangeCodeLine("\"mvi a,25\"");
+    EXPECT_EQ(Machine.Memory[0x2001], 25);
+}
+
 } // namespace
 } // namespace vantrix::testing
