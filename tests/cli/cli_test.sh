@@ -57,6 +57,24 @@ asm_exports)
     [ ! -e "$work/bad.hex" ] && [ ! -e "$work/bad.sym" ] && [ ! -e "$work/bad.prn" ] ||
         fail "files written for a failed compilation"
     ;;
+asm_dialect)
+    cp "$examples/textbook.asm" "$work/t.asm"
+    printf '%s\n' '[ Last compiled "t.asm"   is compiled successfully with a object code length of 10 byte(s) ]' >"$work/want"
+    (cd "$work" && expect 0 "$work/want" "" -- asm --dialect intel --hex t.asm) || exit 1
+    grep -q '^:0400000300002000D9' "$work/t.hex" || fail "END START gives no start record"
+    # The default dialect reads the same file as the specified one does.
+    expect 1 "" "" -- asm "$work/t.asm"
+    grep -q '^Line(3) : Not a command$' "$work/out" || fail "default dialect took the textbook source"
+    printf '\tCPM B\n\tMVI A,300\n\tJMP SKP\n' >"$work/e.asm"
+    printf '%s\n' '[ Last compiled "e.asm"   with  3  error(s) ]' \
+        "Line(1) : Unknown instruction 'CPM'" 'Line(2) : Value 300 does not fit in a byte' \
+        "Line(3) : Undefined label 'SKP'" >"$work/want"
+    (cd "$work" && expect 1 "$work/want" "" -- asm --dialect Intel e.asm) || exit 1
+    printf '%s\n' '2000  0605       MVI B,05' '2002  78         MOV A,B' >"$work/want"
+    expect 0 "$work/want" "" -- listing --dialect intel --count 2 "$work/t.asm"
+    "$cli" run --dialect intel "$work/t.asm" >"$work/out" 2>&1 || fail "run exit $?"
+    grep -q '^stop=halt steps=22 A=01 B=00' "$work/out" || fail "run: $(cat "$work/out")"
+    ;;
 asm_usage)
     expect 2 "" "expects default or intel" -- asm --dialect zilog x.asm
     expect 2 "" "--dialect needs a value" -- listing x.asm --dialect
