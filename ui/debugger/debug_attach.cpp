@@ -59,6 +59,10 @@ TDebugController* DebuggerOf(shell::TfrmVantrix& window) {
 TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     auto* controller = new TDebugController(window.Machine, window.Assembler(), &window);
     window.SetDebugScreen(controller->Screen());
+    controller->Debugger().HexInput = window.DialectSettings().HexInput;
+    window.DialectSettingsChanged = [controller](const TDialectSettings& settings) {
+        controller->Debugger().HexInput = settings.HexInput;
+    };
     shell::ApplyNormalCursor(controller->Ports());
     shell::TActionRegistry& a = window.Actions();
 

@@ -2,6 +2,7 @@
 
 #include "assembler/compile.h"
 #include "assembler/list_file.h"
+#include "core/assembler/export_files.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 
@@ -29,6 +30,9 @@ void TfrmVantrix::Compile1Click() {
     vantrix::TCompileOptions options;
     options.QuietCompile = QuietCompile;
     options.GenerateListFile = options.GenerateObjectFile = Settings.AutoGenerateFiles;
+    options.GenerateHexFile = Settings.AutoGenerateFiles && Settings.AutoGenerateHex;
+    options.GenerateSymbolFile = Settings.AutoGenerateFiles && Settings.AutoGenerateSymbols;
+    options.GenerateSourceListing = Settings.AutoGenerateFiles && Settings.AutoGenerateListing;
     options.TabCaption = caption.toStdString();
     vantrix::TCompileResult result;
     {
@@ -91,24 +95,40 @@ void TfrmVantrix::JumpToErrorLine() {
 // ---- list and object files on request ------------------------------------------------------
 
 void TfrmVantrix::ListFile1Click() {
-    GenerateOnRequest(true);
+    GenerateOnRequest(okListFile);
 }
 void TfrmVantrix::ObjectFile1Click() {
-    GenerateOnRequest(false);
+    GenerateOnRequest(okObjectFile);
+}
+void TfrmVantrix::HexFile1Click() {
+    GenerateOnRequest(okHexFile);
+}
+void TfrmVantrix::SymbolFile1Click() {
+    GenerateOnRequest(okSymbolFile);
+}
+void TfrmVantrix::SourceListing1Click() {
+    GenerateOnRequest(okSourceListing);
 }
 
-void TfrmVantrix::GenerateOnRequest(bool listFile) {
+void TfrmVantrix::GenerateOnRequest(TOutputKind kind) {
+    struct TOutput {
+        const char* Extension;
+        const char* Failure;
+    };
+    static constexpr TOutput outputs[] = {
+        {".lst", "File has syntax error(s)\n\rCould NOT build a list file !"},
+        {".obj", "File has syntax error(s)\n\rCould NOT build an object file !"},
+        {".hex", "File has syntax error(s)\n\rCould NOT build an Intel HEX file !"},
+        {".sym", "File has syntax error(s)\n\rCould NOT build a symbol file !"},
+        {".prn", "File has syntax error(s)\n\rCould NOT build a source listing !"},
+    };
     TEditor* source = ActiveEditor();
     if (!source) return;
     QuietCompile = true;
     Compile1Click();
     QuietCompile = false;
     if (!CompileOK()) {
-        ShowMessageBox(
-            listFile
-                ? QStringLiteral("File has syntax error(s)\n\rCould NOT build a list file !")
-                : QStringLiteral("File has syntax error(s)\n\rCould NOT build an object file !"),
-            TMessageKind::mkError, true);
+        ShowMessageBox(QString::fromLatin1(outputs[kind].Failure), TMessageKind::mkError, true);
         return;
     }
     lstbxErrMsg->hide();
@@ -117,9 +137,15 @@ void TfrmVantrix::GenerateOnRequest(bool listFile) {
     TBusyCursor busy;
     const QString caption = PageCaption(PageControl_->indexOf(source));
     const std::string path = vantrix::OutputFileName(
-        source->FileName.toStdString(), listFile ? ".lst" : ".obj", caption.toStdString());
-    const std::string text = listFile ? vantrix::BuildListFileText(Assembler(), Machine)
-                                      : vantrix::BuildObjectFileText(Assembler(), Machine);
+        source->FileName.toStdString(), outputs[kind].Extension, caption.toStdString());
+    std::string text;
+    switch (kind) {
+    case okListFile: text = vantrix::BuildListFileText(Assembler(), Machine); break;
+    case okObjectFile: text = vantrix::BuildObjectFileText(Assembler(), Machine); break;
+    case okHexFile: text = vantrix::BuildIntelHexText(Assembler(), Machine); break;
+    case okSymbolFile: text = vantrix::BuildSymbolText(Assembler()); break;
+    case okSourceListing: text = vantrix::BuildSourceListingText(Assembler(), Machine); break;
+    }
 
     TEditor* page = OpenEditorPage(QString(), false);
     if (!page) return;

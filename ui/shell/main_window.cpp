@@ -325,7 +325,31 @@ void TfrmVantrix::CreateStatusBar() {
     stack->addWidget(SimpleBar_, 1);
     stack->addWidget(PanelBar_, 1);
     bar->addWidget(holder, 1);
+    // The assembler dialect, shown only while it is not the default one.
+    DialectPanel_ = new QLabel(bar);
+    DialectPanel_->setObjectName(QStringLiteral("DialectPanel"));
+    DialectPanel_->setFrameShape(QFrame::Panel);
+    DialectPanel_->setFrameShadow(QFrame::Sunken);
+    DialectPanel_->setToolTip(QStringLiteral("Assembler dialect (Options)"));
+    DialectPanel_->hide();
+    bar->addPermanentWidget(DialectPanel_);
     SetSimpleMode(true);
+}
+
+void TfrmVantrix::ApplyDialectSettings(const vantrix::TDialectSettings& settings) {
+    DialectSettings_ = settings;
+    Assembler_.Dialect = settings.Dialect;
+    const bool other = settings.Dialect != vantrix::TDialectSettings{}.Dialect;
+    DialectPanel_->setText(
+        other ? QStringLiteral(" %1 dialect ")
+                    .arg(QString::fromLatin1(vantrix::DialectName(settings.Dialect)))
+              : QString());
+    DialectPanel_->setVisible(other);
+    if (DialectSettingsChanged) DialectSettingsChanged(settings);
+}
+
+QString TfrmVantrix::DialectPanelText() const {
+    return DialectPanel_->isHidden() ? QString() : DialectPanel_->text().trimmed();
 }
 
 void TfrmVantrix::SetSimpleText(const QString& text) {

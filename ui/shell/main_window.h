@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -77,6 +78,10 @@ public:
     void Compile1Click();
     void ListFile1Click();
     void ObjectFile1Click();
+    // The files beside them: Intel HEX, symbol file, source listing (on request).
+    void HexFile1Click();
+    void SymbolFile1Click();
+    void SourceListing1Click();
     void MessageWindow1Click();
     void JumpToErrorLine();
     bool CompileOK() const;
@@ -103,6 +108,14 @@ public:
     bool AcceptsHandOver() const { return !Machine.DebugModeActive; }
     void ReceiveHandOver(const QString& path);
     void BringToFront();
+
+    // ---- the dialect and hexadecimal input ----
+    // Takes the settings: the assembler's dialect, the status bar's dialect panel, and
+    // DialectSettingsChanged for the debugger.
+    void ApplyDialectSettings(const vantrix::TDialectSettings& settings);
+    const vantrix::TDialectSettings& DialectSettings() const { return DialectSettings_; }
+    std::function<void(const vantrix::TDialectSettings&)> DialectSettingsChanged;
+    QString DialectPanelText() const;
 
     // ---- status bar ----
     // The status bar's own font, small enough for the longest key hint of the debug screen.
@@ -136,7 +149,8 @@ private:
     QString PageCaption(int index) const;
     bool Edit() const { return PageCount() > 0 && !Machine.DebugModeActive; }
     bool SaveEditor(TEditor* editor);
-    void GenerateOnRequest(bool listFile);
+    enum TOutputKind { okListFile, okObjectFile, okHexFile, okSymbolFile, okSourceListing };
+    void GenerateOnRequest(TOutputKind kind);
     bool CompileOK_ = false;
 
     TActionRegistry* Actions_ = nullptr;
@@ -148,6 +162,8 @@ private:
     QLabel* SimpleLabel_ = nullptr;
     QWidget* PanelBar_ = nullptr;
     std::array<QLabel*, 5> Panels_{};
+    QLabel* DialectPanel_ = nullptr;
+    vantrix::TDialectSettings DialectSettings_;
     QMenu* ReOpen1_ = nullptr;
     QMenu* HistoryDropDown_ = nullptr;
     QMenu* EditorPopup_ = nullptr;

@@ -165,6 +165,38 @@ void TfrmVantrix::CreateActions() {
     autoGenerate->setChecked(Settings.AutoGenerateFiles);
     a.SetExecute("AutoGenerateFiles1",
                  [this, autoGenerate] { Settings.AutoGenerateFiles = autoGenerate->isChecked(); });
+    // The files beside the list and object files: on request, and with the automatic ones.
+    a.Add(
+        "HexFile1", "Intel &HEX File", {}, "Generate Intel HEX file of current editor content",
+        [this] { HexFile1Click(); }, pageNotDebug);
+    a.Add(
+        "SymbolFile1", "S&ymbol File", {}, "Generate symbol file of current editor content",
+        [this] { SymbolFile1Click(); }, pageNotDebug);
+    a.Add(
+        "SourceListing1", "Source Listin&g", {},
+        "Generate source listing (.prn) of current editor content",
+        [this] { SourceListing1Click(); }, pageNotDebug);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        bool TShellSettings::*Flag;
+    } alsoGenerate[] = {
+        {"AutoGenerateHex1", "Also Intel HEX File",
+         "Automatic generation writes the Intel HEX file too", &TShellSettings::AutoGenerateHex},
+        {"AutoGenerateSymbols1", "Also Symbol File",
+         "Automatic generation writes the symbol file too", &TShellSettings::AutoGenerateSymbols},
+        {"AutoGenerateListing1", "Also Source Listing",
+         "Automatic generation writes the source listing too",
+         &TShellSettings::AutoGenerateListing},
+    };
+    for (const auto& also : alsoGenerate) {
+        QAction* check = a.Add(also.Name, also.Caption, {}, also.Hint);
+        check->setCheckable(true);
+        check->setChecked(Settings.*also.Flag);
+        const auto flag = also.Flag;
+        a.SetExecute(also.Name, [this, check, flag] { Settings.*flag = check->isChecked(); });
+    }
 
     // Hot Rescue's two starting points: exactly one is checked.
     QAction* from0000 = a.Add("MenuItem00", "from offset 0000", {}, "Regenerate the screen lines");
@@ -281,6 +313,10 @@ void TfrmVantrix::CreateMenus() {
         project->addAction(a[name]);
     project->addSeparator();
     for (const char* name : {"ListFile1", "ObjectFile1", "AutoGenerateFiles1"})
+        project->addAction(a[name]);
+    project->addSeparator();
+    for (const char* name : {"HexFile1", "SymbolFile1", "SourceListing1", "AutoGenerateHex1",
+                             "AutoGenerateSymbols1", "AutoGenerateListing1"})
         project->addAction(a[name]);
 
     QMenu* options = menu("&Options");

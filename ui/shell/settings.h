@@ -62,6 +62,10 @@ public:
     TEditorSettings Editor;
     bool AutoSaveSettings = true;   // "&AutoSave Settings on Exit"
     bool AutoGenerateFiles = false; // "&Automatically Generate"
+    // With it, also the Intel HEX file, the symbol file and the source listing.
+    bool AutoGenerateHex = false;
+    bool AutoGenerateSymbols = false;
+    bool AutoGenerateListing = false;
     QString LastFileDirectory;
 
     // "Vantrix.ini" in the program's folder.
