@@ -3,7 +3,8 @@
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build clang
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-multimedia-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth imagemagick)
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth imagemagick
+  xdg-utils libxcb1-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
@@ -38,12 +39,13 @@ std::unique_ptr<QSettings> StoredSettings() {
 }
 
 // Runs action while a modal dialog is expected to open; returns that dialog's object name
-// and text, closing it.
-QString RunAndCloseModal(const std::function<void()>& action) {
+// and text, closing it; *frame receives where its frame was.
+QString RunAndCloseModal(const std::function<void()>& action, QRect* frame = nullptr) {
     QString seen;
-    QTimer::singleShot(0, [&seen] {
+    QTimer::singleShot(0, [&seen, frame] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             seen = box->objectName() + ": " + box->text() + " " + box->informativeText();
+            if (frame) *frame = box->frameGeometry();
             box->accept();
         }
     });
@@ -84,8 +86,16 @@ private slots:
     void windowMenuEntries();
     void settingsRoundTrip();
     void unreadableAndOffScreenSettingsFallBack();
-    void helpWithoutAndWithTheHelpFile();
+    void settingsEdges_data();
+    void settingsEdges();
+    void helpPageIsFoundBesideOrInstalled();
+    void helpPageShipsBesideTheProgram();
     void aboutBox();
+    void dialogsAreCentredOnTheCalculator_data();
+    void dialogsAreCentredOnTheCalculator();
+    void copyPutsTheDisplayOnTheClipboard();
+    void pasteTypesDigitsOfTheBase_data();
+    void pasteTypesDigitsOfTheBase();
     void instanceServerAnswersOnlyWellFormedRequests();
     void staleSocketDoesNotStopANewCopy();
     void secondStartHandsOverToTheRunningCopy();
@@ -323,36 +333,128 @@ void NumerraWindowTest::unreadableAndOffScreenSettingsFallBack() {
     QCOMPARE(w.State().LogicMode, 0);
 }
 
-void NumerraWindowTest::helpWithoutAndWithTheHelpFile() {
-    QTemporaryDir folder;
+void NumerraWindowTest::settingsEdges_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected"); // for X POS and Y POS, -1: somewhere on the screen
+    // Beyond 32 bits a number is out of range, not wrapped onto a valid one.
+    QTest::newRow("base beyond 32 bits") << "BASE"
+                                         << "4294967306" << 16; // 2^32 + 10
+    QTest::newRow("mode beyond 32 bits") << "NUMERRATYPE"
+                                         << "4294967297" << 0;
+    QTest::newRow("on top beyond 32 bits") << "ONTOP"
+                                           << "-4294967295" << 0;
+    QTest::newRow("x beyond 32 bits") << "X POS"
+                                      << "4294967496" << 200; // 2^32 + 200
+    QTest::newRow("y beyond 32 bits") << "Y POS"
+                                      << "-4294967196" << 100; // -2^32 + 100
+    QTest::newRow("x far beyond") << "X POS"
+                                  << "99999999999999999999" << 200;
+    // At the ends of the range the window is pulled back like any other off-screen position.
+    QTest::newRow("x at the top end") << "X POS"
+                                      << "2147483647" << -1;
+    QTest::newRow("x at the bottom end") << "X POS"
+                                         << "-2147483648" << -1;
+    QTest::newRow("y at the top end") << "Y POS"
+                                      << "2147483647" << -1;
+    QTest::newRow("y at the bottom end") << "Y POS"
+                                         << "-2147483648" << -1;
+}
+
+void NumerraWindowTest::settingsEdges() {
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    StoredSettings()->setValue(key, stored);
+    QPoint shown;
+    {
+        TfrmCalculator w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        shown = w.pos();
+        if (key == "BASE") QCOMPARE(w.State().Base, expected);
+        if (key == "NUMERRATYPE") QCOMPARE(w.State().LogicMode, expected);
+        if (key == "ONTOP") QCOMPARE(int(w.OnTop()), expected);
+        if (key.endsWith("POS")) {
+            const int coordinate = key == "X POS" ? shown.x() : shown.y();
+            if (expected >= 0) {
+                QCOMPARE(coordinate, expected);
+            } else {
+                const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+                QVERIFY2(screen.contains(QRect(shown, w.size())), "pulled onto the screen");
+            }
+        }
+        w.reject();
+    }
+    // What is written back is where the window really was.
+    auto settings = StoredSettings();
+    QCOMPARE(settings->value("X POS").toInt(), shown.x());
+    QCOMPARE(settings->value("Y POS").toInt(), shown.y());
+}
+
+void NumerraWindowTest::helpPageIsFoundBesideOrInstalled() {
+    QTemporaryDir root;
+    const QString program = root.filePath("bin");
+    QVERIFY(QDir(root.path()).mkpath("bin"));
     TfrmCalculator w;
-    w.SetHelpFolder(folder.path());
+    w.SetHelpFolder(program);
     QStringList opened;
-    bool openerWorks = true;
-    w.SetHelpOpener([&](const QString& path, int context) {
-        opened << QString("%1@%2").arg(path).arg(context);
-        return openerWorks;
+    QString failure; // empty: the viewer shows the page
+    w.SetHelpOpener([&](const QString& path, const TfrmCalculator::THelpFailed& failed) {
+        opened << path;
+        if (!failure.isEmpty()) failed(failure);
     });
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto createPage = [&root](const QString& folder) {
+        QVERIFY(QDir(root.path()).mkpath(folder));
+        QFile page(root.filePath(folder + "/Numerra_Help.htm"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+    };
 
+    // Neither place has it: the help-missing box names both folders.
     QString seen = RunAndCloseModal([&] { QTest::keyClick(&w, Qt::Key_F1); });
     QVERIFY2(seen.startsWith("helpMissing: The help for Numerra is not available."),
              qPrintable(seen));
+    QVERIFY2(seen.contains(QDir::toNativeSeparators(root.filePath("bin/Help"))), qPrintable(seen));
+    QVERIFY2(seen.contains(QDir::toNativeSeparators(root.filePath("share/vantrix/Help"))),
+             qPrintable(seen));
     QVERIFY(opened.isEmpty());
 
-    QFile file(folder.filePath("ZANDORIX.HLP"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    // Installed: <prefix>/bin/numerra finds <prefix>/share/vantrix/Help.
+    createPage("share/vantrix/Help");
     seen = RunAndCloseModal([&] { w.WindowMenu()->actions().at(5)->trigger(); });
     QCOMPARE(seen, QString());
-    QCOMPARE(opened, QStringList{folder.filePath("ZANDORIX.HLP") + "@1700"});
+    QCOMPARE(opened, QStringList{root.filePath("share/vantrix/Help/Numerra_Help.htm")});
 
-    // A viewer that cannot open the file leaves the user told, not nothing.
-    openerWorks = false;
+    // The build tree's Help folder beside the program comes first.
+    createPage("bin/Help");
+    opened.clear();
     seen = RunAndCloseModal([&] { w.ShowHelp(); });
-    QVERIFY2(seen.startsWith("helpMissing:"), qPrintable(seen));
+    QCOMPARE(seen, QString());
+    QCOMPARE(opened, QStringList{root.filePath("bin/Help/Numerra_Help.htm")});
+
+    // The page is there but no viewer shows it: the box says so, with the page and the reason.
+    failure = "no program that shows HTML pages was found";
+    seen = RunAndCloseModal([&] { w.ShowHelp(); });
+    QVERIFY2(seen.startsWith("helpFailed: The help page could not be shown."), qPrintable(seen));
+    QVERIFY2(seen.contains(QDir::toNativeSeparators(root.filePath("bin/Help/Numerra_Help.htm"))),
+             qPrintable(seen));
+    QVERIFY2(seen.contains(failure), qPrintable(seen));
+    QVERIFY2(!seen.contains("not found in") && !seen.contains("not available"), qPrintable(seen));
+}
+
+void NumerraWindowTest::helpPageShipsBesideTheProgram() {
+    // The build copies the page and its stylesheet next to the program, where F1 looks first.
+    const QString folder = QFileInfo(NUMERRA_EXE).absolutePath();
+    const QString page = HelpPageCandidates(folder).first();
+    QFile file(page);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* needed : {"overflow", "div by 0", "less than 0", "Ctrl+V", "style.css"})
+        QVERIFY2(text.contains(needed), needed);
+    QVERIFY(QFileInfo(QFileInfo(page).dir().filePath("style.css")).isFile());
 }
 
 void NumerraWindowTest::aboutBox() {
@@ -360,6 +462,150 @@ void NumerraWindowTest::aboutBox() {
     w.show();
     const QString seen = RunAndCloseModal([&] { w.WindowMenu()->actions().at(4)->trigger(); });
     QVERIFY2(seen.startsWith("about: Numerra " NUMERRA_VERSION), qPrintable(seen));
+}
+
+void NumerraWindowTest::dialogsAreCentredOnTheCalculator_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("atTheTop");
+    QTest::newRow("about") << "about" << false;
+    QTest::newRow("about, calculator at the top") << "about" << true;
+    QTest::newRow("help missing") << "helpMissing" << false;
+}
+
+void NumerraWindowTest::dialogsAreCentredOnTheCalculator() {
+    QFETCH(QString, dialog);
+    QFETCH(bool, atTheTop);
+    QTemporaryDir noHelp;
+    TfrmCalculator w;
+    w.SetHelpFolder(noHelp.path());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    w.move(screen.center().x() - w.width() / 2, atTheTop ? screen.top() : screen.top() + 150);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QRect frame;
+    const QString seen =
+        RunAndCloseModal([&] { dialog == "about" ? w.ShowAbout() : w.ShowHelp(); }, &frame);
+    QVERIFY2(seen.startsWith(dialog + ":"), qPrintable(seen));
+    const QRect calculator = w.frameGeometry();
+    QVERIFY2(frame.height() <= calculator.height(), "the box fits over the calculator");
+    // Frame centred on frame, to the pixel (odd differences round down).
+    QVERIFY2(qAbs(frame.center().x() - calculator.center().x()) <= 1 &&
+                 qAbs(frame.center().y() - calculator.center().y()) <= 1,
+             qPrintable(QString("box %1,%2 %3x%4 on calculator %5,%6 %7x%8")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(calculator.x())
+                            .arg(calculator.y())
+                            .arg(calculator.width())
+                            .arg(calculator.height())));
+    QVERIFY(screen.contains(frame));
+}
+
+void NumerraWindowTest::copyPutsTheDisplayOnTheClipboard() {
+    TfrmCalculator w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClicks(&w, "FF");
+    QTest::keyClick(&w, Qt::Key_Space);
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("255"));
+    QTest::keyClicks(&w, "/0=");
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("div by 0"));
+    QCOMPARE(w.DisplayText(), QString("div by 0")); // copying changes nothing
+}
+
+void NumerraWindowTest::pasteTypesDigitsOfTheBase_data() {
+    QTest::addColumn<QString>("before"); // typed before the paste ({dec}: Ctrl+D first)
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after"); // typed after it
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("hex digits, any case") << ""
+                                          << "3fa0"
+                                          << ""
+                                          << "3FA0" << 0;
+    QTest::newRow("blanks and line end around") << ""
+                                                << "  1234\n"
+                                                << ""
+                                                << "1234" << 0;
+    QTest::newRow("H suffix of 8085 source") << ""
+                                             << "0C8H"
+                                             << ""
+                                             << "C8" << 0;
+    QTest::newRow("0x prefix") << ""
+                               << "0xBEEF"
+                               << ""
+                               << "BEEF" << 0;
+    QTest::newRow("refused characters left out, one beep") << ""
+                                                           << "12 34+G"
+                                                           << ""
+                                                           << "1234" << 1;
+    // Typed as digits only: the pending + stays and the = of the clipboard is not applied.
+    QTest::newRow("operators are not applied") << "5+"
+                                               << "3="
+                                               << "="
+                                               << "8" << 1;
+    QTest::newRow("appends to a number being typed") << "1"
+                                                     << "2"
+                                                     << ""
+                                                     << "12" << 0;
+    QTest::newRow("new number after a result") << "1+1="
+                                               << "7"
+                                               << ""
+                                               << "7" << 0;
+    QTest::newRow("beyond 32 bits keeps the digits") << ""
+                                                     << "123456789"
+                                                     << ""
+                                                     << "12345678" << 1;
+    QTest::newRow("decimal refuses hex digits") << "{dec}"
+                                                << "1F9"
+                                                << ""
+                                                << "19" << 1;
+    QTest::newRow("decimal H is no suffix") << "{dec}"
+                                            << "12h"
+                                            << ""
+                                            << "12" << 1;
+    QTest::newRow("decimal up to the largest") << "{dec}"
+                                               << "4294967295"
+                                               << ""
+                                               << "4294967295" << 0;
+    QTest::newRow("empty clipboard") << "9"
+                                     << ""
+                                     << ""
+                                     << "9" << 1;
+    QTest::newRow("not ASCII digits") << ""
+                                      << "\u0661\u0662"
+                                      << ""
+                                      << "0" << 1;
+}
+
+void NumerraWindowTest::pasteTypesDigitsOfTheBase() {
+    QFETCH(QString, before);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+    QFETCH(QString, display);
+    QFETCH(int, beeps);
+    TfrmCalculator w;
+    int beeped = 0;
+    w.SetBeeper([&beeped] { ++beeped; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (before.startsWith("{dec}")) {
+        QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);
+        before.remove(0, 5);
+    }
+    QTest::keyClicks(&w, before);
+    QCOMPARE(beeped, 0);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(beeped, beeps);
+    QTest::keyClicks(&w, after);
+    QCOMPARE(w.DisplayText(), display);
 }
 
 void NumerraWindowTest::instanceServerAnswersOnlyWellFormedRequests() {

@@ -1,5 +1,6 @@
 #include "calculator/calculator_settings.h"
 
+#include <limits>
 #include <memory>
 
 #include <QSettings>
@@ -23,9 +24,12 @@ template <typename Valid>
 int ReadInt(const QSettings& settings, const char* key, int fallback, Valid valid) {
     const QVariant value = settings.value(key);
     if (!value.isValid()) return fallback;
+    // Read wide, so a number beyond 32 bits counts as out of range instead of wrapping.
     bool ok = false;
-    const int number = value.toInt(&ok);
-    return ok && valid(number) ? number : fallback;
+    const qlonglong number = value.toLongLong(&ok);
+    if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return fallback;
+    return valid(int(number)) ? int(number) : fallback;
 }
 
 } // namespace

@@ -12,7 +12,8 @@ struct TCalculatorSettings {
     int LogicMode = 0;
 };
 
-// A missing or unreadable value reads as its default.
+// A missing value, one that is not a number, or one outside its range (or beyond 32 bits)
+// reads as its default.
 TCalculatorSettings ReadCalculatorSettings();
 void WriteCalculatorSettings(const TCalculatorSettings& settings);
 

@@ -1,7 +1,10 @@
 #include "calculator/calculator_window.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
@@ -62,19 +67,110 @@ const TButtonPlace ButtonPlaces[] = {
     {cmDigit0 + 0, "0", 1, 54}, {cmShiftRightButton, ">>", 2, 54}, {cmEquals, "=", 3, 54},
 };
 
+// A stored position may lie anywhere in the 32-bit range, so the sums are taken wide.
 QPoint PlaceOnScreen(QPoint pos, QSize size) {
-    const QRect window(pos, size);
+    const qint64 x = pos.x(), y = pos.y(), w = size.width(), h = size.height();
     const auto screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens)
-        if (screen->geometry().intersects(window)) return pos;
+    for (const QScreen* screen : screens) {
+        const QRect g = screen->geometry();
+        if (x < qint64(g.x()) + g.width() && x + w > g.x() && y < qint64(g.y()) + g.height() &&
+            y + h > g.y())
+            return pos;
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return pos;
     const QRect area = screen->availableGeometry();
-    return {qBound(area.left(), pos.x(), qMax(area.left(), area.right() - size.width() + 1)),
-            qBound(area.top(), pos.y(), qMax(area.top(), area.bottom() - size.height() + 1))};
+    auto pull = [](qint64 v, qint64 low, qint64 length, qint64 extent) {
+        return int(qBound(low, v, qMax(low, low + length - extent)));
+    };
+    return {pull(x, area.x(), area.width(), w), pull(y, area.y(), area.height(), h)};
+}
+
+// Places a dialog's frame centred on the owner's frame, kept on the owner's screen. The
+// dialog is not framed yet when this runs, so it is placed by its client area, assuming the
+// same decorations as its owner (a frame position would be taken as the client's on X11).
+void CentreOnWindow(QWidget* dialog, const QWidget* owner) {
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    const QPoint clientOffset = ownerClient.topLeft() - ownerFrame.topLeft();
+    const QSize frameSize =
+        dialog->size() + (ownerFrame.size() - ownerClient.size()).expandedTo(QSize(0, 0));
+    int x = ownerFrame.x() + (ownerFrame.width() - frameSize.width()) / 2;
+    int y = ownerFrame.y() + (ownerFrame.height() - frameSize.height()) / 2;
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        x = qBound(area.left(), x, qMax(area.left(), area.right() + 1 - frameSize.width()));
+        y = qBound(area.top(), y, qMax(area.top(), area.bottom() + 1 - frameSize.height()));
+    }
+    dialog->setGeometry(QRect(QPoint(x, y) + clientOffset, dialog->size()));
+}
+
+// The calculator's message boxes: About, help missing, help failed.
+class TCentredBox : public QMessageBox {
+public:
+    TCentredBox(TfrmCalculator* owner, const char* name, const QString& title)
+        : QMessageBox(owner) {
+        setObjectName(name);
+        setWindowTitle(title);
+        setIconPixmap(NumerraIcon().pixmap(32));
+        setStandardButtons(QMessageBox::Ok);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // The box has its final size only now; the base class has placed it by its own rule.
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous()) CentreOnWindow(this, parentWidget());
+    }
+};
+
+// Asks the desktop to show the page. On Linux xdg-open is run directly, so a viewer that
+// cannot be found or fails is reported instead of lost.
+void OpenWithDesktop(const QString& path, const TfrmCalculator::THelpFailed& failed) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // No parent and never deleted while running: deleting a running QProcess kills it, and
+    // the viewer may well outlive the calculator.
+    auto* process = new QProcess;
+    process->setStandardOutputFile(QProcess::nullDevice());
+    auto lastError = std::make_shared<QString>();
+    QObject::connect(process, &QProcess::readyReadStandardError, process, [process, lastError] {
+        const QStringList lines =
+            QString::fromLocal8Bit(process->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        if (!lines.isEmpty()) *lastError = lines.last().trimmed();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, lastError, failed](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code == 0) return;
+                         QString reason = *lastError;
+                         if (reason.isEmpty())
+                             reason = code == 3
+                                          ? QString("no program that shows HTML pages was found")
+                                          : QString("the viewer ended with error %1").arg(code);
+                         failed(reason);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, path, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         process->deleteLater();
+                         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+                             failed("xdg-open (package xdg-utils) was not found, and the desktop "
+                                    "offers no other viewer");
+                     });
+    process->start("xdg-open", {path});
+#else
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        failed("the desktop has no program that shows HTML pages");
+#endif
 }
 
 } // namespace
+
+QStringList HelpPageCandidates(const QString& programFolder) {
+    const QDir folder(programFolder);
+    return {QDir::cleanPath(folder.filePath(QString("Help/") + HelpPageName)),
+            QDir::cleanPath(folder.filePath(QString("../share/vantrix/Help/") + HelpPageName))};
+}
 
 QIcon NumerraIcon() {
     static const QIcon icon = [] {
@@ -164,10 +260,7 @@ void TBaseIndicator::paintEvent(QPaintEvent*) {
 
 TfrmCalculator::TfrmCalculator(QWidget* parent)
     : QDialog(parent), FHelpFolder(QCoreApplication::applicationDirPath()),
-      FOpenHelp([](const QString& path, int) {
-          // The desktop's viewer for the file; it takes no topic number.
-          return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-      }) {
+      FOpenHelp(OpenWithDesktop), FBeep([] { QApplication::beep(); }) {
     setWindowTitle("Calculator");
     setWindowIcon(NumerraIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -241,6 +334,12 @@ void TfrmCalculator::CreateActions() {
                [this] { ExecuteCommand(cmBaseHex); });
     makeAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_D),
                [this] { ExecuteCommand(cmBaseDec); });
+    makeAction(QString(), QKeySequence(), [this] {
+        CopyDisplay();
+    })->setShortcuts(QKeySequence::Copy);
+    makeAction(QString(), QKeySequence(), [this] {
+        PasteNumber();
+    })->setShortcuts(QKeySequence::Paste);
 
     // The window manager offers no menu entries of our own, so the window's menu is its
     // context menu: our entries first, then what the system menu has below them.
@@ -314,7 +413,7 @@ void TfrmCalculator::ExecuteCommand(int command) {
     case cmSwitchMode: SwitchMode(); return;
     default: break;
     }
-    if (ExecuteCalculatorCommand(FState, command) == TCommandResult::crBeep) QApplication::beep();
+    if (ExecuteCalculatorCommand(FState, command) == TCommandResult::crBeep) FBeep();
     RefreshDisplay();
 }
 
@@ -339,32 +438,71 @@ void TfrmCalculator::ToggleOnTop() {
     actAlwaysOnTop->setChecked(FOnTop);
 }
 
+void TfrmCalculator::CopyDisplay() {
+    QGuiApplication::clipboard()->setText(DisplayText());
+}
+
+void TfrmCalculator::PasteNumber() {
+    QString text = QGuiApplication::clipboard()->text().trimmed();
+    // A number copied from 8085 source or another program may carry its base's marks.
+    if (FState.Base == 16) {
+        if (text.size() > 2 && (text.startsWith("0x") || text.startsWith("0X"))) text.remove(0, 2);
+        if (text.size() > 1 && (text.endsWith('h') || text.endsWith('H'))) text.chop(1);
+    }
+    bool refused = text.isEmpty();
+    for (const QChar ch : std::as_const(text)) {
+        const int command = ch.unicode() < 128 ? CommandForKeyChar(char(ch.unicode())) : cmNone;
+        const bool digit = (command >= cmDigit0 && command <= cmDigit0 + 9) ||
+                           (command >= cmDigitA && command <= cmDigitA + 5);
+        if (!digit || ExecuteCalculatorCommand(FState, command) == TCommandResult::crBeep)
+            refused = true;
+    }
+    if (refused) FBeep();
+    RefreshDisplay();
+}
+
 void TfrmCalculator::ShowHelp() {
-    const QString path = QDir(FHelpFolder).filePath("ZANDORIX.HLP");
-    if (QFileInfo(path).isFile() && FOpenHelp && FOpenHelp(path, HelpContext)) return;
-    QMessageBox box(this);
-    box.setObjectName("helpMissing");
-    box.setWindowTitle("Numerra Help");
-    box.setIconPixmap(NumerraIcon().pixmap(32));
+    const QStringList candidates = HelpPageCandidates(FHelpFolder);
+    for (const QString& path : candidates) {
+        if (!QFileInfo(path).isFile()) continue;
+        if (!FOpenHelp) {
+            ShowHelpFailed(path, "no viewer is set up");
+            return;
+        }
+        QPointer<TfrmCalculator> self(this);
+        FOpenHelp(path, [self, path](const QString& reason) {
+            if (self) self->ShowHelpFailed(path, reason);
+        });
+        return;
+    }
+    TCentredBox box(this, "helpMissing", "Numerra Help");
     box.setText("The help for Numerra is not available.");
     box.setInformativeText(
-        QString("The help file ZANDORIX.HLP was not found in the program's folder:\n%1\n\n"
+        QString("The help page %1 was found in neither of these folders:\n%2\n%3\n\n"
                 "More information about Numerra is in the README of Vantrix and Numerra.")
-            .arg(QDir::toNativeSeparators(FHelpFolder)));
-    box.setStandardButtons(QMessageBox::Ok);
+            .arg(HelpPageName, QDir::toNativeSeparators(QFileInfo(candidates[0]).path()),
+                 QDir::toNativeSeparators(QFileInfo(candidates[1]).path())));
+    box.exec();
+}
+
+void TfrmCalculator::ShowHelpFailed(const QString& path, const QString& reason) {
+    QString why = reason.trimmed();
+    while (why.endsWith('.'))
+        why.chop(1);
+    TCentredBox box(this, "helpFailed", "Numerra Help");
+    box.setText("The help page could not be shown.");
+    box.setInformativeText(QString("The page is here:\n%1\n\nbut it could not be opened: %2.\n\n"
+                                   "Open it in a web browser yourself.")
+                               .arg(QDir::toNativeSeparators(path), why));
     box.exec();
 }
 
 void TfrmCalculator::ShowAbout() {
-    QMessageBox box(this);
-    box.setObjectName("about");
-    box.setWindowTitle("About Numerra");
-    box.setIconPixmap(NumerraIcon().pixmap(32));
+    TCentredBox box(this, "about", "About Numerra");
     box.setText(QString("Numerra %1").arg(NUMERRA_VERSION));
     box.setInformativeText("Calculator for unsigned 32-bit numbers in hexadecimal and "
                            "decimal.\n\nOnline help: press F1, or choose Help from the "
                            "window's menu (right click).");
-    box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 

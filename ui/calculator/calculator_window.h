@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
+#include <QStringList>
 
 #include "calculator/calculator_state.h"
 
@@ -22,8 +23,12 @@ namespace numerra {
 // Pixels per dialog unit of the window's layout.
 constexpr int DialogUnitX = 3;
 constexpr int DialogUnitY = 3;
-// Topic of the help file that belongs to the calculator.
-constexpr int HelpContext = 1700;
+// The calculator's help page, an HTML file of its own.
+constexpr const char* HelpPageName = "Numerra_Help.htm";
+
+// Where the help page is looked for, in order: the Help folder beside the program (the build
+// tree), then the installed data folder relative to the program.
+QStringList HelpPageCandidates(const QString& programFolder);
 
 QIcon NumerraIcon();
 // The 25 x 5 pictures of the base indicator: dark letters on a light background.
@@ -70,10 +75,20 @@ public:
     // Brings the window, or the dialog it has open, to the front, restoring it if minimised.
     void BringToFront();
 
-    // Where the help file is looked for (the program's folder) and what opens it.
+    // Ctrl+C: the display text to the clipboard. Ctrl+V: the clipboard's text typed as
+    // digits of the current base; anything that is not such a digit beeps.
+    void CopyDisplay();
+    void PasteNumber();
+
+    // The program's folder, where the help page is looked for, and what opens the page. The
+    // opener calls failed with a reason when the page cannot be shown, at once or later.
     void SetHelpFolder(const QString& folder) { FHelpFolder = folder; }
-    using THelpOpener = std::function<bool(const QString& path, int context)>;
+    using THelpFailed = std::function<void(const QString& reason)>;
+    using THelpOpener = std::function<void(const QString& path, THelpFailed failed)>;
     void SetHelpOpener(THelpOpener opener) { FOpenHelp = std::move(opener); }
+
+    // What a refused key does: the system's beep (a test counts them instead).
+    void SetBeeper(std::function<void()> beep) { FBeep = std::move(beep); }
 
     const TCalculatorState& State() const { return FState; }
     bool OnTop() const { return FOnTop; }
@@ -96,6 +111,7 @@ private:
     void LoadSettings();
     void SaveSettings();
     void RefreshDisplay();
+    void ShowHelpFailed(const QString& path, const QString& reason);
     void UpdateModeControls();
     QRect UnitRect(int x, int y, int w, int h) const;
 
@@ -104,6 +120,7 @@ private:
     bool FSettingsSaved = false;
     QString FHelpFolder;
     THelpOpener FOpenHelp;
+    std::function<void()> FBeep;
 
     QLabel* lblDisplay = nullptr;
     TBaseIndicator* btnIndicator = nullptr;

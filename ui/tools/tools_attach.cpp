@@ -1,0 +1,138 @@
+#include "tools/tools_attach.h"
+
+#include "shell/about.h"
+#include "shell/main_window.h"
+#include "shell/services.h"
+#include "tools/ascii_table.h"
+#include "tools/base_converter.h"
+#include "tools/character_map.h"
+#include "tools/help.h"
+#include "tools/scan_codes.h"
+#include "update/update_dialog.h"
+
+#include <QDesktopServices>
+
+namespace vantrix::tools {
+
+namespace {
+QString Text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+} // namespace
+
+TToolsController::TToolsController(shell::TfrmVantrix& window) : QObject(&window), Window_(window) {
+    setObjectName(QStringLiteral("ToolsController"));
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    QWidget* owner = &window;
+    AsciiTable_.Create = [owner] { return new TfrmAsciiTable(owner); };
+    BaseConverter_.Create = [owner] { return new TfrmBaseConverter(owner); };
+    CharacterMap_.Create = [owner] { return new TfrmCharacterMap(owner); };
+    ScanCodes_.Create = [owner] { return new TfrmScanCodes(owner); };
+}
+
+TToolStart TToolsController::Start(const TToolProgram& tool, TOwnToolWindow& own) {
+    const TToolStart result =
+        Launcher.StartOrActivateTool(Text(tool.Title), Text(tool.Program), QString(), &own);
+    if (own.Window) shell::ApplyNormalCursor(own.Window);
+    return result;
+}
+
+TToolStart TToolsController::AsciiTable1Click() {
+    return Start(Settings.AsciiTable, AsciiTable_);
+}
+
+TToolStart TToolsController::BaseConverter1Click() {
+    return Start(Settings.BaseConverter, BaseConverter_);
+}
+
+TToolStart TToolsController::CharacterMap1Click() {
+    return Start(Settings.CharacterMap, CharacterMap_);
+}
+
+TToolStart TToolsController::ScanCodes1Click() {
+    return Start(Settings.ScanCodes, ScanCodes_);
+}
+
+TToolStart TToolsController::HexCalculator1Click() {
+    const TToolStart result = Launcher.StartOrActivateNumerra();
+    if (result == TToolStart::tsNotStarted)
+        shell::ShowMessageBox(
+            QStringLiteral("Could not start the hex calculator !\n\nNumerra was looked for in\n") +
+                Launcher.ProgramFolder + QStringLiteral("\nand on the search path.\n"),
+            TMessageKind::mkError, true);
+    return result;
+}
+
+void TToolsController::Help1Click() {
+    const QString path = FindHelpFile(Launcher.ProgramFolder);
+    if (path.isEmpty()) {
+        shell::ShowMessageBox(MissingHelpText(Launcher.ProgramFolder), TMessageKind::mkError, true);
+        return;
+    }
+    bool opened = false;
+    {
+        shell::TBusyCursor busy;
+        opened = OpenUrl(QUrl::fromLocalFile(path));
+    }
+    if (!opened)
+        shell::ShowMessageBox(
+            QStringLiteral("Could not open the help file in the web browser !\n\n") + path +
+                QStringLiteral("\n"),
+            TMessageKind::mkError, true);
+}
+
+void TToolsController::OpenWebAddress(const std::string& address) {
+    const QUrl url = QUrl::fromUserInput(Text(address).trimmed());
+    if (!update::IsWebAddress(url)) {
+        shell::ShowMessageBox(QStringLiteral("This is not a web address:\n\n") + Text(address) +
+                                  QStringLiteral("\n\n(section Tools of the settings file)"),
+                              TMessageKind::mkError, true);
+        return;
+    }
+    bool opened = false;
+    {
+        shell::TBusyCursor busy;
+        opened = OpenUrl(url);
+    }
+    if (!opened)
+        shell::ShowMessageBox(QStringLiteral("Could not open the web browser for\n\n") +
+                                  url.toString() + QStringLiteral("\n"),
+                              TMessageKind::mkError, true);
+}
+
+void TToolsController::VisitHomepage1Click() {
+    OpenWebAddress(Settings.HomePage);
+}
+
+void TToolsController::VisitForum1Click() {
+    OpenWebAddress(Settings.Forum);
+}
+
+void TToolsController::CheckForUpdate1Click() {
+    update::TfrmCNV dialog(update::UpdateInfoUrl(Text(Settings.UpdateServer)),
+                           shell::ProductVersion(), &Window_);
+    dialog.OpenInBrowser = OpenUrl;
+    dialog.exec();
+}
+
+TToolsController* ToolsOf(shell::TfrmVantrix& window) {
+    return window.findChild<TToolsController*>(QStringLiteral("ToolsController"),
+                                               Qt::FindDirectChildrenOnly);
+}
+
+TToolsController* AttachTools(shell::TfrmVantrix& window) {
+    auto* tools = new TToolsController(window);
+    shell::TActionRegistry& a = window.Actions();
+    a.SetExecute(QStringLiteral("AsciiTable1"), [tools] { tools->AsciiTable1Click(); });
+    a.SetExecute(QStringLiteral("BaseConverter1"), [tools] { tools->BaseConverter1Click(); });
+    a.SetExecute(QStringLiteral("CharacterMap1"), [tools] { tools->CharacterMap1Click(); });
+    a.SetExecute(QStringLiteral("HexCalculator1"), [tools] { tools->HexCalculator1Click(); });
+    a.SetExecute(QStringLiteral("ScanCodes1"), [tools] { tools->ScanCodes1Click(); });
+    a.SetExecute(QStringLiteral("Help1"), [tools] { tools->Help1Click(); });
+    a.SetExecute(QStringLiteral("VisitHomepage1"), [tools] { tools->VisitHomepage1Click(); });
+    a.SetExecute(QStringLiteral("VisitForum1"), [tools] { tools->VisitForum1Click(); });
+    a.SetExecute(QStringLiteral("CheckForUpdate1"), [tools] { tools->CheckForUpdate1Click(); });
+    return tools;
+}
+
+} // namespace vantrix::tools
