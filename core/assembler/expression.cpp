@@ -146,7 +146,10 @@ private:
             if (Failed_) return {};
             const bool pending = left.Pending || right.Pending;
             if (op == '*') {
-                left = Checked({left.V * right.V, pending});
+                int64_t product = 0;
+                if (__builtin_mul_overflow(left.V, right.V, &product))
+                    return FailValue("Value of the expression is too large");
+                left = Checked({product, pending});
             } else if (right.V == 0) {
                 // A divisor that is not known yet is only a placeholder.
                 if (!pending) return FailValue("Division by zero");

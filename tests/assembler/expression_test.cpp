@@ -103,6 +103,7 @@ TEST(Expression, ErrorsSayWhatToWrite) {
         {"'ABC'", "Character constant 'ABC' is too long: use DB for strings"},
         {"99999999999", "Number 99999999999 is too large"},
         {"0FFFFH*0FFFFH*0FFFFH", "Value of the expression is too large"},
+        {"0FFFFFFFFH*0FFFFFFFFH", "Value of the expression is too large"},
     };
     for (const auto& c : cases) {
         const TExpressionResult r = Eval(c.Text);
