@@ -4,7 +4,7 @@
 // With --shots it also saves the screen after entering debug mode, after a step and at a
 // breakpoint.
 
-#include "debugger/debug_attach.h"
+#include "app/debug_attach.h"
 #include "debugger/debug_controller.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"

@@ -57,7 +57,7 @@ struct TLinePlacement {
 struct TAssemblerState {
     // The source dialect, a setting of the owner; passes, labels, fix-ups and writers are
     // the same for both.
-    TDialect Dialect = TDialectSettings{}.Dialect;
+    TDialect Dialect = TDialect::dlDefault;
     std::vector<std::string> SourceLines; // UTF-8
     TLabelTable LabelTable;
     std::vector<TFixup> Fixups;

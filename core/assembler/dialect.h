@@ -1,9 +1,13 @@
 #pragma once
-// The assembler's source dialects and the two teaching settings beside them. Every default
-// here keeps the program exactly as it is without them.
+// The assembler's source dialects, and section Assembler of the settings file: the dialect
+// and which of the files beside the list and object files automatic generation writes.
+// Every default keeps the program as it is without them.
+
+#include "core/settings/key_table.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace vantrix {
@@ -14,15 +18,19 @@ enum class TDialect : uint8_t {
 };
 
 // "Default" and "Intel", as the settings file writes them; reading ignores letter case.
+std::span<const std::string_view> DialectNames();
 const char* DialectName(TDialect dialect);
 std::optional<TDialect> DialectFromName(std::string_view name);
 
-// The settings beyond the specified ones, with their defaults in this one place.
-struct TDialectSettings {
-    // [Assembler] Dialect: the dialect Compile, Debug Mode and vantrix-cli assemble in.
-    TDialect Dialect = TDialect::dlDefault;
-    // [Debugger] HexInput: numbers typed into the debugger's input boxes are hexadecimal.
-    bool HexInput = false;
+struct TAssemblerSettings {
+    TDialect Dialect;         // Compile, Debug Mode and the code edits read this dialect
+    bool AutoGenerateHex;     // with "&Automatically Generate": also the Intel HEX file,
+    bool AutoGenerateSymbols; // the symbol file
+    bool AutoGenerateListing; // and the source listing
+
+    TAssemblerSettings() { settings::SetDefaults(*this); }
+    static const settings::TSectionTable<TAssemblerSettings>& Table();
+    bool operator==(const TAssemblerSettings&) const = default;
 };
 
 } // namespace vantrix

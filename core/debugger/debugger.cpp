@@ -25,6 +25,7 @@ TDebugger::TDebugger(TMachineState& machine, TAssemblerState& assembler)
     : Machine(machine), Assembler(assembler), Listing(machine), Journal(machine, Listing),
       Engine(machine, Listing, &Journal) {
     Engine.Hooks.StepFinished = [this] { UpdateChangeMarks(); };
+    ApplyOptions(TDebuggerOptions());
 }
 
 void TDebugger::SetMessageBoxHook(TMessageBoxHook hook) {
@@ -53,7 +54,25 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     // A lowered depth trims the journal at the next recorded step, not here: until then
     // every kept step can still be undone.
     Journal.SetMaxUndo(options.MaxUndo);
+    FontName = options.FontName;
+    FontSize = options.FontSize;
+    FontStyle = options.FontStyle;
     HexInput = options.HexInput;
+}
+
+TDebuggerOptions TDebugger::CurrentOptions() const {
+    TDebuggerOptions options;
+    options.Colors = DebugColors;
+    options.Ports = Machine.Ports;
+    options.CodeEntry = Machine.EntryPoints.CodeEntry;
+    options.DataEntry = Machine.EntryPoints.DataEntry;
+    options.StackEntry = Machine.EntryPoints.StackEntry;
+    options.MaxUndo = Journal.MaxUndo();
+    options.FontName = FontName;
+    options.FontSize = FontSize;
+    options.FontStyle = FontStyle;
+    options.HexInput = HexInput;
+    return options;
 }
 
 bool TDebugger::BreakpointActionsEnabled() const {

@@ -56,7 +56,11 @@ public:
 
     TViewState View;
     TSearchState Search;
-    TDebugColors DebugColors = DefaultDebugColors;
+    TDebugColors DebugColors = DefaultDebugColors();
+    // The debugger font as last applied (the memory grid shows it).
+    std::string FontName;
+    int FontSize = 0;
+    int FontStyle = 0;
     bool QuietCompile = false;   // set while debug mode lasts
     TCompileResult LastCompile;  // the message window's lines of the last compilation
     bool HotRescueFromPC = true; // "from offset PC" checked, else "from offset 0000"
@@ -74,8 +78,13 @@ public:
     // port; checked before the port block. -1: none.
     void SetConsolePort(int port, std::function<void(uint8_t)> consoleOut);
     // Copies the options into the live settings: colours, ports, entry points, undo depth,
-    // hexadecimal input.
+    // font, hexadecimal input. The journal keeps its records; TrimUndoJournal cuts them to
+    // the depth.
     void ApplyOptions(const TDebuggerOptions& options);
+    // The live settings as options: what a Cancel puts back.
+    TDebuggerOptions CurrentOptions() const;
+    // With 0 < MaxUndo < the records held, keeps only the newest MaxUndo records.
+    void TrimUndoJournal() { Journal.Trim(); }
 
     // ---- enabling of the actions
     bool RunActionsEnabled() const { return RunActionsEnabled_; }

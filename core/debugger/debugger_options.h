@@ -1,30 +1,20 @@
 #pragma once
-// The debugger's settings as the options dialog edits them, with their defaults: the
-// entry points, the undo depth, the port block's numbers and directions, the eleven
-// debug-screen colours and the debugger font.
+// The debugger's settings as the options dialog edits them: the entry points, the undo
+// depth, the port block's numbers and directions, the eleven debug-screen colours and the
+// debugger font, and hexadecimal input. Their keys and defaults are the table of section
+// Debugger.
 
-#include "assembler/dialect.h"
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
+#include "core/settings/colors.h"
+#include "core/settings/font_style.h"
+#include "core/settings/key_table.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vantrix {
-
-// Colours are kept as the settings file spells their values: 00BBGGRRh for a fixed
-// colour, FF000000h plus the system-colour index for a colour that follows the desktop.
-using TColorValue = uint32_t;
-
-namespace colors {
-inline constexpr TColorValue clWhite = 0x00FFFFFF;
-inline constexpr TColorValue clNavy = 0x00800000;
-inline constexpr TColorValue clSilver = 0x00C0C0C0;
-inline constexpr TColorValue clRed = 0x000000FF;
-inline constexpr TColorValue clAqua = 0x00FFFF00;
-inline constexpr TColorValue clWindowText = 0xFF000008;
-inline constexpr TColorValue clBtnFace = 0xFF00000F;
-} // namespace colors
 
 // Indices into DebugColors, in the order of the options dialog's element list.
 enum TDebugColor : uint8_t {
@@ -41,30 +31,33 @@ enum TDebugColor : uint8_t {
     dcChangedRegisterFont = 10,
 };
 
-using TDebugColors = std::array<TColorValue, 11>;
+inline constexpr std::size_t DebugColorCount = 11;
+using TDebugColors = std::array<TColorValue, DebugColorCount>;
 
-inline constexpr TDebugColors DefaultDebugColors = {
-    colors::clWindowText, colors::clBtnFace, colors::clWhite, colors::clNavy,
-    colors::clNavy,       colors::clSilver,  colors::clWhite, colors::clRed,
-    colors::clRed,        colors::clSilver,  colors::clAqua,
-};
-
-// Font style bits as the settings file writes them.
-enum TFontStyleBit : uint8_t { fsStrikeOut = 1, fsUnderline = 2, fsItalic = 4, fsBold = 8 };
+// The element list's captions, in TDebugColor order.
+const std::array<std::string_view, DebugColorCount>& DebugColorElementNames();
 
 struct TDebuggerOptions {
-    TDebugColors Colors = DefaultDebugColors;
-    // Port numbers and directions; the latches, control word and timer values stay 0 here.
-    TPortBlock Ports{};
-    uint16_t CodeEntry = 0x2000;
-    uint16_t DataEntry = 0x2000;
-    uint16_t StackEntry = 0x3000;
-    int MaxUndo = 100; // 0 to 999 steps
-    std::string FontName = "Courier New";
-    int FontSize = 10;
-    int FontStyle = fsBold;
-    // Key HexInput: typed numbers are hexadecimal (TDialectSettings holds the default).
-    bool HexInput = TDialectSettings{}.HexInput;
+    TDebugColors Colors;
+    // The port block image: numbers and directions are edited; the latches, the control word
+    // and the timer values stay 0 unless a snapshot put others here.
+    TPortBlock Ports;
+    uint16_t CodeEntry;
+    uint16_t DataEntry;
+    uint16_t StackEntry;
+    int MaxUndo; // 0 to 999 steps
+    std::string FontName;
+    int FontSize;
+    int FontStyle; // TFontStyle bits
+    // Numbers typed into the debug screen's boxes are hexadecimal (key HexInput, off).
+    bool HexInput;
+
+    TDebuggerOptions();
+    static const settings::TSectionTable<TDebuggerOptions>& Table();
+    bool operator==(const TDebuggerOptions&) const = default;
 };
+
+// The defaults of the table: the colours of a first start.
+const TDebugColors& DefaultDebugColors();
 
 } // namespace vantrix

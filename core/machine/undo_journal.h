@@ -46,6 +46,12 @@ public:
     bool Undo();
 
     void Clear() { Head_ = Count_ = 0; }
+    // With 0 < MaxUndo < Count, keeps only the newest MaxUndo records, in their order.
+    void Trim() {
+        if (MaxUndo_ <= 0 || uint32_t(MaxUndo_) >= Count_) return;
+        Head_ = (Head_ + Count_ - uint32_t(MaxUndo_)) % Capacity;
+        Count_ = uint32_t(MaxUndo_);
+    }
     int Count() const { return int(Count_); }
     bool Empty() const { return Count_ == 0; }
     // i = 0 is the oldest record.

@@ -232,6 +232,22 @@ TEST_F(Undo, LowerDepthTakesEffectAtTheNextStep) {
     EXPECT_EQ(journal.MaxUndo(), 0);
 }
 
+TEST_F(Undo, TrimKeepsTheNewestRecords) {
+    for (uint16_t a = 0x2000; a < 0x2028; ++a)
+        m.Memory[a] = 0x3C; // INR A
+    Start(0x2000);
+    Steps(40);
+    journal.SetMaxUndo(10);
+    journal.Trim();
+    ASSERT_EQ(journal.Count(), 10);
+    EXPECT_EQ(journal.Record(0).SavedRegisters.A, 30);
+    EXPECT_EQ(journal.Record(9).SavedRegisters.A, 39);
+    // Depth 0 trims nothing: the next step clears the journal.
+    journal.SetMaxUndo(0);
+    journal.Trim();
+    EXPECT_EQ(journal.Count(), 10);
+}
+
 TEST_F(Undo, FullJournalDiscardsTheOldestAcrossTheRing) {
     Start(0x2000);
     journal.SetMaxUndo(999);

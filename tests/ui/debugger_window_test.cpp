@@ -1,7 +1,7 @@
 // The debugger in the main window: the run actions through their shortcuts, the status
 // bar, the Stop button, Terminate and the close query.
 
-#include "debug_attach.h"
+#include "app/debug_attach.h"
 #include "debug_controller.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"

@@ -150,14 +150,16 @@ private slots:
         QProcess first;
         first.setProcessEnvironment(env);
         first.setProcessChannelMode(QProcess::MergedChannels);
-        first.start(VANTRIX_EXE, {});
+        // Each copy reads and writes a settings file of the test's own.
+        const QStringList settings{QStringLiteral("--settings"), dir.filePath("Vantrix.ini")};
+        first.start(VANTRIX_EXE, settings);
         QVERIFY(first.waitForStarted());
         QVERIFY(QTest::qWaitFor(
             [&] { return !QDir(sockets.path()).entryList(QDir::System).isEmpty(); }, 10000));
 
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(VANTRIX_EXE, {file});
+        second.start(VANTRIX_EXE, settings + QStringList{file});
         QVERIFY(second.waitForFinished(15000)); // it never opens a window of its own
         QCOMPARE(second.exitCode(), 0);
         QByteArray log;

@@ -466,7 +466,7 @@ private slots:
         w.Compile1Click();
         QVERIFY(!w.CompileOK()); // the default dialect refuses the textbook spelling
 
-        w.ApplyDialectSettings({vantrix::TDialect::dlIntel, false});
+        w.ApplyDialect(vantrix::TDialect::dlIntel);
         QCOMPARE(w.DialectPanelText(), QStringLiteral("Intel dialect"));
         w.HexFile1Click();
         QCOMPARE(w.PageControl()->tabText(1), QStringLiteral("lab.hex"));
@@ -484,6 +484,7 @@ private slots:
         w.PageControl()->setCurrentIndex(0);
         w.Actions()["AutoGenerateFiles1"]->trigger();
         w.Actions()["AutoGenerateListing1"]->trigger();
+        QVERIFY(w.Settings.Assembler.AutoGenerateListing);
         w.Compile1Click();
         QVERIFY(w.CompileOK());
         QVERIFY(QFile::exists(dir.filePath("lab.lst")));
@@ -491,7 +492,7 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("lab.hex")));
         QVERIFY(!QFile::exists(dir.filePath("lab.sym")));
 
-        w.ApplyDialectSettings({});
+        w.ApplyDialect(vantrix::TDialect::dlDefault);
         QCOMPARE(w.DialectPanelText(), QString());
         QCOMPARE(w.Assembler().Dialect, vantrix::TDialect::dlDefault);
         for (int i = 0; i < w.PageCount(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 // The debug screen's colours and font as Qt draws them.
 
+#include "common/colors.h"
 #include "debugger/debugger_options.h"
 
 #include <QColor>
@@ -8,9 +9,7 @@
 
 namespace vantrix::debugui {
 
-// A colour value of the settings: 00BBGGRRh, or FF000000h plus a system-colour index that
-// follows the desktop's palette.
-QColor ToQColor(TColorValue value);
+using vantrix::ui::ToQColor;
 
 // "Courier New", bold, 10 points at 96 dots per inch: the font of every pane, 16-pixel rows.
 // Where the face is missing its metric twin "Liberation Mono" stands in.

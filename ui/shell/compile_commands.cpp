@@ -30,9 +30,9 @@ void TfrmVantrix::Compile1Click() {
     vantrix::TCompileOptions options;
     options.QuietCompile = QuietCompile;
     options.GenerateListFile = options.GenerateObjectFile = Settings.AutoGenerateFiles;
-    options.GenerateHexFile = Settings.AutoGenerateFiles && Settings.AutoGenerateHex;
-    options.GenerateSymbolFile = Settings.AutoGenerateFiles && Settings.AutoGenerateSymbols;
-    options.GenerateSourceListing = Settings.AutoGenerateFiles && Settings.AutoGenerateListing;
+    options.GenerateHexFile = Settings.AutoGenerateFiles && Settings.Assembler.AutoGenerateHex;
+    options.GenerateSymbolFile = Settings.AutoGenerateFiles && Settings.Assembler.AutoGenerateSymbols;
+    options.GenerateSourceListing = Settings.AutoGenerateFiles && Settings.Assembler.AutoGenerateListing;
     options.TabCaption = caption.toStdString();
     vantrix::TCompileResult result;
     {

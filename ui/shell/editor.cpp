@@ -1,5 +1,7 @@
 #include "shell/editor.h"
 
+#include "common/colors.h"
+#include "common/font_style.h"
 #include "shell/highlighter.h"
 
 #include <QApplication>
@@ -7,16 +9,49 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
+#include <algorithm>
+
 namespace vantrix::shell {
+
+using namespace vantrix::settings;
 
 namespace {
 const QColor Maroon(128, 0, 0);
 const QColor White(255, 255, 255);
+
+// Paints the page's own caret shapes (horizontal line, half block) where the component's
+// caret is hidden.
+class TCaretOverlay : public QWidget {
+public:
+    TCaretOverlay(QWidget* viewport, std::function<QRect()> caret)
+        : QWidget(viewport), Caret_(std::move(caret)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QColor Colour = Qt::black;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QRect rect = Caret_();
+        if (rect.isEmpty()) return;
+        QPainter(this).fillRect(rect, Colour);
+    }
+
+private:
+    std::function<QRect()> Caret_;
+};
 } // namespace
 
 TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
@@ -28,13 +63,37 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
     setIndicatorDrawUnder(false, TextIndicator_);
     setUtf8(true);
     setAcceptDrops(true);
+
+    CaretOverlay_ = new TCaretOverlay(viewport(), [this] { return CaretRect(); });
+    CaretOverlay_->hide();
+    viewport()->installEventFilter(this);
+    CaretBlink_ = new QTimer(this);
+    connect(CaretBlink_, &QTimer::timeout, this, [this] {
+        CaretOn_ = !CaretOn_;
+        CaretOverlay_->update();
+    });
+
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         RefreshLineColours();
         UpdateCaretShape();
+        if (TextNumbers_) RefreshGutterNumbers();
         emit StatusChange(this);
     });
     connect(this, &QsciScintilla::modificationChanged, this,
             [this](bool) { emit StatusChange(this); });
+    connect(
+        this, &QsciScintillaBase::SCN_MODIFIED, this,
+        [this](int, int type, const char*, int, int, int, int, int, int, int) { Modified(type); });
+    connect(this, &QsciScintilla::linesChanged, this, [this] {
+        NumberTexts_.clear();
+        if (Options_.GutterAutoSize) ApplyGutter();
+        if (TextNumbers_) RefreshGutterNumbers();
+    });
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+        if (Options_.ShowScrollHint)
+            QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(value + 1), this);
+    });
+    SetOptions(Options_);
 }
 
 bool TEditor::LoadFromFile(const QString& path, QString* error) {
@@ -87,91 +146,297 @@ int TEditor::CaretColumn() const {
                SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L));
 }
 
-void TEditor::PaintLine(int line, bool marker, bool highlight) {
-    if (line < 0 || line >= lines()) return;
-    markerDelete(line, ErrorMarker_);
-    markerDelete(line, HighlightMarker_);
-    const int length = text(line).length();
-    clearIndicatorRange(line, 0, line, length, TextIndicator_);
-    if (marker) {
-        markerAdd(line, ErrorMarker_);
-        setIndicatorForegroundColor(White, TextIndicator_);
-        fillIndicatorRange(line, 0, line, length, TextIndicator_);
-    } else if (highlight) {
-        setMarkerBackgroundColor(HighlightBack_, HighlightMarker_);
-        markerAdd(line, HighlightMarker_);
-        if (!HighlightKeepsSyntax_) {
-            setIndicatorForegroundColor(HighlightText_, TextIndicator_);
-            fillIndicatorRange(line, 0, line, length, TextIndicator_);
-        }
+// ---- special line colours
+
+void TEditor::PaintLineColours() {
+    // Markers and indicators travel with the text they sit on (a text replaced whole carries
+    // them to its last line): every mark is taken away before the two lines are painted.
+    markerDeleteAll(ErrorMarker_);
+    markerDeleteAll(HighlightMarker_);
+    SendScintilla(SCI_SETINDICATORCURRENT, long(TextIndicator_));
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+    const auto fill = [this](int line, const QColor& colour) {
+        setIndicatorForegroundColor(colour, TextIndicator_);
+        fillIndicatorRange(line, 0, line, text(line).length(), TextIndicator_);
+    };
+    if (ErrorLine_ >= 0 && ErrorLine_ < lines()) {
+        markerAdd(ErrorLine_, ErrorMarker_);
+        fill(ErrorLine_, White);
+    }
+    if (HighlightedLine_ >= 0 && HighlightedLine_ < lines() && HighlightedLine_ != ErrorLine_) {
+        setMarkerBackgroundColor(ui::ToQColor(Options_.HighLightedLineBackColor), HighlightMarker_);
+        markerAdd(HighlightedLine_, HighlightMarker_);
+        if (!Options_.HLDefForeground)
+            fill(HighlightedLine_, ui::ToQColor(Options_.HighLightedLineTextColor));
     }
 }
 
 void TEditor::SetErrorLine(int line) {
-    const int old = ErrorLine_;
     ErrorLine_ = line;
-    if (old >= 0) PaintLine(old, false, HighlightEnabled_ && old == HighlightedLine_);
-    if (line >= 0) PaintLine(line, true, false);
+    PaintLineColours();
 }
 
-void TEditor::SetLineHighlight(bool enabled, const QColor& text, const QColor& back,
-                               bool keepSyntax) {
-    HighlightEnabled_ = enabled;
-    HighlightText_ = text;
-    HighlightBack_ = back;
-    HighlightKeepsSyntax_ = keepSyntax;
-    const int old = HighlightedLine_;
-    HighlightedLine_ = enabled ? CaretLine() : -1;
-    if (old >= 0) PaintLine(old, old == ErrorLine_, false);
-    if (HighlightedLine_ >= 0) PaintLine(HighlightedLine_, HighlightedLine_ == ErrorLine_, true);
+void TEditor::ApplyLineHighlight() {
+    HighlightedLine_ = Options_.HighLightedLine ? CaretLine() : -1;
+    PaintLineColours();
 }
 
 void TEditor::RefreshLineColours() {
     const int caret = CaretLine();
-    if (HighlightEnabled_ && HighlightedLine_ != caret) {
-        const int old = HighlightedLine_;
+    bool changed = false;
+    if (Options_.HighLightedLine && HighlightedLine_ != caret) {
         HighlightedLine_ = caret;
-        PaintLine(old, old == ErrorLine_, false);
-        PaintLine(caret, caret == ErrorLine_, true);
+        changed = true;
     }
-    if (ErrorLine_ >= 0 && ErrorLine_ != caret) SetErrorLine(-1);
+    if (ErrorLine_ >= 0 && ErrorLine_ != caret) {
+        ErrorLine_ = -1;
+        changed = true;
+    }
+    if (changed) PaintLineColours();
+}
+
+// ---- caret shapes
+
+QRect TEditor::CaretRect() const {
+    if (!OwnCaret_ || !CaretOn_ || !hasFocus()) return {};
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
+    const int space = int(SendScintilla(SCI_TEXTWIDTH, long(STYLE_DEFAULT), " "));
+    int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, pos)) + int(virtualSpace) * space;
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0L, pos));
+    const int height = int(SendScintilla(SCI_TEXTHEIGHT, line));
+    int width = space;
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    if (virtualSpace == 0 && pos < lineEnd) {
+        const long next = SendScintilla(SCI_POSITIONAFTER, pos);
+        width = std::max(2, int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, next)) - x);
+    }
+    switch (overwriteMode() ? Options_.CaretOverwriteType : Options_.CaretInsertType) {
+    case ctVerticalLine: return {x, y, 2, height};
+    case ctHorizontalLine: return {x, y + height - 2, width, 2};
+    case ctHalfBlock: return {x, y + height / 2, width, height - height / 2};
+    case ctBlock: break;
+    }
+    return {x, y, width, height};
 }
 
 void TEditor::UpdateCaretShape() {
-    const TCaretType type = overwriteMode() ? CaretOverwriteType : CaretInsertType;
-    const long style =
-        (type == ctHalfBlock || type == ctBlock) ? CARETSTYLE_BLOCK : CARETSTYLE_LINE;
+    const TCaretType type =
+        overwriteMode() ? Options_.CaretOverwriteType : Options_.CaretInsertType;
+    // The component draws a vertical line in insert mode and a block in both; in overwrite
+    // mode its line caret lies flat, which is the horizontal line.
+    long style = CARETSTYLE_INVISIBLE;
+    if (type == ctBlock)
+        style = CARETSTYLE_BLOCK;
+    else if (type == (overwriteMode() ? ctHorizontalLine : ctVerticalLine))
+        style = CARETSTYLE_LINE;
     if (SendScintilla(SCI_GETCARETSTYLE) != style) SendScintilla(SCI_SETCARETSTYLE, style);
+    if (SendScintilla(SCI_GETCARETWIDTH) != 2) SendScintilla(SCI_SETCARETWIDTH, 2L);
+    const bool own = style == CARETSTYLE_INVISIBLE;
+    if (own != OwnCaret_) {
+        OwnCaret_ = own;
+        CaretOverlay_->setVisible(own);
+        CaretOverlay_->setGeometry(viewport()->rect());
+    }
+    if (OwnCaret_) {
+        const int period = int(SendScintilla(SCI_GETCARETPERIOD));
+        if (hasFocus() && period > 0 && !CaretBlink_->isActive()) CaretBlink_->start(period);
+        const long fore = SendScintilla(SCI_GETCARETFORE);
+        static_cast<TCaretOverlay*>(CaretOverlay_)->Colour =
+            QColor(int(fore & 0xFF), int((fore >> 8) & 0xFF), int((fore >> 16) & 0xFF));
+        CaretOn_ = true;
+        CaretOverlay_->update();
+    } else {
+        CaretBlink_->stop();
+    }
+}
+
+bool TEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport() && event->type() == QEvent::Resize)
+        CaretOverlay_->setGeometry(viewport()->rect());
+    return QsciScintilla::eventFilter(watched, event);
+}
+
+// ---- undo depth
+
+bool TEditor::CanUndo() const {
+    return UndoDepth_ > 0 && isUndoAvailable();
+}
+
+void TEditor::ClearUndo() {
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    UndoDepth_ = 0;
+}
+
+void TEditor::undo() {
+    if (CanUndo()) QsciScintilla::undo();
+}
+
+void TEditor::Modified(int type) {
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+    if (type & SC_PERFORMED_UNDO) {
+        if (type & SC_LASTSTEPINUNDOREDO) UndoDepth_ = std::max(0, UndoDepth_ - 1);
+    } else if (type & SC_PERFORMED_REDO) {
+        if (type & SC_LASTSTEPINUNDOREDO) UndoDepth_ = std::min(Options_.MaxUndo, UndoDepth_ + 1);
+    } else if (type & SC_STARTACTION) {
+        UndoDepth_ = std::min(Options_.MaxUndo, UndoDepth_ + 1);
+    }
+}
+
+// ---- keys
+
+int TEditor::LineColumnCount(int line) const {
+    return int(SendScintilla(SCI_GETCOLUMN, SendScintilla(SCI_GETLINEENDPOSITION, long(line))));
+}
+
+bool TEditor::SmartTab() {
+    // To the next start of a word on the nearest line above that reaches past the caret.
+    const int line = CaretLine();
+    const int column = CaretColumn();
+    int target = -1;
+    for (int above = line - 1; above >= 0 && above >= line - 100 && target < 0; --above) {
+        if (LineColumnCount(above) <= column) continue;
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, long(above));
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, long(above));
+        bool previousBlank = false;
+        for (long pos = start; pos < end; pos = SendScintilla(SCI_POSITIONAFTER, pos)) {
+            const char c = char(SendScintilla(SCI_GETCHARAT, pos));
+            const bool blank = c == ' ' || c == '\t';
+            const int at = int(SendScintilla(SCI_GETCOLUMN, pos));
+            if (!blank && previousBlank && at > column) {
+                target = at;
+                break;
+            }
+            previousBlank = blank;
+        }
+        break; // only the nearest line that reaches past the caret
+    }
+    if (target < 0) return false;
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L);
+    const QByteArray blanks(int(virtualSpace) + target - column, ' ');
+    beginUndoAction();
+    SendScintilla(SCI_INSERTTEXT, pos, blanks.constData());
+    SendScintilla(SCI_GOTOPOS, pos + long(blanks.size()));
+    endUndoAction();
+    return true;
+}
+
+bool TEditor::SmartBackspace() {
+    // In the leading blanks: back to the indent of the nearest line above that is indented less.
+    if (hasSelectedText()) return false;
+    const int line = CaretLine();
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    if (SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L) > 0) return false;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line));
+    for (long p = start; p < pos; ++p) {
+        const char c = char(SendScintilla(SCI_GETCHARAT, p));
+        if (c != ' ' && c != '\t') return false;
+    }
+    const int column = CaretColumn();
+    if (column == 0) return false;
+    int target = -1;
+    for (int above = line - 1; above >= 0 && target < 0; --above) {
+        const long indentEnd = SendScintilla(SCI_GETLINEINDENTPOSITION, long(above));
+        if (indentEnd == SendScintilla(SCI_GETLINEENDPOSITION, long(above))) continue; // blank
+        const int indent = int(SendScintilla(SCI_GETLINEINDENTATION, long(above)));
+        if (indent < column) target = indent;
+    }
+    if (target < 0) target = 0;
+    long from = pos;
+    while (from > start && SendScintilla(SCI_GETCOLUMN, from) > target)
+        from = SendScintilla(SCI_POSITIONBEFORE, from);
+    const int reached = int(SendScintilla(SCI_GETCOLUMN, from));
+    beginUndoAction();
+    SendScintilla(SCI_DELETERANGE, from, pos - from);
+    if (reached < target) {
+        const QByteArray blanks(target - reached, ' ');
+        SendScintilla(SCI_INSERTTEXT, from, blanks.constData());
+        from += long(blanks.size());
+    }
+    SendScintilla(SCI_GOTOPOS, from);
+    endUndoAction();
+    return true;
+}
+
+void TEditor::HalfPage(bool down, bool extend) {
+    const int lines = std::max(1, int(SendScintilla(SCI_LINESONSCREEN)) / 2);
+    SendScintilla(SCI_LINESCROLL, 0L, long(down ? lines : -lines));
+    const int command = down ? (extend ? SCI_LINEDOWNEXTEND : SCI_LINEDOWN)
+                             : (extend ? SCI_LINEUPEXTEND : SCI_LINEUP);
+    for (int i = 0; i < lines; ++i)
+        SendScintilla(command);
 }
 
 void TEditor::keyPressEvent(QKeyEvent* event) {
-    if (!WantTabs && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
-        !(event->modifiers() & Qt::ControlModifier)) {
-        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (!WantTabs && (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        !(modifiers & Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(key == Qt::Key_Tab);
         return;
     }
-    const bool newLine = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-                         !isReadOnly();
-    QString indent;
-    if (newLine && AutoIndent) {
+    if (QsciCommand* command = standardCommands()->boundTo(event->keyCombination().toCombined());
+        command && command->command() == QsciCommand::Undo && !CanUndo()) {
+        event->accept();
+        return;
+    }
+    if (Options_.HalfPageScroll && (key == Qt::Key_PageDown || key == Qt::Key_PageUp) &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        HalfPage(key == Qt::Key_PageDown, modifiers == Qt::ShiftModifier);
+        return;
+    }
+    if (!isReadOnly() && key == Qt::Key_Tab && modifiers == Qt::NoModifier) {
+        const bool block = hasSelectedText();
+        if (block && Options_.TabIndent) {
+            int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+            getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+            if (lineFrom == lineTo) {
+                indent(lineFrom);
+                return;
+            }
+        } else if (block) {
+            // Without tab indent a selected block is replaced by the tab.
+            int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+            getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+            if (lineFrom != lineTo) {
+                replaceSelectedText(Options_.TabsToSpaces
+                                        ? QString(Options_.TabWidth - indexFrom % Options_.TabWidth,
+                                                  QLatin1Char(' '))
+                                        : QStringLiteral("\t"));
+                return;
+            }
+        } else if (Options_.SmartTabs && SmartTab()) {
+            return;
+        }
+    }
+    if (!isReadOnly() && key == Qt::Key_Backtab && hasSelectedText() && !Options_.TabIndent) return;
+    if (!isReadOnly() && key == Qt::Key_Backspace && modifiers == Qt::NoModifier &&
+        Options_.SmartTabs && SmartBackspace())
+        return;
+
+    const bool newLine = (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                         !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !isReadOnly();
+    QString indentText;
+    if (newLine && Options_.AutoIndent) {
         int line = 0, index = 0;
         getCursorPosition(&line, &index);
         const QString current = text(line);
         int n = 0;
         while (n < current.size() && n < index && (current[n] == ' ' || current[n] == '\t'))
             ++n;
-        indent = current.left(n);
+        indentText = current.left(n);
     }
-    if (indent.isEmpty()) {
+    if (indentText.isEmpty()) {
         QsciScintilla::keyPressEvent(event);
         return;
     }
     beginUndoAction(); // one undo takes back the new line and its indent
     QsciScintilla::keyPressEvent(event);
     const int line = CaretLine();
-    insertAt(indent, line, 0);
-    setCursorPosition(line, int(indent.size()));
+    insertAt(indentText, line, 0);
+    setCursorPosition(line, int(indentText.size()));
     endUndoAction();
 }
 
@@ -179,9 +444,35 @@ bool TEditor::focusNextPrevChild(bool next) {
     return WantTabs ? false : QsciScintilla::focusNextPrevChild(next);
 }
 
+void TEditor::focusInEvent(QFocusEvent* event) {
+    SendScintilla(SCI_HIDESELECTION, 0L);
+    QsciScintilla::focusInEvent(event);
+    UpdateCaretShape();
+}
+
+void TEditor::focusOutEvent(QFocusEvent* event) {
+    if (Options_.HideSelection) SendScintilla(SCI_HIDESELECTION, 1L);
+    QsciScintilla::focusOutEvent(event);
+    CaretBlink_->stop();
+    CaretOverlay_->update();
+}
+
+void TEditor::mousePressEvent(QMouseEvent* event) {
+    // Without drag-and-drop editing a press inside the selection only places the caret.
+    if (!Options_.DragDropEditing && event->button() == Qt::LeftButton &&
+        event->modifiers() == Qt::NoModifier && hasSelectedText()) {
+        const QPoint at = event->position().toPoint();
+        const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, long(at.x()), long(at.y()));
+        const long from = SendScintilla(SCI_GETSELECTIONSTART);
+        const long to = SendScintilla(SCI_GETSELECTIONEND);
+        if (pos >= from && pos < to) SendScintilla(SCI_SETEMPTYSELECTION, pos);
+    }
+    QsciScintilla::mousePressEvent(event);
+}
+
 void TEditor::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) {
-        if (AcceptFileDrops)
+        if (Options_.DragDropFiles)
             event->acceptProposedAction();
         else
             event->ignore();
@@ -196,87 +487,116 @@ void TEditor::dropEvent(QDropEvent* event) {
         for (const QUrl& url : event->mimeData()->urls())
             if (url.isLocalFile()) paths << url.toLocalFile();
         event->acceptProposedAction();
-        if (AcceptFileDrops && !paths.isEmpty()) emit FilesDropped(paths);
+        if (Options_.DragDropFiles && !paths.isEmpty()) emit FilesDropped(paths);
         return;
     }
     QsciScintilla::dropEvent(event);
 }
 
+// ---- settings
+
 QFont EditorFont(const TEditorSettings& settings) {
-    QFont font(settings.FontName, settings.FontSize);
+    QFont font = ui::SettingsFont(QString::fromStdString(settings.FontName), settings.FontSize,
+                                  settings.FontStyle);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    const int style = settings.FontStyle == 16 ? 0 : settings.FontStyle;
-    font.setBold(style & fsBold);
-    font.setItalic(style & fsItalic);
-    font.setUnderline(style & fsUnderline);
-    font.setStrikeOut(style & fsStrikeOut);
     return font;
 }
 
-void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor) {
+void TEditor::ApplyGutter() {
+    const TEditorSettings& s = Options_;
+    const QFont gutterFont =
+        s.GutterUseInternalFont ? QFont(QStringLiteral("Courier New"), 8) : EditorFont(s);
+    setMarginsFont(gutterFont);
+    setMarginsBackgroundColor(ui::ToQColor(s.GutterColor));
+    // Zero start and leading zeros need numbers of the page's own; plain numbers are the
+    // component's.
+    const bool textNumbers = s.GutterShowLineNumbers && (s.GutterZeroStart || s.GutterLeadingZero);
+    if (textNumbers != TextNumbers_) {
+        TextNumbers_ = textNumbers;
+        NumberTexts_.clear();
+        if (!textNumbers) clearMarginText();
+    }
+    // (Switching the component's numbers off makes the margin a symbol margin.)
+    if (textNumbers)
+        setMarginType(0, QsciScintilla::TextMarginRightJustified);
+    else
+        setMarginLineNumbers(0, s.GutterShowLineNumbers);
+    if (!s.GutterVisible) {
+        setMarginWidth(0, 0);
+    } else if (s.GutterShowLineNumbers) {
+        int digits = GutterDigits(s);
+        if (s.GutterAutoSize)
+            digits = std::max(digits, int(QString::number(std::max(1, lines())).size()));
+        const int width = QFontMetrics(gutterFont).horizontalAdvance(QString(digits, '0'));
+        setMarginWidth(0, width + s.GutterLeftOffset + s.GutterRightOffset);
+    } else {
+        setMarginWidth(0, s.GutterWidth);
+    }
+    setMarginWidth(1, 0);
+    if (TextNumbers_) RefreshGutterNumbers();
+}
+
+void TEditor::RefreshGutterNumbers() {
+    // Only the lines on screen: the others get their text when they come into view.
+    const int first = int(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const int count = int(SendScintilla(SCI_LINESONSCREEN)) + 1;
+    int digits = GutterDigits(Options_);
+    if (Options_.GutterAutoSize)
+        digits = std::max(digits, int(QString::number(std::max(1, lines())).size()));
+    for (int visible = first; visible < first + count; ++visible) {
+        const int line = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, long(visible)));
+        if (line >= lines()) break;
+        const int number = Options_.GutterZeroStart ? line : line + 1;
+        QString text = QString::number(number);
+        if (Options_.GutterLeadingZero) text = text.rightJustified(digits, QLatin1Char('0'));
+        auto known = NumberTexts_.constFind(line);
+        if (known != NumberTexts_.constEnd() && *known == text) continue;
+        NumberTexts_.insert(line, text);
+        setMarginText(line, text, STYLE_LINENUMBER);
+    }
+}
+
+void TEditor::SetOptions(const TEditorSettings& settings) {
+    Options_ = settings;
     // The component's own auto indent rewrites the indent as tabs; ours copies it as written.
-    editor.setAutoIndent(false);
-    editor.AutoIndent = settings.AutoIndent;
-    editor.SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
-                         settings.ScrollPastEol ? QsciScintillaBase::SCVS_RECTANGULARSELECTION |
-                                                      QsciScintillaBase::SCVS_USERACCESSIBLE
-                                                : QsciScintillaBase::SCVS_RECTANGULARSELECTION);
-    editor.AcceptFileDrops = settings.DragDropFiles;
-    editor.setExtraAscent(settings.ExtraLineSpacing / 2);
-    editor.setExtraDescent(settings.ExtraLineSpacing - settings.ExtraLineSpacing / 2);
-    const QPalette palette = QApplication::palette();
-    editor.setSelectionForegroundColor(settings.SelectionTextColor.isValid()
-                                           ? settings.SelectionTextColor
-                                           : palette.color(QPalette::HighlightedText));
-    editor.setSelectionBackgroundColor(settings.SelectionBackColor.isValid()
-                                           ? settings.SelectionBackColor
-                                           : palette.color(QPalette::Highlight));
-    editor.CaretInsertType = settings.CaretInsertType;
-    editor.CaretOverwriteType = settings.CaretOverwriteType;
-    editor.UpdateCaretShape();
-    editor.SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR,
-                         settings.ScrollBars == sbHorizontal || settings.ScrollBars == sbBoth);
-    editor.SendScintilla(QsciScintillaBase::SCI_SETVSCROLLBAR,
-                         settings.ScrollBars == sbVertical || settings.ScrollBars == sbBoth);
-    editor.setEdgeMode(settings.RightMarginWidth > 0 ? QsciScintilla::EdgeLine
-                                                     : QsciScintilla::EdgeNone);
-    editor.setEdgeColumn(settings.RightMarginWidth);
-    editor.setEdgeColor(settings.RightMarginColor);
-    editor.setBackspaceUnindents(settings.SmartTabs);
-    editor.setTabIndents(settings.TabIndent);
-    editor.setIndentationsUseTabs(!settings.TabsToSpaces);
-    editor.setTabWidth(settings.TabWidth);
-    editor.setIndentationWidth(settings.TabWidth);
-    editor.WantTabs = settings.WantTabs;
+    setAutoIndent(false);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, settings.ScrollPastEol
+                                                  ? SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE
+                                                  : SCVS_RECTANGULARSELECTION);
+    if (!hasFocus()) SendScintilla(SCI_HIDESELECTION, long(settings.HideSelection));
+    UndoDepth_ = std::min(UndoDepth_, settings.MaxUndo);
+    setExtraAscent(settings.ExtraLineSpacing / 2);
+    setExtraDescent(settings.ExtraLineSpacing - settings.ExtraLineSpacing / 2);
+    setSelectionForegroundColor(ui::ToQColor(settings.SelectionTextColor));
+    setSelectionBackgroundColor(ui::ToQColor(settings.SelectionBackColor));
+    UpdateCaretShape();
+    SendScintilla(SCI_SETHSCROLLBAR,
+                  long(settings.ScrollBars == sbHorizontal || settings.ScrollBars == sbBoth));
+    SendScintilla(SCI_SETVSCROLLBAR,
+                  long(settings.ScrollBars == sbVertical || settings.ScrollBars == sbBoth));
+    setEdgeMode(settings.RightMarginWidth > 0 ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
+    setEdgeColumn(settings.RightMarginWidth);
+    setEdgeColor(ui::ToQColor(settings.RightMarginColor));
+    setBackspaceUnindents(false);
+    setTabIndents(false);
+    setIndentationsUseTabs(!settings.TabsToSpaces);
+    setTabWidth(settings.TabWidth);
+    setIndentationWidth(settings.TabWidth);
+    WantTabs = settings.WantTabs;
 
     const QFont font = EditorFont(settings);
-    editor.setFont(font);
-    if (auto* lexer = qobject_cast<TSyn8085Lexer*>(editor.lexer()))
+    setFont(font);
+    if (auto* lexer = qobject_cast<TSyn8085Lexer*>(this->lexer()))
         lexer->SetBaseFont(font);
-    else if (QsciLexer* other = editor.lexer())
+    else if (QsciLexer* other = this->lexer())
         other->setFont(font);
+    ApplyGutter();
+    ApplyLineHighlight();
+}
 
-    // Gutter: margin 0 holds the line numbers.
-    editor.setMarginType(0, QsciScintilla::NumberMargin);
-    editor.setMarginLineNumbers(0, settings.GutterShowLineNumbers);
-    QFont gutterFont =
-        settings.GutterUseInternalFont ? QFont(QStringLiteral("Courier New"), 8) : font;
-    editor.setMarginsFont(gutterFont);
-    if (!settings.GutterVisible) {
-        editor.setMarginWidth(0, 0);
-    } else if (settings.GutterShowLineNumbers) {
-        int digits = settings.GutterDigitCount;
-        if (settings.GutterAutoSize)
-            digits = std::max(digits, int(QString::number(editor.lines()).size()));
-        const int width = QFontMetrics(gutterFont).horizontalAdvance(QString(digits, '0'));
-        editor.setMarginWidth(0, width + settings.GutterLeftOffset + settings.GutterRightOffset);
-    } else {
-        editor.setMarginWidth(0, settings.GutterWidth);
-    }
-    editor.setMarginsBackgroundColor(
-        settings.GutterColor.isValid() ? settings.GutterColor : palette.color(QPalette::Button));
-    editor.setMarginWidth(1, 0);
+void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor) {
+    editor.SetOptions(settings);
 }
 
 void InstallFontSubstitutions() {

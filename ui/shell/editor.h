@@ -1,15 +1,19 @@
 #pragma once
 // One editor page's component: the editor with the page's file name, the encoding the
-// file was read in, and the two special line colours (current-line highlight and the
-// error-line marker).
+// file was read in, the editor settings as they were copied onto it, and the two special
+// line colours (current-line highlight and the error-line marker).
 
+#include "core/settings/editor_settings.h"
 #include "shell/file_io.h"
-#include "shell/settings.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QHash>
+
 #include <string>
 #include <vector>
+
+class QTimer;
 
 namespace vantrix::shell {
 
@@ -21,10 +25,12 @@ public:
     QString FileName;
     bool NeverSaved = false;
     TTextEncoding Encoding = TTextEncoding::teUtf8;
+    // The Tab key types into the page; a new page always wants tabs, whatever the settings.
     bool WantTabs = true;
-    // A new line starts with the leading blanks and tabs of the line it was split from,
-    // exactly as written there (never re-encoded as tabs, which the assembler does not skip).
-    bool AutoIndent = true;
+
+    // The editor settings last copied onto the page (CopyEditorOptionsTo).
+    const settings::TEditorSettings& Options() const { return Options_; }
+    void SetOptions(const settings::TEditorSettings& options);
 
     // Loads the file's text; the line endings found become the ones new lines get.
     bool LoadFromFile(const QString& path, QString* error = nullptr);
@@ -38,14 +44,15 @@ public:
     // The error-line marker: white on maroon until the caret leaves the line.
     void SetErrorLine(int line); // -1 switches it off
     int ErrorLine() const { return ErrorLine_; }
-    // The current-line highlight that follows the caret.
-    void SetLineHighlight(bool enabled, const QColor& text, const QColor& back, bool keepSyntax);
     // Re-evaluates both special colours against the caret (after each caret move).
     void RefreshLineColours();
     void UpdateCaretShape();
 
-    TCaretType CaretInsertType = ctVerticalLine;
-    TCaretType CaretOverwriteType = ctBlock;
+    // Undo within the "max undo buffer" depth: that many steps can be taken back.
+    bool CanUndo() const;
+    int UndoDepth() const { return UndoDepth_; }
+    void ClearUndo();
+    void undo() override;
 
 signals:
     void StatusChange(vantrix::shell::TEditor* editor);
@@ -54,27 +61,45 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-
-public:
-    bool AcceptFileDrops = true;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PaintLine(int line, bool marker, bool highlight);
+    void PaintLineColours();
+    void ApplyLineHighlight();
+    void ApplyGutter();
+    void RefreshGutterNumbers();
+    void Modified(int type);
+    bool SmartTab();
+    bool SmartBackspace();
+    void HalfPage(bool down, bool extend);
+    int LineColumnCount(int line) const;
+    QRect CaretRect() const;
+
+    settings::TEditorSettings Options_;
     int ErrorLine_ = -1;
     int ErrorMarker_ = -1;
     int HighlightMarker_ = -1;
     int TextIndicator_ = -1;
-    bool HighlightEnabled_ = false;
-    bool HighlightKeepsSyntax_ = false;
-    QColor HighlightText_, HighlightBack_;
     int HighlightedLine_ = -1;
+    int UndoDepth_ = 0;
+    // The caret shapes the component cannot draw itself are painted over the text.
+    QWidget* CaretOverlay_ = nullptr;
+    QTimer* CaretBlink_ = nullptr;
+    bool CaretOn_ = true;
+    bool OwnCaret_ = false;
+    // Gutter numbers drawn as margin text (zero start, leading zeros): what each line shows.
+    bool TextNumbers_ = false;
+    QHash<int, QString> NumberTexts_;
 };
 
 // Copies the editor settings onto one page.
-void CopyEditorOptionsTo(const TEditorSettings& settings, TEditor& editor);
-QFont EditorFont(const TEditorSettings& settings);
+void CopyEditorOptionsTo(const settings::TEditorSettings& settings, TEditor& editor);
+QFont EditorFont(const settings::TEditorSettings& settings);
 
 // Maps the fonts the settings name to metric twins present on this machine.
 void InstallFontSubstitutions();

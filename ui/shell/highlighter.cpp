@@ -1,5 +1,8 @@
 #include "shell/highlighter.h"
 
+#include "common/colors.h"
+#include "common/font_style.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <string_view>
@@ -7,9 +10,6 @@
 namespace vantrix::shell {
 
 namespace {
-QColor Rgb(uint32_t rgb) {
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 const int SpaceStyle = vantrix::AttributeIndexOf(vantrix::TTokenKind::tkSpace);
 } // namespace
 
@@ -18,11 +18,21 @@ TSyn8085AsmSyn::TSyn8085AsmSyn(QObject* parent) : QObject(parent) {
 }
 
 void TSyn8085AsmSyn::ResetAttributes() {
-    const auto& defaults = vantrix::DefaultAttributes();
-    for (int i = 0; i < AttributeCount; ++i) {
-        const auto& d = defaults[i];
-        Attributes_[i] = TSynAttribute{QString::fromLatin1(d.Name), Rgb(d.Foreground),
-                                       Rgb(d.Background), (d.Bold ? 8 : 0) | (d.Italic ? 4 : 0)};
+    SetElements(settings::TEditorSettings().Elements);
+}
+
+void TSyn8085AsmSyn::SetElements(
+    const std::array<settings::TElementStyle, settings::ElementCount>& elements) {
+    const auto& names = vantrix::DefaultAttributes();
+    for (std::size_t e = 0; e < settings::ElementCount; ++e) {
+        const std::string_view name = settings::EditorElements()[e].Name;
+        for (int i = 0; i < AttributeCount; ++i) {
+            if (name != names[std::size_t(i)].Name) continue;
+            const settings::TElementStyle& style = elements[e];
+            Attributes_[std::size_t(i)] = TSynAttribute{
+                QString::fromLatin1(names[std::size_t(i)].Name), ui::ToQColor(style.Foreground),
+                ui::ToQColor(style.Background), style.Style};
+        }
     }
     emit AttributesChanged();
 }
@@ -85,10 +95,7 @@ void TSyn8085Lexer::ApplyAttributes() {
     for (int i = 0; i < TSyn8085AsmSyn::AttributeCount; ++i) {
         const TSynAttribute& a = Shared_.Attribute(i);
         QFont font = BaseFont_;
-        font.setBold(a.Style & 8);
-        font.setItalic(a.Style & 4);
-        font.setUnderline(a.Style & 2);
-        font.setStrikeOut(a.Style & 1);
+        ui::ApplyFontStyle(font, a.Style);
         setColor(a.Foreground, i);
         setPaper(a.Background, i);
         setFont(font, i);

@@ -5,6 +5,7 @@
 // A change of the shared attributes repaints every page that uses them.
 
 #include "assembler/tokenizer.h"
+#include "core/settings/editor_settings.h"
 
 #include <QColor>
 #include <QFont>
@@ -34,6 +35,9 @@ public:
     int AttributeIndex(const QString& name) const;
     void SetAttribute(int index, const TSynAttribute& attribute);
     void ResetAttributes();
+    // The nine elements of the editor settings (in their alphabetical order), each onto the
+    // attribute of its name; one repaint for all.
+    void SetElements(const std::array<settings::TElementStyle, settings::ElementCount>& elements);
 
     QString LanguageName() const;
     QString DefaultFilter() const;

@@ -140,9 +140,6 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
     connect(editor, &TEditor::FilesDropped, this,
             [this](const QStringList& paths) { OpenFiles(paths, false); });
     SetHighlighter(editor, true);
-    CopyEditorOptionsTo(Settings.Editor, *editor);
-    editor->SetLineHighlight(LineHighlight_, LineHighlightText_, LineHighlightBack_,
-                             LineHighlightKeepsSyntax_);
 
     bool loaded = true;
     QString caption;
@@ -170,7 +167,7 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
         editor->setOverwriteMode(false);
         editor->setModified(false);
         editor->setReadOnly(readOnly);
-        editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        editor->ClearUndo();
         editor->setFocus();
         result = editor;
         qCInfo(lcShell) << "page opened:" << editor->FileName;
@@ -224,14 +221,64 @@ void TfrmVantrix::CreateHighlighter() {
     Highlighter_ = new TSyn8085AsmSyn(this);
 }
 
-void TfrmVantrix::SetCurrentLineHighlight(bool enabled, const QColor& text, const QColor& back,
-                                          bool keepSyntax) {
-    LineHighlight_ = enabled;
-    LineHighlightText_ = text;
-    LineHighlightBack_ = back;
-    LineHighlightKeepsSyntax_ = keepSyntax;
+void TfrmVantrix::ApplyEditorSettings(const TEditorSettings& settings) {
+    Settings.Editor = settings;
     for (int i = 0; i < PageCount(); ++i)
-        EditorAt(i)->SetLineHighlight(enabled, text, back, keepSyntax);
+        CopyEditorOptionsTo(settings, *EditorAt(i));
+    Highlighter_->SetElements(settings.Elements);
+    emit EditorSettingsApplied();
+}
+
+void TfrmVantrix::AddSettingsSaver(std::function<bool()> saver) {
+    SettingsSavers_.push_back(std::move(saver));
+}
+
+bool TfrmVantrix::SaveSettings() {
+    for (const auto& saver : SettingsSavers_)
+        if (!saver()) return false;
+    return true;
+}
+
+QPrinter& TfrmVantrix::Printer() {
+    if (!Printer_) Printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *Printer_;
+}
+
+QToolButton* TfrmVantrix::InsertToolButton(QAction* action, const QString& afterAction,
+                                           const QString& objectName) {
+    auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    if (!bar || !action) return nullptr;
+    auto* button = new QToolButton(bar);
+    button->setObjectName(objectName);
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setToolTipDuration(10000);
+    button->setFixedSize(18, 24);
+    button->setIconSize(QSize(12, 12));
+    QAction* before = nullptr;
+    const QList<QAction*> items = bar->actions();
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        const auto* widget = qobject_cast<QToolButton*>(bar->widgetForAction(items[i]));
+        if (widget && widget->defaultAction() &&
+            widget->defaultAction() == Actions_->Action(afterAction)) {
+            before = items[i + 1];
+            break;
+        }
+    }
+    if (before)
+        bar->insertWidget(before, button);
+    else
+        bar->addWidget(button);
+    // The window has a fixed width: a doubled separator gives way rather than a button.
+    const int room = ClientWidth;
+    QList<QAction*> now = bar->actions();
+    for (qsizetype i = 0; i + 1 < now.size() && bar->sizeHint().width() > room; ++i)
+        if (now[i]->isSeparator() && now[i + 1]->isSeparator()) {
+            bar->removeAction(now[i + 1]);
+            now = bar->actions();
+        }
+    return button;
 }
 
 void TfrmVantrix::PageStep(int delta) {
@@ -336,16 +383,15 @@ void TfrmVantrix::CreateStatusBar() {
     SetSimpleMode(true);
 }
 
-void TfrmVantrix::ApplyDialectSettings(const vantrix::TDialectSettings& settings) {
-    DialectSettings_ = settings;
-    Assembler_.Dialect = settings.Dialect;
-    const bool other = settings.Dialect != vantrix::TDialectSettings{}.Dialect;
+void TfrmVantrix::ApplyDialect(vantrix::TDialect dialect) {
+    Settings.Assembler.Dialect = dialect;
+    Assembler_.Dialect = dialect;
+    const bool other = dialect != vantrix::TDialect::dlDefault;
     DialectPanel_->setText(
-        other ? QStringLiteral(" %1 dialect ")
-                    .arg(QString::fromLatin1(vantrix::DialectName(settings.Dialect)))
-              : QString());
+        other
+            ? QStringLiteral(" %1 dialect ").arg(QString::fromLatin1(vantrix::DialectName(dialect)))
+            : QString());
     DialectPanel_->setVisible(other);
-    if (DialectSettingsChanged) DialectSettingsChanged(settings);
 }
 
 QString TfrmVantrix::DialectPanelText() const {
@@ -410,7 +456,11 @@ void TfrmVantrix::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (Settings.AutoSaveSettings) Settings.SaveEditorSettings();
+    // A save that failed keeps the window open: the user was told why.
+    if (Settings.AutoSaveSettings && !SaveSettings()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

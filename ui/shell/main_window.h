@@ -16,10 +16,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -53,6 +55,7 @@ public:
     void EditorStatusChange(TEditor* editor);
 
     vantrix::TMachineState Machine;
+    // Common's switches, the Open dialog's folder, the applied editor settings, the file.
     TShellSettings Settings;
     TFileHistory History;
     TActionRegistry& Actions() { return *Actions_; }
@@ -95,9 +98,25 @@ public:
     TSyn8085AsmSyn* Highlighter() const { return Highlighter_; }
     void PageStep(int delta);
     void EditorReadOnly1Click();
-    // The current-line highlight handed over by the editor options.
-    void SetCurrentLineHighlight(bool enabled, const QColor& text, const QColor& back,
-                                 bool keepSyntax);
+    // The editor options' Ok and Apply: the settings become every page's and the shared
+    // highlighter takes the element colours; EditorSettingsApplied follows.
+    void ApplyEditorSettings(const TEditorSettings& settings);
+
+    // ---- settings file
+    // What runs when the settings are saved on exit (in the order added); a saver that
+    // fails keeps the window open.
+    void AddSettingsSaver(std::function<bool()> saver);
+    // All savers; false when one failed.
+    bool SaveSettings();
+
+    // ---- seams for the parts that plug in
+    // A tool-bar button for the action, right after the button of the named action (at the
+    // end when there is none). Where the bar would then overflow the window, one of two
+    // neighbouring separators gives way.
+    QToolButton* InsertToolButton(QAction* action, const QString& afterAction,
+                                  const QString& objectName);
+    // The printer of Printer Setup and of printing: chosen once, kept for the run.
+    QPrinter& Printer();
 
     // ---- debug mode: where the debug screen plugs in ----
     void SetDebugScreen(QWidget* screen);
@@ -109,12 +128,10 @@ public:
     void ReceiveHandOver(const QString& path);
     void BringToFront();
 
-    // ---- the dialect and hexadecimal input ----
-    // Takes the settings: the assembler's dialect, the status bar's dialect panel, and
-    // DialectSettingsChanged for the debugger.
-    void ApplyDialectSettings(const vantrix::TDialectSettings& settings);
-    const vantrix::TDialectSettings& DialectSettings() const { return DialectSettings_; }
-    std::function<void(const vantrix::TDialectSettings&)> DialectSettingsChanged;
+    // ---- the assembler dialect ----
+    // The dialect Compile, Debug Mode and the code edits read; the status bar shows it while
+    // it is not the default.
+    void ApplyDialect(vantrix::TDialect dialect);
     QString DialectPanelText() const;
 
     // ---- status bar ----
@@ -132,6 +149,9 @@ public:
     QMenu* HistoryDropDown() const { return HistoryDropDown_; }
     QMenu* EditorPopup() const { return EditorPopup_; }
     QTabWidget* PageControl() const { return PageControl_; }
+
+signals:
+    void EditorSettingsApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -163,17 +183,14 @@ private:
     QWidget* PanelBar_ = nullptr;
     std::array<QLabel*, 5> Panels_{};
     QLabel* DialectPanel_ = nullptr;
-    vantrix::TDialectSettings DialectSettings_;
     QMenu* ReOpen1_ = nullptr;
     QMenu* HistoryDropDown_ = nullptr;
     QMenu* EditorPopup_ = nullptr;
     QMenu* RescuePopupMenu_ = nullptr;
     TSyn8085AsmSyn* Highlighter_ = nullptr;
     bool CloseAllFlag_ = false;
-    bool LineHighlight_ = false;
-    bool LineHighlightKeepsSyntax_ = false;
-    QColor LineHighlightText_ = QColor(255, 255, 255);
-    QColor LineHighlightBack_ = QColor(0, 0, 128);
+    std::vector<std::function<bool()>> SettingsSavers_;
+    std::unique_ptr<QPrinter> Printer_;
     vantrix::TAssemblerState Assembler_;
 };
 

@@ -63,8 +63,7 @@ void TfrmVantrix::CreateActions() {
     a.Add("FileExportHTMLCmd", "Export as &HTML", {},
           "Export the current editor file as \"HTML\" format", {}, pageNotDebug);
     a.Add("FilePrinterSetupCmd", "Printer Setup ...", {}, "Printer setup", [this] {
-        QPrinter printer;
-        QPageSetupDialog dialog(&printer, this);
+        QPageSetupDialog dialog(&Printer(), this);
         dialog.exec();
     });
     a.Add("FilePrintCmd", "&Print", Keys("Ctrl+P"), "Print current editor file", {}, edit);
@@ -74,7 +73,7 @@ void TfrmVantrix::CreateActions() {
     a.Add(
         "EditUndoCmd", "&Undo", Keys("Ctrl+Z"), "Undo the last action",
         [editor] { editor()->undo(); },
-        [this] { return When(Edit() && ActiveEditor()->isUndoAvailable()); });
+        [this] { return When(Edit() && ActiveEditor()->CanUndo()); });
     a.Add(
         "EditRedoCmd", "R&edo", Keys("Ctrl+Shift+Z"), "Redo the last action",
         [editor] { editor()->redo(); },
@@ -158,13 +157,14 @@ void TfrmVantrix::CreateActions() {
     a.Add(
         "ObjectFile1", "Object &File", {}, "Generate object file of current editor content",
         [this] { ObjectFile1Click(); }, pageNotDebug);
-    QAction* autoGenerate =
-        a.Add("AutoGenerateFiles1", "&Automatically Generate", {},
-              "Generate list and object files automatically in every compilation");
-    autoGenerate->setCheckable(true);
-    autoGenerate->setChecked(Settings.AutoGenerateFiles);
-    a.SetExecute("AutoGenerateFiles1",
-                 [this, autoGenerate] { Settings.AutoGenerateFiles = autoGenerate->isChecked(); });
+    a.Add(
+         "AutoGenerateFiles1", "&Automatically Generate", {},
+         "Generate list and object files automatically in every compilation",
+         [this] { Settings.AutoGenerateFiles = !Settings.AutoGenerateFiles; },
+         [this] {
+             return TActionUpdate{true, Settings.AutoGenerateFiles ? 1 : 0};
+         })
+        ->setCheckable(true);
     // The files beside the list and object files: on request, and with the automatic ones.
     a.Add(
         "HexFile1", "Intel &HEX File", {}, "Generate Intel HEX file of current editor content",
@@ -180,22 +180,27 @@ void TfrmVantrix::CreateActions() {
         const char* Name;
         const char* Caption;
         const char* Hint;
-        bool TShellSettings::*Flag;
+        bool TAssemblerSettings::*Flag;
     } alsoGenerate[] = {
         {"AutoGenerateHex1", "Also Intel HEX File",
-         "Automatic generation writes the Intel HEX file too", &TShellSettings::AutoGenerateHex},
+         "Automatic generation writes the Intel HEX file too",
+         &TAssemblerSettings::AutoGenerateHex},
         {"AutoGenerateSymbols1", "Also Symbol File",
-         "Automatic generation writes the symbol file too", &TShellSettings::AutoGenerateSymbols},
+         "Automatic generation writes the symbol file too",
+         &TAssemblerSettings::AutoGenerateSymbols},
         {"AutoGenerateListing1", "Also Source Listing",
          "Automatic generation writes the source listing too",
-         &TShellSettings::AutoGenerateListing},
+         &TAssemblerSettings::AutoGenerateListing},
     };
     for (const auto& also : alsoGenerate) {
-        QAction* check = a.Add(also.Name, also.Caption, {}, also.Hint);
-        check->setCheckable(true);
-        check->setChecked(Settings.*also.Flag);
         const auto flag = also.Flag;
-        a.SetExecute(also.Name, [this, check, flag] { Settings.*flag = check->isChecked(); });
+        a.Add(
+             also.Name, also.Caption, {}, also.Hint,
+             [this, flag] { Settings.Assembler.*flag = !(Settings.Assembler.*flag); },
+             [this, flag] {
+                 return TActionUpdate{true, Settings.Assembler.*flag ? 1 : 0};
+             })
+            ->setCheckable(true);
     }
 
     // Hot Rescue's two starting points: exactly one is checked.
@@ -211,14 +216,21 @@ void TfrmVantrix::CreateActions() {
     // Options: the two dialogs arrive with their issue.
     a.Add("EditorOptions1", "&Editor Options ...", {}, "Editor options");
     a.Add("DebuggerOptions1", "&Debugger Options ...", {}, "Debugger options");
-    QAction* autoSave = a.Add("AutoSaveSettings1", "&AutoSave Settings on Exit", {},
-                              "Save the settings when Vantrix ends");
-    autoSave->setCheckable(true);
-    autoSave->setChecked(Settings.AutoSaveSettings);
-    a.SetExecute("AutoSaveSettings1", [this, autoSave] {
-        Settings.AutoSaveSettings = autoSave->isChecked();
-        Settings.SaveAutoSaveSetting();
-    });
+    // The click writes the new state alone, at once.
+    a.Add(
+         "AutoSaveSettings1", "&AutoSave Settings on Exit", {},
+         "Save the settings when Vantrix ends",
+         [this] {
+             Settings.AutoSaveSettings = !Settings.AutoSaveSettings;
+             Settings.File.Write([this](settings::TIniDocument& doc) {
+                 settings::SaveKeys(doc, static_cast<const settings::TCommonSettings&>(Settings),
+                                    {"AutoSaveSettings"});
+             });
+         },
+         [this] {
+             return TActionUpdate{true, Settings.AutoSaveSettings ? 1 : 0};
+         })
+        ->setCheckable(true);
 
     // Tools: the ports window and the outside tools arrive later.
     a.Add("ShowPorts1", "Show &Ports", Keys("Ctrl+Alt+P"), "Show the ports window", {},

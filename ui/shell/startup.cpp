@@ -36,8 +36,10 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
     QApplication::setApplicationVersion(ProductVersion());
     InstallFontSubstitutions();
 
-    // Only the first argument counts.
-    const QStringList arguments = QApplication::arguments();
+    // "--settings PATH" chooses the settings file; of the rest only the first argument counts.
+    QStringList arguments = QApplication::arguments();
+    const QString settingsFile = ui::ChooseSettingsFile(ui::TakeSettingsOption(arguments),
+                                                        QApplication::applicationDirPath());
     QString path;
     if (arguments.size() > 1) {
         const QString argument = arguments.at(1);
@@ -68,10 +70,10 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
     server.Found = [&window] { window.BringToFront(); };
     server.OpenFile = [&window](const QString& file) { window.ReceiveHandOver(file); };
     server.Listen();
+    window.Settings.File.SetPath(settingsFile);
+    // The ports window, find/replace and the two options dialogs are created here, in that
+    // order; the editor options load the settings file.
     if (windowCreated) windowCreated(window);
-    // The ports window, find/replace and the two options dialogs are created here, in
-    // that order, once their work lands; the editor options load the settings file.
-    window.Settings.LoadEditorSettings();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();

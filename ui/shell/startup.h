@@ -17,7 +17,6 @@ QString ResolveCommandLineFile(const QString& argument, const QString& programFo
 
 // Runs Vantrix; argc/argv as main received them. windowCreated runs once the main window
 // exists, before it shows (the debugger plugs in there). Returns the exit code.
-int RunVantrix(int argc, char** argv,
-               const std::function<void(TfrmVantrix&)>& windowCreated = {});
+int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated = {});
 
 } // namespace vantrix::shell

@@ -1,7 +1,7 @@
-#include "debug_attach.h"
+#include "app/debug_attach.h"
 
-#include "debug_colors.h"
-#include "debug_controller.h"
+#include "debugger/debug_colors.h"
+#include "debugger/debug_controller.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 
@@ -59,10 +59,6 @@ TDebugController* DebuggerOf(shell::TfrmVantrix& window) {
 TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     auto* controller = new TDebugController(window.Machine, window.Assembler(), &window);
     window.SetDebugScreen(controller->Screen());
-    controller->Debugger().HexInput = window.DialectSettings().HexInput;
-    window.DialectSettingsChanged = [controller](const TDialectSettings& settings) {
-        controller->Debugger().HexInput = settings.HexInput;
-    };
     shell::ApplyNormalCursor(controller->Ports());
     shell::TActionRegistry& a = window.Actions();
 
@@ -157,37 +153,8 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     stop->setIcon(StopIcon());
     stop->setToolTip(stop->statusTip());
     stop->setEnabled(false);
-    if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(QStringLiteral("tbtnStop"));
-        button->setDefaultAction(stop);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        // The window is 630 pixels wide and the tool bar full: a narrow button, and one of the
-        // two separators before Trace Into gives way, so Exit stays on the bar.
-        button->setFixedSize(18, 24);
-        button->setIconSize(QSize(12, 12));
-        // After Run Here, before the separator that follows it.
-        QList<QAction*> items = bar->actions();
-        for (qsizetype i = 0; i + 1 < items.size(); ++i)
-            if (items[i]->isSeparator() && items[i + 1]->isSeparator()) {
-                bar->removeAction(items[i + 1]);
-                items = bar->actions();
-                break;
-            }
-        QAction* before = nullptr;
-        for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-            QWidget* widget = bar->widgetForAction(items[i]);
-            if (widget && widget->objectName() == QStringLiteral("tbtnRunHere")) {
-                before = items[i + 1];
-                break;
-            }
-        }
-        if (before)
-            bar->insertWidget(before, button);
-        else
-            bar->addWidget(button);
-    }
+    // After Run Here.
+    window.InsertToolButton(stop, QStringLiteral("DebugRunHereCmd"), QStringLiteral("tbtnStop"));
 
     new TCloseGuard(controller, &window);
     a.UpdateAll();

@@ -1,4 +1,4 @@
-#include "shell/services.h"
+#include "common/services.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -20,7 +20,7 @@
 #include <array>
 #include <memory>
 
-namespace vantrix::shell {
+namespace vantrix::ui {
 
 // ---- prompts --------------------------------------------------------------------------------
 
@@ -167,9 +167,24 @@ bool SoundAvailable() {
     return available;
 }
 
+namespace {
+TSoundListener& SoundListener() {
+    static TSoundListener listener;
+    return listener;
+}
+} // namespace
+
+TSoundListener SetSoundListener(TSoundListener listener) {
+    TSoundListener previous = std::move(SoundListener());
+    SoundListener() = std::move(listener);
+    return previous;
+}
+
 void PlaySoundEffect(int sound) {
     static const char* resources[] = {":/error.wav", ":/click.wav", ":/over.wav"};
-    if (sound < 0 || sound > 2 || !SoundAvailable()) return;
+    if (sound < 0 || sound > 2) return;
+    if (SoundListener()) SoundListener()(sound);
+    if (!SoundAvailable()) return;
     static std::array<QPointer<QSoundEffect>, 3> effects;
     QPointer<QSoundEffect>& effect = effects[sound];
     if (!effect) {
@@ -270,4 +285,4 @@ TBusyCursor::~TBusyCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-} // namespace vantrix::shell
+} // namespace vantrix::ui

@@ -1,0 +1,87 @@
+#include "core/debugger/debugger_options.h"
+
+namespace vantrix {
+
+TDebuggerOptions::TDebuggerOptions() : Ports{} {
+    settings::SetDefaults(*this);
+}
+
+const std::array<std::string_view, DebugColorCount>& DebugColorElementNames() {
+    static constexpr std::array<std::string_view, DebugColorCount> names = {
+        "default font",
+        "default background",
+        "current line active font",
+        "current line active brush",
+        "current line inactive font",
+        "current line inactive brush",
+        "enabled breakpoint font",
+        "enabled breakpoint brush",
+        "disabled breakpoint font",
+        "disabled breakpoint brush",
+        "changed register font",
+    };
+    return names;
+}
+
+const settings::TSectionTable<TDebuggerOptions>& TDebuggerOptions::Table() {
+    using S = TDebuggerOptions;
+    using namespace settings;
+    using namespace colors;
+    using TFieldRef = settings::TFieldRef;
+    static const TSectionTable<S> table = [] {
+        TSectionTable<S> t{"Debugger", {}};
+        const std::pair<const char*, TColorValue> colorKeys[DebugColorCount] = {
+            {"MainFont", clWindowText},          {"MainBrush", clBtnFace},
+            {"CurrentLineActiveFont", clWhite},  {"CurrentLineActiveBrush", clNavy},
+            {"CurrentLineInactiveFont", clNavy}, {"CurrentLineInactiveBrush", clSilver},
+            {"EnabledBreakpointFont", clWhite},  {"EnabledBreakpointBrush", clRed},
+            {"DisabledBreakpointFont", clRed},   {"DisabledBreakpointBrush", clSilver},
+            {"ChangedRegisterFont", clAqua},
+        };
+        for (std::size_t i = 0; i < DebugColorCount; ++i)
+            t.Keys.push_back({ColorKey(colorKeys[i].first, colorKeys[i].second),
+                              [i](S& s) -> TFieldRef { return s.Colors[i]; }});
+        const auto port = [](const char* name, int value, uint8_t TPortBlock::*field) {
+            return TKey<S>{IntegerKey(name, value, 0, 0xFF),
+                           [field](S& s) -> TFieldRef { return s.Ports.*field; }};
+        };
+        const auto direction = [](const char* name, bool value, uint8_t TPortBlock::*field) {
+            return TKey<S>{BoolKey(name, value),
+                           [field](S& s) -> TFieldRef { return s.Ports.*field; }};
+        };
+        t.Keys.push_back(port("ControlRegisterPort", 0x20, &TPortBlock::ControlPort));
+        t.Keys.push_back(port("PortA", 0x21, &TPortBlock::PortA));
+        t.Keys.push_back(direction("PortAIsIn", false, &TPortBlock::AIsInput));
+        t.Keys.push_back(port("PortB", 0x22, &TPortBlock::PortB));
+        t.Keys.push_back(direction("PortBIsIn", true, &TPortBlock::BIsInput));
+        t.Keys.push_back(port("PortC", 0x23, &TPortBlock::PortC));
+        t.Keys.push_back(direction("PortCIsIn", false, &TPortBlock::CIsInput));
+        t.Keys.push_back(port("TimerPortLSB", 0x24, &TPortBlock::TimerLsbPort));
+        t.Keys.push_back(port("TimerPortMSB", 0x25, &TPortBlock::TimerMsbPort));
+        t.Keys.push_back({IntegerKey("InitialCodeEntry", 0x2000, 0, 0xFFFF),
+                          [](S& s) -> TFieldRef { return s.CodeEntry; }});
+        t.Keys.push_back({IntegerKey("InitialDataEntry", 0x2000, 0, 0xFFFF),
+                          [](S& s) -> TFieldRef { return s.DataEntry; }});
+        t.Keys.push_back({IntegerKey("InitialStackEntry", 0x3000, 0, 0xFFFF),
+                          [](S& s) -> TFieldRef { return s.StackEntry; }});
+        t.Keys.push_back(
+            {IntegerKey("MaxUndo", 100, 0, 999), [](S& s) -> TFieldRef { return s.MaxUndo; }});
+        t.Keys.push_back(
+            {TextKey("FontName", "Courier New"), [](S& s) -> TFieldRef { return s.FontName; }});
+        t.Keys.push_back(
+            {IntegerKey("FontSize", 10, 1, 999), [](S& s) -> TFieldRef { return s.FontSize; }});
+        t.Keys.push_back(
+            {FontStyleKey("FontStyle", fsBold), [](S& s) -> TFieldRef { return s.FontStyle; }});
+        t.Keys.push_back({OnlyWhenChanged(BoolKey("HexInput", false)),
+                          [](S& s) -> TFieldRef { return s.HexInput; }});
+        return t;
+    }();
+    return table;
+}
+
+const TDebugColors& DefaultDebugColors() {
+    static const TDebugColors colors = TDebuggerOptions().Colors;
+    return colors;
+}
+
+} // namespace vantrix

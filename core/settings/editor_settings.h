@@ -1,0 +1,111 @@
+#pragma once
+// The sections the shell owns: EditorFiles (the Open dialog's folder and the file history),
+// Common (the two switches of the menus) and Editor (everything every editor page gets,
+// the nine highlighter elements included).
+
+#include "core/settings/colors.h"
+#include "core/settings/key_table.h"
+#include "core/settings/print_settings.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vantrix::settings {
+
+enum TCaretType { ctVerticalLine = 0, ctHorizontalLine = 1, ctHalfBlock = 2, ctBlock = 3 };
+enum TScrollBars { sbNone = 0, sbHorizontal = 1, sbVertical = 2, sbBoth = 3 };
+
+// The texts the file stores for the two choices, in index order.
+std::span<const std::string_view> CaretTypeNames();
+std::span<const std::string_view> ScrollBarNames();
+
+struct TEditorFilesSettings {
+    static constexpr int HistorySlots = 10;
+    std::string LastFileDirectory;
+    std::array<std::string, HistorySlots> OpenedFile; // slot 0 most recent
+
+    TEditorFilesSettings() { SetDefaults(*this); }
+    static const TSectionTable<TEditorFilesSettings>& Table();
+    bool operator==(const TEditorFilesSettings&) const = default;
+};
+
+struct TCommonSettings {
+    bool AutoSaveSettings;  // "&AutoSave Settings on Exit"
+    bool AutoGenerateFiles; // "&Automatically Generate"
+
+    TCommonSettings() { SetDefaults(*this); }
+    static const TSectionTable<TCommonSettings>& Table();
+    bool operator==(const TCommonSettings&) const = default;
+};
+
+// One highlighter element: its colours and its TFontStyle bits.
+struct TElementStyle {
+    TColorValue Foreground = 0;
+    TColorValue Background = 0;
+    int Style = 0;
+    bool operator==(const TElementStyle&) const = default;
+};
+
+inline constexpr std::size_t ElementCount = 9;
+
+struct TElementDefault {
+    std::string_view Name;
+    TElementStyle Style;
+};
+// The elements in the order of the element list and of their keys (alphabetical), with the
+// values used when their keys are missing: the highlighter's own defaults.
+const std::array<TElementDefault, ElementCount>& EditorElements();
+
+struct TEditorSettings {
+    bool AutoIndent;
+    bool HideSelection;
+    bool ScrollPastEol;
+    bool HalfPageScroll;
+    bool DragDropFiles;
+    bool DragDropEditing;
+    int MaxUndo; // undo steps
+    int ExtraLineSpacing;
+    TColorValue SelectionTextColor;
+    TColorValue SelectionBackColor;
+    bool HighLightedLine;
+    bool HLDefForeground; // the highlighted line keeps the syntax colours
+    TColorValue HighLightedLineTextColor;
+    TColorValue HighLightedLineBackColor;
+    TCaretType CaretInsertType;
+    TCaretType CaretOverwriteType;
+    TScrollBars ScrollBars;
+    bool ShowScrollHint;
+    int RightMarginWidth;
+    TColorValue RightMarginColor;
+    bool SmartTabs;
+    bool TabIndent;
+    bool TabsToSpaces;
+    int TabWidth;
+    bool WantTabs;
+    std::string FontName;
+    int FontSize; // points
+    int FontStyle;
+    bool GutterVisible;
+    bool GutterShowLineNumbers;
+    bool GutterZeroStart;
+    bool GutterLeadingZero;
+    bool GutterAutoSize;
+    bool GutterUseInternalFont;
+    TColorValue GutterColor;
+    int GutterWidth; // pixels, used while line numbers are off
+    int GutterDigitCount;
+    int GutterLeftOffset;
+    int GutterRightOffset;
+    std::array<TElementStyle, ElementCount> Elements; // in EditorElements() order
+    TPrintSettings Print;                             // not stored
+
+    TEditorSettings() { SetDefaults(*this); }
+    static const TSectionTable<TEditorSettings>& Table();
+    bool operator==(const TEditorSettings&) const = default;
+};
+
+// The digits the gutter draws: its digit count held within what a gutter can show (2 to 12).
+int GutterDigits(const TEditorSettings& settings);
+
+} // namespace vantrix::settings

@@ -1,0 +1,26 @@
+#include "app/options_attach.h"
+
+#include "app/debug_attach.h"
+#include "debugger/debug_controller.h"
+#include "debugger/debugger_options_dialog.h"
+#include "shell/editor_options.h"
+#include "shell/main_window.h"
+
+namespace vantrix::app {
+
+void AttachOptionsDialogs(shell::TfrmVantrix& window) {
+    auto* editorOptions = new shell::TfrmEditorOptions(window);
+    window.Actions().SetExecute(QStringLiteral("EditorOptions1"),
+                                [editorOptions] { editorOptions->exec(); });
+    window.AddSettingsSaver([editorOptions] { return editorOptions->SaveEditorSettings(); });
+
+    debugui::TDebugController* controller = debugui::DebuggerOf(window);
+    if (!controller) return;
+    auto* debuggerOptions =
+        new debugui::TfrmDebuggerOptions(*controller, window.Settings.File, &window);
+    window.Actions().SetExecute(QStringLiteral("DebuggerOptions1"),
+                                [debuggerOptions] { debuggerOptions->exec(); });
+    window.AddSettingsSaver([debuggerOptions] { return debuggerOptions->SaveDebuggerSettings(); });
+}
+
+} // namespace vantrix::app

@@ -1,0 +1,26 @@
+#include "app/vantrix_app.h"
+
+#include "app/debug_attach.h"
+#include "app/options_attach.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "tools/tools_attach.h"
+
+namespace vantrix::app {
+
+void LoadToolsSettings(tools::TToolsSettings& values, const ui::TSettingsFile& file) {
+    const settings::TIniDocument doc = file.Read();
+    for (const tools::TToolsKey& key : tools::ToolsKeys(values))
+        if (auto text = doc.Get(tools::ToolsSection, key.Key)) *key.Value = *text;
+}
+
+int RunVantrix(int argc, char** argv) {
+    return shell::RunVantrix(argc, argv, [](shell::TfrmVantrix& window) {
+        debugui::AttachDebugger(window);
+        AttachOptionsDialogs(window);
+        tools::TToolsController* tools = tools::AttachTools(window);
+        LoadToolsSettings(tools->Settings, window.Settings.File);
+    });
+}
+
+} // namespace vantrix::app

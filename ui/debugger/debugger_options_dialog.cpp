@@ -1,0 +1,432 @@
+#include "debugger_options_dialog.h"
+
+#include "common/colors.h"
+#include "common/font_style.h"
+#include "common/services.h"
+#include "common/settings_file.h"
+#include "common/widgets.h"
+#include "debug_colors.h"
+#include "debug_controller.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vantrix::debugui {
+
+namespace {
+
+QLabel* Caption(QWidget* parent, const char* text) {
+    return new QLabel(QString::fromLatin1(text), parent);
+}
+
+// The preview's seven lines and the colour pair (text, background) each one shows.
+struct TSampleLine {
+    const char* Text;
+    TDebugColor Font, Brush;
+    const char* Label;
+};
+const TSampleLine SampleLines[7] = {
+    {"0100  mvi a,03h", dcDefaultFont, dcDefaultBackground, "normal text"},
+    {"0102  out 20h  ", dcCurrentLineActiveFont, dcCurrentLineActiveBrush, "active line"},
+    {"0103  mvi a,00h", dcDefaultFont, dcDefaultBackground, ""},
+    {"0105  out 22h  ", dcCurrentLineInactiveFont, dcCurrentLineInactiveBrush, "inactive line"},
+    {"0106  inr a    ", dcEnabledBreakpointFont, dcEnabledBreakpointBrush, "enabled breakpoint"},
+    {"0107  jnz 0105 ", dcDisabledBreakpointFont, dcDisabledBreakpointBrush, "disabled breakpoint"},
+    {"010A  hlt      ", dcDefaultFont, dcDefaultBackground, ""},
+};
+
+} // namespace
+
+TfrmDebuggerOptions::TfrmDebuggerOptions(TDebugController& controller,
+                                         const ui::TSettingsFile& file, QWidget* parent)
+    : QDialog(parent), Controller_(controller), File_(file) {
+    setObjectName(QStringLiteral("frmDebuggerOptions"));
+    setWindowTitle(QStringLiteral("Vantrix - Debugger Options"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 4, 6, 6);
+    column->setSpacing(4);
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("Pages"));
+    pages->addTab(CreateDebuggerPage(), QStringLiteral("Debugger"));
+    pages->addTab(CreateColorsPage(), QStringLiteral("Colors"));
+    column->addWidget(pages);
+    column->addWidget(CreateButtons());
+
+    Elements_->setCurrentRow(0);
+    LoadDebuggerSettings();
+    ApplyDebuggerOptions();
+    ui::ApplyNormalCursor(this);
+    setFixedSize(sizeHint().expandedTo(QSize(577, 220)));
+}
+
+// ---- building
+
+ui::THexEdit* TfrmDebuggerOptions::HexBox(QWidget* parent, const char* name, int digits,
+                                          const char* hint) {
+    auto* box = new ui::THexEdit(digits, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFixedWidth(digits == 4 ? 46 : 30);
+    if (hint) box->setToolTip(QString::fromLatin1(hint));
+    return box;
+}
+
+QWidget* TfrmDebuggerOptions::CreateDebuggerPage() {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+
+    auto* initials = new QGroupBox(QStringLiteral(" Initials "), page);
+    auto* grid = new QGridLayout(initials);
+    CodeEntry_ = HexBox(initials, "edCodeEntry", 4, "default KickOff entry point ...");
+    DataEntry_ = HexBox(initials, "edDataEntry", 4, "default Data entry point ...");
+    StackEntry_ = HexBox(initials, "edStackEntry", 4, "default Stack entry point ...");
+    const struct {
+        const char* Caption;
+        ui::THexEdit* Box;
+        uint16_t TDebuggerOptions::*Field;
+    } entries[] = {
+        {"Code Entry :", CodeEntry_, &TDebuggerOptions::CodeEntry},
+        {"Data Entry  :", DataEntry_, &TDebuggerOptions::DataEntry},
+        {"Stack Entry :", StackEntry_, &TDebuggerOptions::StackEntry},
+    };
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(Caption(initials, entries[i].Caption), i, 0);
+        grid->addWidget(entries[i].Box, i, 1);
+        grid->addWidget(Caption(initials, "hex"), i, 2);
+        const auto field = entries[i].Field;
+        connect(entries[i].Box, &ui::THexEdit::ValueEdited, this,
+                [this, field](int value) { Working_.*field = uint16_t(value); });
+    }
+    grid->addWidget(Caption(initials, "Max Undo :"), 3, 0);
+    MaxUndo_ = new QSpinBox(initials);
+    MaxUndo_->setObjectName(QStringLiteral("seMaxUndo"));
+    MaxUndo_->setRange(0, 999);
+    MaxUndo_->setFixedWidth(52);
+    // The box is the journal's depth: every change takes effect at the next recorded step.
+    connect(MaxUndo_, &QSpinBox::valueChanged, this, [this](int value) {
+        Working_.MaxUndo = value;
+        Controller_.Debugger().Journal.SetMaxUndo(value);
+    });
+    grid->addWidget(MaxUndo_, 3, 1);
+    grid->addWidget(Caption(initials, "steps"), 3, 2);
+    HexInput_ = new QCheckBox(QStringLiteral("hexadecimal input"), initials);
+    HexInput_->setObjectName(QStringLiteral("fcbxHexInput"));
+    HexInput_->setToolTip(
+        QStringLiteral("numbers typed on the debug screen are hexadecimal, with or without H"));
+    connect(HexInput_, &QCheckBox::clicked, this, [this](bool on) { Working_.HexInput = on; });
+    grid->addWidget(HexInput_, 4, 0, 1, 3);
+    grid->setRowStretch(5, 1);
+    row->addWidget(initials);
+
+    auto* ports = new QGroupBox(QStringLiteral(" Port Assignments "), page);
+    auto* portGrid = new QGridLayout(ports);
+    PortA_ = HexBox(ports, "edPortA", 2, nullptr);
+    PortB_ = HexBox(ports, "edPortB", 2, nullptr);
+    PortC_ = HexBox(ports, "edPortC", 2, nullptr);
+    ControlWord_ = HexBox(ports, "edControlWord", 2, nullptr);
+    TimerLsb_ = HexBox(ports, "edTimerLSB", 2, "8155 Timer is not functional by now");
+    TimerMsb_ = HexBox(ports, "edTimerMSB", 2, "8155 Timer is not functional by now");
+    IsAIn_ = new QCheckBox(QStringLiteral("A assigned as input port"), ports);
+    IsAIn_->setObjectName(QStringLiteral("fcbxIsAIn"));
+    IsBIn_ = new QCheckBox(QStringLiteral("B assigned as input port"), ports);
+    IsBIn_->setObjectName(QStringLiteral("fcbxIsBIn"));
+    IsCIn_ = new QCheckBox(QStringLiteral("C assigned as input port"), ports);
+    IsCIn_->setObjectName(QStringLiteral("fcbxIsCIn"));
+    const struct {
+        const char* Caption;
+        ui::THexEdit* Box;
+        uint8_t TPortBlock::*Field;
+        QCheckBox* Input;
+        uint8_t TPortBlock::*Direction;
+    } rows[] = {
+        {"Port A :", PortA_, &TPortBlock::PortA, IsAIn_, &TPortBlock::AIsInput},
+        {"Port B :", PortB_, &TPortBlock::PortB, IsBIn_, &TPortBlock::BIsInput},
+        {"Port C :", PortC_, &TPortBlock::PortC, IsCIn_, &TPortBlock::CIsInput},
+        {"Ctrl Register :", ControlWord_, &TPortBlock::ControlPort, nullptr, nullptr},
+        {"Timer LSB   :", TimerLsb_, &TPortBlock::TimerLsbPort, nullptr, nullptr},
+        {"Timer MSB  :", TimerMsb_, &TPortBlock::TimerMsbPort, nullptr, nullptr},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int r = i < 3 ? i : i - 3;
+        const int c = i < 3 ? 0 : 4;
+        portGrid->addWidget(Caption(ports, rows[i].Caption), r, c);
+        portGrid->addWidget(rows[i].Box, r, c + 1);
+        portGrid->addWidget(Caption(ports, "hex"), r, c + 2);
+        const auto field = rows[i].Field;
+        connect(rows[i].Box, &ui::THexEdit::ValueEdited, this,
+                [this, field](int value) { Working_.Ports.*field = uint8_t(value); });
+        if (rows[i].Input) {
+            portGrid->addWidget(rows[i].Input, r, 3);
+            const auto direction = rows[i].Direction;
+            connect(rows[i].Input, &QCheckBox::clicked, this,
+                    [this, direction](bool on) { Working_.Ports.*direction = on ? 1 : 0; });
+        }
+    }
+    portGrid->setColumnMinimumWidth(3, 150);
+    portGrid->setRowStretch(3, 1);
+    row->addWidget(ports, 1);
+    return page;
+}
+
+QWidget* TfrmDebuggerOptions::CreateColorsPage() {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    Elements_ = new QListWidget(page);
+    Elements_->setObjectName(QStringLiteral("lstbxElements"));
+    for (std::string_view name : DebugColorElementNames())
+        Elements_->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    Elements_->setFixedWidth(160);
+    row->addWidget(Elements_);
+
+    auto* middle = new QVBoxLayout;
+    ElementColor_ = new ui::TColorComboBox(page);
+    ElementColor_->setObjectName(QStringLiteral("fcbxElementColor"));
+    ElementColor_->setFixedWidth(150);
+    middle->addWidget(ElementColor_);
+    auto* fonts = new QPushButton(QStringLiteral("Show &Fonts"), page);
+    fonts->setObjectName(QStringLiteral("ShowFonts"));
+    middle->addWidget(fonts);
+    FontLabel_ = new QLabel(page);
+    FontLabel_->setObjectName(QStringLiteral("lbFontNameSize"));
+    middle->addWidget(FontLabel_);
+    middle->addStretch();
+    row->addLayout(middle);
+
+    auto* preview = new QFrame(page);
+    preview->setObjectName(QStringLiteral("Preview"));
+    preview->setFrameShape(QFrame::StyledPanel);
+    preview->setFrameShadow(QFrame::Sunken);
+    auto* lines = new QGridLayout(preview);
+    lines->setContentsMargins(4, 4, 4, 4);
+    lines->setVerticalSpacing(0);
+    for (int i = 0; i < 7; ++i) {
+        SampleLines_[std::size_t(i)] =
+            new QLabel(QString::fromLatin1(SampleLines[i].Text), preview);
+        SampleLines_[std::size_t(i)]->setAutoFillBackground(true);
+        lines->addWidget(SampleLines_[std::size_t(i)], i, 0);
+        lines->addWidget(Caption(preview, SampleLines[i].Label), i, 1);
+    }
+    row->addWidget(preview, 1);
+
+    connect(Elements_, &QListWidget::currentRowChanged, this, [this] { RefreshOptionControls(); });
+    connect(ElementColor_, &ui::TColorComboBox::ColorChosen, this, [this](TColorValue value) {
+        const int element = Elements_->currentRow();
+        if (element < 0) return;
+        Working_.Colors[std::size_t(element)] = value;
+        ShowPreview();
+    });
+    connect(fonts, &QPushButton::clicked, this, [this] { ShowFonts(); });
+    return page;
+}
+
+QWidget* TfrmDebuggerOptions::CreateButtons() {
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    const auto button = [this, holder, row](const char* name, const char* caption,
+                                            QStyle::StandardPixmap icon,
+                                            void (TfrmDebuggerOptions::*click)()) {
+        auto* b = new ui::TSoundButton(QString::fromLatin1(caption), holder);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(QApplication::style()->standardIcon(icon));
+        connect(b, &QToolButton::clicked, this, click);
+        row->addWidget(b);
+        return b;
+    };
+    button("btnLoad", "&Load", QStyle::SP_DialogOpenButton, &TfrmDebuggerOptions::LoadClick);
+    button("btnSave", "&Save", QStyle::SP_DialogSaveButton, &TfrmDebuggerOptions::SaveClick);
+    button("btnDefaults", "&Defaults", QStyle::SP_BrowserReload,
+           &TfrmDebuggerOptions::DefaultsClick);
+    auto* separator = new QFrame(holder);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Raised);
+    row->addWidget(separator);
+    row->addStretch();
+    button("btnOk", "&Ok", QStyle::SP_DialogOkButton, &TfrmDebuggerOptions::OkClick);
+    Apply_ = button("btnApply", "&Apply", QStyle::SP_DialogApplyButton,
+                    &TfrmDebuggerOptions::ApplyClick);
+    button("btnCancel", "&Cancel", QStyle::SP_DialogCancelButton,
+           &TfrmDebuggerOptions::CancelClick);
+    return holder;
+}
+
+// ---- showing the working copy
+
+void TfrmDebuggerOptions::RefreshOptionControls() {
+    const int element = Elements_->currentRow();
+    if (element >= 0) ElementColor_->SetColor(Working_.Colors[std::size_t(element)]);
+    ShowPreview();
+    const auto hex = [](ui::THexEdit* box, int value) { box->SetValue(value); };
+    hex(PortA_, Working_.Ports.PortA);
+    hex(PortB_, Working_.Ports.PortB);
+    hex(PortC_, Working_.Ports.PortC);
+    hex(ControlWord_, Working_.Ports.ControlPort);
+    hex(TimerLsb_, Working_.Ports.TimerLsbPort);
+    hex(TimerMsb_, Working_.Ports.TimerMsbPort);
+    IsAIn_->setChecked(Working_.Ports.AIsInput != 0);
+    IsBIn_->setChecked(Working_.Ports.BIsInput != 0);
+    IsCIn_->setChecked(Working_.Ports.CIsInput != 0);
+    HexInput_->setChecked(Working_.HexInput);
+    hex(CodeEntry_, Working_.CodeEntry);
+    hex(DataEntry_, Working_.DataEntry);
+    hex(StackEntry_, Working_.StackEntry);
+    ShowFontLabel();
+}
+
+void TfrmDebuggerOptions::ShowPreview() {
+    const QFont whole = DebuggerFont(Working_.FontName, Working_.FontSize, Working_.FontStyle);
+    for (std::size_t i = 0; i < SampleLines_.size(); ++i) {
+        QLabel* line = SampleLines_[i];
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::WindowText, ToQColor(Working_.Colors[SampleLines[i].Font]));
+        palette.setColor(QPalette::Window, ToQColor(Working_.Colors[SampleLines[i].Brush]));
+        line->setPalette(palette);
+        line->setFont(whole);
+    }
+}
+
+void TfrmDebuggerOptions::ShowFontLabel() {
+    FontLabel_->setText(QStringLiteral("%1 , [%2]")
+                            .arg(QString::fromStdString(Working_.FontName))
+                            .arg(Working_.FontSize));
+}
+
+void TfrmDebuggerOptions::ShowFonts() {
+    const std::string name = Working_.FontName;
+    const int size = Working_.FontSize, style = Working_.FontStyle;
+    const auto take = [this](const QFont& font) {
+        Working_.FontName = font.family().toStdString();
+        if (font.pointSize() > 0) Working_.FontSize = font.pointSize();
+        Working_.FontStyle = ui::FontStyleBits(font);
+        ShowPreview();
+    };
+    QFont start = ui::SettingsFont(QString::fromStdString(name), size, style);
+    if (const auto chosen = ui::ChooseFont(
+            this, start, QFontDialog::MonospacedFonts | QFontDialog::ScalableFonts, take)) {
+        take(*chosen);
+    } else {
+        Working_.FontName = name;
+        Working_.FontSize = size;
+        Working_.FontStyle = style;
+        ShowPreview();
+    }
+    ShowFontLabel();
+}
+
+// ---- load, save, apply, cancel
+
+void TfrmDebuggerOptions::LoadDebuggerSettings() {
+    Load(File_.Read(), Working_);
+    MaxUndo_->setValue(Working_.MaxUndo);
+    Controller_.Debugger().Journal.SetMaxUndo(Working_.MaxUndo);
+    RefreshOptionControls();
+}
+
+bool TfrmDebuggerOptions::SaveDebuggerSettings() {
+    TDebuggerOptions saved = Working_;
+    saved.MaxUndo = MaxUndo_->value();
+    return File_.Write([&saved](settings::TIniDocument& doc) { Save(doc, saved); });
+}
+
+void TfrmDebuggerOptions::TrimUndoJournal() {
+    Controller_.Debugger().TrimUndoJournal();
+}
+
+void TfrmDebuggerOptions::RedrawInDebugMode() {
+    TDebugger& debugger = Controller_.Debugger();
+    if (!debugger.Machine.DebugModeActive) return;
+    if (TDebugScreen* screen = Controller_.Screen()) screen->RedrawDebugScreen();
+    if (TfrmPorts* ports = Controller_.Ports()) ports->RefreshPortsWindow();
+}
+
+void TfrmDebuggerOptions::ApplyDebuggerOptions() {
+    TDebuggerOptions live = Working_;
+    live.MaxUndo = MaxUndo_->value();
+    Controller_.Debugger().ApplyOptions(live);
+    if (TDebugScreen* screen = Controller_.Screen())
+        screen->SetGridFont(DebuggerFont(live.FontName, live.FontSize, live.FontStyle));
+    TrimUndoJournal();
+    RedrawInDebugMode();
+}
+
+void TfrmDebuggerOptions::CancelDebuggerOptions() {
+    Controller_.Debugger().ApplyOptions(Snapshot_);
+    if (TDebugScreen* screen = Controller_.Screen())
+        screen->SetGridFont(
+            DebuggerFont(Snapshot_.FontName, Snapshot_.FontSize, Snapshot_.FontStyle));
+    Working_ = Snapshot_;
+    MaxUndo_->setValue(Snapshot_.MaxUndo);
+    TrimUndoJournal();
+    RefreshOptionControls();
+    RedrawInDebugMode();
+}
+
+// ---- buttons
+
+void TfrmDebuggerOptions::LoadClick() {
+    LoadDebuggerSettings();
+}
+
+void TfrmDebuggerOptions::SaveClick() {
+    SaveDebuggerSettings();
+}
+
+void TfrmDebuggerOptions::DefaultsClick() {
+    if (File_.Write([](settings::TIniDocument& doc) { EraseSection<TDebuggerOptions>(doc); })) {
+        LoadDebuggerSettings();
+        return;
+    }
+    // The section stays in the file; the dialog still shows the defaults (the latches of
+    // the working copy are no key and stay).
+    settings::SetDefaults(Working_);
+    MaxUndo_->setValue(Working_.MaxUndo);
+    RefreshOptionControls();
+}
+
+void TfrmDebuggerOptions::OkClick() {
+    ApplyDebuggerOptions();
+    accept();
+}
+
+void TfrmDebuggerOptions::ApplyClick() {
+    ApplyDebuggerOptions();
+}
+
+void TfrmDebuggerOptions::CancelClick() {
+    CancelDebuggerOptions();
+    QDialog::reject();
+}
+
+void TfrmDebuggerOptions::reject() {
+    // Esc anywhere in the dialog: as "&Cancel".
+    ui::PlaySoundEffect(ui::seClick);
+    CancelClick();
+}
+
+void TfrmDebuggerOptions::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    Snapshot_ = Controller_.Debugger().CurrentOptions();
+    Apply_->setEnabled(Controller_.Debugger().Machine.DebugModeActive);
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+} // namespace vantrix::debugui
