@@ -1,6 +1,6 @@
 // Assembling a generated 20,000-line program with 2,000 labels and forward references, in
 // the default dialect and the same program in the textbook dialect.
-#include "assembler/compile.h"
+#include "core/assembler/compile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Run (the slice loop with every stop check, listing sync and undo recording) on a
 // register-only loop, and entering debug mode for a small program.
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 #include <benchmark/benchmark.h>
 

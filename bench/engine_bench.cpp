@@ -1,11 +1,14 @@
-// ExecuteStep with listing sync and undo recording (depth 100), as a run executes it.
-#include "debugger/listing.h"
-#include "machine/engine.h"
-#include "machine/undo_journal.h"
+// ExecuteStep with listing sync and undo recording (depth 100), as a run executes it: the
+// writes of a slice (here 1000 steps, a real slice holds far more) are decoded together.
+#include "core/debugger/listing.h"
+#include "core/machine/engine.h"
+#include "core/machine/undo_journal.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 using namespace vantrix;
 
@@ -14,8 +17,8 @@ namespace {
 struct Rig {
     TMachineState m;
     TListing listing{m};
-    TUndoJournal journal{m, listing};
-    TExecutionEngine engine{m, listing, &journal};
+    TUndoJournal journal{m, &listing};
+    TExecutionEngine engine{m, &listing, &journal};
 
     Rig(uint16_t start, std::initializer_list<uint8_t> program) {
         m.ClearMemoryForCompile();
@@ -32,10 +35,12 @@ struct Rig {
     void Run(benchmark::State& state) {
         int64_t steps = 0;
         for (auto _ : state) {
+            listing.BeginBatch();
             for (int i = 0; i < 1000; ++i) {
                 const TStepResult r = engine.ExecuteStep();
                 benchmark::DoNotOptimize(r);
             }
+            listing.EndBatch();
             steps += 1000;
         }
         state.SetItemsProcessed(steps);
@@ -51,6 +56,27 @@ void BM_RegisterLoop(benchmark::State& state) {
     rig.Run(state);
 }
 BENCHMARK(BM_RegisterLoop);
+
+// The same loop on the engine alone: no listing, no journal.
+void BM_RegisterLoopEngineOnly(benchmark::State& state) {
+    TMachineState m;
+    m.ClearMemoryForCompile();
+    const uint8_t program[] = {0x06, 0xFF, 0x0E, 0xFF, 0x0D, 0xC2, 0x04, 0x20,
+                               0x05, 0xC2, 0x02, 0x20, 0xC3, 0x00, 0x20};
+    std::copy(std::begin(program), std::end(program), m.Memory.begin() + 0x2000);
+    m.KickOffAddress = 0x2000;
+    m.ResetForDebugMode();
+    m.RunActive = true;
+    TExecutionEngine engine(m);
+    int64_t steps = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(engine.ExecuteStep());
+        steps += 1000;
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_RegisterLoopEngineOnly);
 
 // MOV M,A; INX H over a 4 KiB buffer at 4000h, with A = 2Fh (CMA, one byte: the buffer's
 // lines keep their lengths; every write after the first pass rewrites the byte in place).
@@ -89,5 +115,21 @@ void BM_MemoryWriteShiftsRestOfBuffer(benchmark::State& state) {
     rig.Run(state);
 }
 BENCHMARK(BM_MemoryWriteShiftsRestOfBuffer);
+
+} // namespace
+
+namespace {
+
+// A 4 KiB fill with one value per pass, the next value on the next pass: where the new value's
+// instruction length differs from the old one's, each write shifts the decoding phase of the
+// rest of the buffer (the worst case of the partial regeneration met in practice).
+// 2000h LXI H,4000h; 2003h MOV M,A; 2004h INX H; 2005h MOV B,A; 2006h MOV A,H; 2007h CPI 50h;
+// 2009h MOV A,B; 200Ah JNZ 2003h; 200Dh INR A; 200Eh JMP 2000h
+void BM_MemoryFillChangingValues(benchmark::State& state) {
+    Rig rig(0x2000, {0x21, 0x00, 0x40, 0x77, 0x23, 0x47, 0x7C, 0xFE, 0x50, 0x78, 0xC2, 0x03, 0x20,
+                     0x3C, 0xC3, 0x00, 0x20});
+    rig.Run(state);
+}
+BENCHMARK(BM_MemoryFillChangingValues);
 
 } // namespace

@@ -1,6 +1,6 @@
 // Disassembly listing: building, keeping it in step with PC and with memory writes.
 
-#include "debugger/listing.h"
+#include "core/debugger/listing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ void BM_DisassembleAt(benchmark::State& state) {
     auto machine = RandomMachine();
     uint16_t a = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DisassembleAt(*machine, a));
+        benchmark::DoNotOptimize(DisassembleAt(machine->Image(), a));
         a = uint16_t(a + 7);
     }
 }

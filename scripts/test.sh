@@ -6,6 +6,14 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
+# The core, vantrix-cli, their tests and the benchmarks stay as clang-format writes them.
+mapfile -t formatted < <(find core apps/vantrix-cli tests/text tests/isa tests/machine \
+  tests/assembler tests/debugger bench -name '*.cpp' -o -name '*.h' | sort)
+if ! clang-format --dry-run --Werror "${formatted[@]}"; then
+  echo "Not formatted: run clang-format -i on the files named above." >&2
+  exit 1
+fi
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"

@@ -7,19 +7,21 @@
 
 #include <QApplication>
 
-#include "calculator/calculator_commands.h"
 #include "calculator/calculator_window.h"
 #include "calculator/single_instance.h"
+#include "core/calculator/calculator_commands.h"
+#include "vantrix_version.h"
 
 namespace {
 
 constexpr int ExitUsage = 2;
 
 const char* const Usage =
-    "usage: numerra [--keys SCRIPT]\n"
+    "usage: numerra [--keys SCRIPT | --version]\n"
     "  --keys SCRIPT  apply SCRIPT to a fresh calculator (base 16, arithmetic mode) and\n"
     "                 print the display. Keys: 0-9 a-f A-F + - * / | & ^ ~ < > = and\n"
-    "                 {clr} {bs} {base} {hex} {dec} {mode}.\n";
+    "                 {clr} {bs} {base} {hex} {dec} {mode}.\n"
+    "  --version      print the version and exit.\n";
 
 int RunKeys(const std::string& script) {
     std::string error;
@@ -37,7 +39,12 @@ int RunKeys(const std::string& script) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The scripting mode needs no display, so it runs before any Qt application exists.
+    // The scripting mode and --version need no display, so they run before any Qt
+    // application exists.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "numerra " VANTRIX_VERSION "\n";
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool separate = std::strcmp(arg, "--keys") == 0;
@@ -53,7 +60,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Numerra");
-    QApplication::setApplicationVersion(NUMERRA_VERSION);
+    QApplication::setApplicationVersion(VANTRIX_VERSION);
     QApplication::setWindowIcon(numerra::NumerraIcon());
 
     const QString socketName = numerra::NumerraSocketName();

@@ -1,7 +1,7 @@
 // vantrix-cli asm: compile a file as the Compile command does and print the message window.
 #include "cli_common.h"
 
-#include "assembler/compile.h"
+#include "core/assembler/compile.h"
 
 #include <cstdio>
 #include <memory>
@@ -47,8 +47,9 @@ int AsmCommand(int argc, char** argv) {
             return 0;
         });
     if (usage != 0) return usage;
-    const auto lines = ReadSourceLines(file);
-    if (!lines) return Fail("cannot read '" + file + "'");
+    std::vector<std::string> lines;
+    if (const auto reason = ReadSourceLines(file, lines))
+        return Fail("cannot read '" + Shown(file) + "': " + *reason);
 
     auto assembler = std::make_unique<TAssemblerState>();
     auto machine = std::make_unique<TMachineState>();
@@ -63,8 +64,9 @@ int AsmCommand(int argc, char** argv) {
     // A page's tab caption is its file name without the folder; it names the output files
     // of a source whose name part is empty (".asm" gives ".asm.lst").
     options.TabCaption = file.substr(file.find_last_of("/\\") + 1);
-    const TCompileResult result = Compile(*assembler, *machine, *lines, file, options, PrintBox);
-    if (!result.FailedFile.empty()) return Fail("cannot write '" + result.FailedFile + "'");
+    const TCompileResult result = Compile(*assembler, *machine, lines, file, options, PrintBox);
+    if (!result.FailedReason.empty()) return Fail(result.FailedReason);
+    if (!result.FailedFile.empty()) return Fail("cannot write '" + Shown(result.FailedFile) + "'");
     for (const std::string& line : result.Messages)
         std::printf("%s\n", line.c_str());
     return result.CompileOK ? 0 : 1;

@@ -1,54 +1,91 @@
 #include "cli_common.h"
 
-#include "assembler/list_file.h"
+#include "core/assembler/compile.h"
+#include "core/text/source_codec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <new>
 
 namespace vantrix::cli {
 
 namespace {
-bool IsValidUtf8(const std::string& s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = uint8_t(s[i]);
-        std::size_t len = b < 0x80                 ? 1
-                          : b >= 0xC2 && b <= 0xDF ? 2
-                          : b >= 0xE0 && b <= 0xEF ? 3
-                          : b >= 0xF0 && b <= 0xF4 ? 4
-                                                   : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k)
-            if ((uint8_t(s[i + k]) & 0xC0) != 0x80) return false;
-        i += len;
-    }
-    return true;
+
+std::string SystemReason(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }
+
+// Closes the descriptor on every way out.
+struct TFileDescriptor {
+    int Fd = -1;
+    ~TFileDescriptor() {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+// Only a regular file is read: a FIFO or a device could block or never end.
+std::optional<std::string> CheckKind(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return "it is a directory";
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (uint64_t(info.st_size) > MaxSourceBytes) return LimitText();
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<std::vector<std::string>> ReadSourceLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    std::string text = buffer.str();
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    if (!IsValidUtf8(text)) text = Latin1ToUtf8(text);
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lines.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
+std::string LimitText() {
+    return "larger than " + std::to_string(MaxSourceBytes >> 20) + " MiB";
+}
+
+std::optional<std::string> ReadSourceBytes(const std::string& path, std::string& bytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return SystemReason(errno);
+    if (auto reason = CheckKind(info)) return reason;
+    TFileDescriptor file;
+    // Non-blocking, should the name have turned into a FIFO since the check.
+    file.Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.Fd < 0) return SystemReason(errno);
+    if (::fstat(file.Fd, &info) != 0) return SystemReason(errno);
+    if (auto reason = CheckKind(info)) return reason;
+    try {
+        bytes.clear();
+        bytes.reserve(std::size_t(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(file.Fd, buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return SystemReason(errno);
+            }
+            if (got == 0) break;
+            // Files of /proc report no size; the limit holds for what is read as well.
+            if (bytes.size() + std::size_t(got) > MaxSourceBytes) return LimitText();
+            bytes.append(buffer, std::size_t(got));
         }
+    } catch (const std::bad_alloc&) {
+        return std::string("not enough memory");
     }
-    if (!current.empty()) lines.push_back(std::move(current));
-    return lines;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadSourceLines(const std::string& path,
+                                           std::vector<std::string>& lines) {
+    std::string bytes;
+    if (auto reason = ReadSourceBytes(path, bytes)) return reason;
+    try {
+        lines = text::SplitSourceLines(text::DecodeSource(bytes).Utf8);
+    } catch (const std::bad_alloc&) {
+        return std::string("not enough memory");
+    }
+    return std::nullopt;
 }
 
 std::optional<uint16_t> ParseHexOption(const std::string& text) {
@@ -87,14 +124,30 @@ int Fail(const std::string& text) {
     return 2;
 }
 
+std::string Shown(const std::string& text) {
+    return EscapeControlCharacters(text);
+}
+
+int FinishOutput(int code) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout)) return code;
+    return Fail("cannot write standard output" +
+                (error != 0 ? ": " + SystemReason(error) : std::string()));
+}
+
 const char* const UsageText =
     "usage: vantrix-cli asm [--dialect intel] [--code-entry HHHH] [--lst] [--obj] [--hex] "
-    "[--sym] [--prn] FILE\n"
+    "[--sym] [--prn] [--] FILE\n"
     "       vantrix-cli listing [--dialect intel] [--code-entry HHHH] [--from HHHH] [--count N] "
-    "FILE\n"
+    "[--] FILE\n"
     "       vantrix-cli run [--dialect intel] [--code-entry HHHH] [--stack-entry HHHH] "
     "[--max-steps N] "
-    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats] FILE\n";
+    "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats]\n"
+    "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N] [--] "
+    "FILE\n"
+    "       vantrix-cli --version\n";
 
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());
@@ -103,16 +156,18 @@ int UsageError(const std::string& text) {
 }
 
 int ReadArguments(int argc, char** argv, std::string& file, const TOptionHandler& option) {
-    bool haveFile = false;
+    bool haveFile = false, optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.size() > 1 && arg[0] == '-') {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             const TTakeValue value = [&]() -> std::optional<std::string> {
                 if (i + 1 >= argc) return std::nullopt;
                 return std::string(argv[++i]);
             };
             const int usage = option(arg, value);
-            if (usage == UnknownOption) return UsageError("unknown option '" + arg + "'");
+            if (usage == UnknownOption) return UsageError("unknown option '" + Shown(arg) + "'");
             if (usage != 0) return usage;
         } else {
             if (haveFile) return UsageError("only one FILE may be given");

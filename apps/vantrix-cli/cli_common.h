@@ -1,8 +1,9 @@
 #pragma once
 // What the vantrix-cli subcommands share: reading a source file and the option values.
 
-#include "assembler/dialect.h"
+#include "core/assembler/dialect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,9 +12,18 @@
 
 namespace vantrix::cli {
 
-// The lines of a UTF-8 or Latin-1 file as UTF-8 (CR LF, LF or CR end a line), or nullopt
-// when the file cannot be read.
-std::optional<std::vector<std::string>> ReadSourceLines(const std::string& path);
+// Sources larger than this are refused: no program for 64 KiB of memory needs that much text.
+inline constexpr std::size_t MaxSourceBytes = std::size_t(8) << 20;
+// "larger than 8 MiB"
+std::string LimitText();
+
+// The whole of a regular file of at most MaxSourceBytes. Returns the reason when it cannot be
+// read (missing, a directory, a FIFO or device, too large, a read error), else nullopt.
+std::optional<std::string> ReadSourceBytes(const std::string& path, std::string& bytes);
+// The file's lines as UTF-8, decoded as the window decodes them (UTF-8, UTF-16 with a
+// byte-order mark, else Latin-1). Returns the reason when the file cannot be read.
+std::optional<std::string> ReadSourceLines(const std::string& path,
+                                           std::vector<std::string>& lines);
 
 // 1 to 4 hexadecimal digits, an optional H.
 std::optional<uint16_t> ParseHexOption(const std::string& text);
@@ -22,6 +32,11 @@ std::optional<uint32_t> ParseCountOption(const std::string& text);
 
 // Prints "vantrix-cli: <text>" on stderr and returns 2.
 int Fail(const std::string& text);
+// A file name or argument as messages show it: control characters escaped, one line.
+std::string Shown(const std::string& text);
+// Flushes standard output; a write that failed there (a full disk, a closed pipe end) turns
+// `code` into 2 with the reason on stderr, so a lost report never exits 0.
+int FinishOutput(int code);
 // The usage lines of every subcommand, as --help and usage errors print them.
 extern const char* const UsageText;
 int UsageError(const std::string& text);
@@ -33,8 +48,9 @@ inline constexpr int UnknownOption = -1;
 using TOptionHandler = std::function<int(const std::string& arg, const TTakeValue& value)>;
 // Reads the arguments after the subcommand name: each one that starts with "-" (other than
 // "-" alone) goes to `option`, which returns 0 when it took it, UnknownOption, or the exit
-// code of its usage error; the one other argument is FILE. Returns 0, else the exit code
-// of the usage error.
+// code of its usage error; the one other argument is FILE. "--" ends the options: what
+// follows is FILE even when it starts with "-". Returns 0, else the exit code of the usage
+// error.
 int ReadArguments(int argc, char** argv, std::string& file, const TOptionHandler& option);
 // Takes the value of option `arg` as 1 to 4 hexadecimal digits into `out`; returns 0, else
 // the exit code of the usage error.

@@ -1,9 +1,9 @@
 // vantrix-cli listing: the code pane's lines as entering debug mode shows them.
 #include "cli_common.h"
 
-#include "assembler/compile.h"
-#include "debugger/listing.h"
-#include "debugger/screen_text.h"
+#include "core/assembler/compile.h"
+#include "core/debugger/listing.h"
+#include "core/debugger/screen_text.h"
 
 #include <cstdio>
 #include <memory>
@@ -39,15 +39,16 @@ int ListingCommand(int argc, char** argv) {
             return UnknownOption;
         });
     if (usage != 0) return usage;
-    const auto lines = ReadSourceLines(file);
-    if (!lines) return Fail("cannot read '" + file + "'");
+    std::vector<std::string> lines;
+    if (const auto reason = ReadSourceLines(file, lines))
+        return Fail("cannot read '" + Shown(file) + "': " + *reason);
 
     auto assembler = std::make_unique<TAssemblerState>();
     auto machine = std::make_unique<TMachineState>();
     assembler->Dialect = dialect;
     machine->EntryPoints.CodeEntry = codeEntry;
     const TCompileResult result =
-        Compile(*assembler, *machine, *lines, file, true, false,
+        Compile(*assembler, *machine, lines, file, true, false,
                 [](const TMessage& m) { std::fprintf(stderr, "%s\n", m.Text.c_str()); });
     if (!result.CompileOK) {
         for (const std::string& line : result.Messages)

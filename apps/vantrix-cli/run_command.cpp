@@ -1,9 +1,12 @@
 // vantrix-cli run: compile quietly, enter debug mode and run as Run (F9) does until the
 // program stops or a step limit is reached; then report the stop and the registers.
 #include "cli_common.h"
+#include "json_report.h"
+#include "run_options.h"
+#include "trace.h"
 
-#include "assembler/numbers.h"
-#include "debugger/debugger.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/debugger.h"
 
 #include <chrono>
 #include <cstdio>
@@ -35,6 +38,7 @@ struct TRunOptions {
     std::vector<TDump> Dumps;
     bool Stats = false;
     TDialect Dialect = TDialect::dlDefault;
+    TGraderOptions Grader; // --set, --reg, --json, --trace
 };
 
 // Message boxes that appear during the run go to stderr, one line each.
@@ -104,7 +108,7 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
                 return UsageError("--dump expects HHHH:N (hexadecimal address, count 1-65536)");
             o.Dumps.push_back({*address, *count});
         } else {
-            return UnknownOption;
+            return ReadGraderOption(arg, value, o.Grader);
         }
         return 0;
     });
@@ -134,13 +138,42 @@ const char* StopKindText(TStopReason reason) {
     }
 }
 
+std::vector<uint8_t> DumpBytes(const TMachineState& machine, const TDump& dump) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t k = 0; k < dump.Count; ++k)
+        bytes.push_back(machine.ReadByte(uint16_t(dump.Address + k)));
+    return bytes;
+}
+
+// The stop message, the dumps and the report line.
+void PrintTextReport(const TMachineState& machine, const TRunOptions& o, TStopReason reason,
+                     const std::optional<std::string>& message, uint64_t steps) {
+    if (message) std::printf("%s\n", message->c_str());
+    for (const TDump& dump : o.Dumps) {
+        const std::vector<uint8_t> bytes = DumpBytes(machine, dump);
+        for (uint32_t k = 0; k < dump.Count; k += 16) {
+            std::string line = HexWord(uint16_t(dump.Address + k)) + ":";
+            for (uint32_t j = k; j < dump.Count && j < k + 16; ++j)
+                line += ' ' + HexByte(bytes[j]);
+            std::printf("%s\n", line.c_str());
+        }
+    }
+    const TRegisterSet& r = machine.Registers;
+    std::printf("stop=%s steps=%llu A=%s B=%s C=%s D=%s E=%s H=%s L=%s SP=%s PC=%s F=%s\n",
+                StopKindText(reason), static_cast<unsigned long long>(steps), HexByte(r.A).c_str(),
+                HexByte(r.B).c_str(), HexByte(r.C).c_str(), HexByte(r.D).c_str(),
+                HexByte(r.E).c_str(), HexByte(r.H).c_str(), HexByte(r.L).c_str(),
+                HexWord(r.SP).c_str(), HexWord(r.PC).c_str(), HexByte(r.F).c_str());
+}
+
 } // namespace
 
 int RunCommand(int argc, char** argv) {
     TRunOptions o;
     if (const int usage = ReadOptions(argc, argv, o)) return usage;
-    const auto lines = ReadSourceLines(o.File);
-    if (!lines) return Fail("cannot read '" + o.File + "'");
+    std::vector<std::string> lines;
+    if (const auto reason = ReadSourceLines(o.File, lines))
+        return Fail("cannot read '" + Shown(o.File) + "': " + *reason);
 
     auto machine = std::make_unique<TMachineState>();
     auto assembler = std::make_unique<TAssemblerState>();
@@ -152,16 +185,22 @@ int RunCommand(int argc, char** argv) {
     debugger->ApplyOptions(options);
     debugger->SetMessageBoxHook(PrintBox);
 
+    TRunRecorder recorder(*debugger, o.Grader.Json, o.Grader.TraceCount, o.ConsolePort);
+    std::string consoleText; // --json: the console's bytes go into the report
     bool consoleUsed = false, consoleAtLineStart = true;
     if (o.ConsolePort >= 0) {
         debugger->SetConsolePort(o.ConsolePort, [&](uint8_t byte) {
+            if (o.Grader.Json) {
+                consoleText += char(byte);
+                return;
+            }
             std::fputc(byte, stdout);
             consoleUsed = true;
             consoleAtLineStart = byte == '\n';
         });
     }
 
-    const TReply entered = debugger->EnterDebugMode(*lines, o.File);
+    const TReply entered = debugger->EnterDebugMode(lines, o.File);
     if (!machine->DebugModeActive) {
         for (const std::string& line : debugger->LastCompile.Messages)
             std::fprintf(stderr, "%s\n", line.c_str());
@@ -169,6 +208,7 @@ int RunCommand(int argc, char** argv) {
         return 1;
     }
 
+    ApplyPresets(*debugger, o.Grader);
     for (const TPortInput& in : o.Inputs)
         if (!SetInputLatch(machine->Ports, in))
             return UsageError("--in: port " + HexByte(in.Port) + " is not an input port");
@@ -203,24 +243,27 @@ int RunCommand(int argc, char** argv) {
         debugger->RunSlice(1);
     }
 
+    recorder.Finish(reason == TStopReason::stPortError);
     if (consoleUsed && !consoleAtLineStart) std::fputc('\n', stdout);
-    if (stop && stop->Message) std::printf("%s\n", stop->Message->Text.c_str());
-    for (const TDump& dump : o.Dumps) {
-        for (uint32_t k = 0; k < dump.Count; k += 16) {
-            std::string line = HexWord(uint16_t(dump.Address + k)) + ":";
-            for (uint32_t j = k; j < dump.Count && j < k + 16; ++j) {
-                line += ' ';
-                line += HexByte(machine->ReadByte(uint16_t(dump.Address + j)));
-            }
-            std::printf("%s\n", line.c_str());
-        }
+    const std::optional<std::string> message =
+        stop && stop->Message ? std::optional(stop->Message->Text) : std::nullopt;
+    if (o.Grader.Json) {
+        TJsonReport report;
+        report.Stop = StopKindText(reason);
+        report.Message = message;
+        report.Steps = steps;
+        report.Registers = machine->Registers;
+        for (const TDump& dump : o.Dumps)
+            report.Dumps.push_back({dump.Address, DumpBytes(*machine, dump)});
+        report.Outs = recorder.Outs();
+        if (o.Grader.TraceCount > 0) report.Trace = recorder.Trace();
+        if (o.ConsolePort >= 0) report.Console = consoleText;
+        std::fputs(FormatJsonReport(report).c_str(), stdout);
+    } else {
+        for (const TTraceEntry& entry : recorder.Trace())
+            std::printf("%s\n", TraceLineText(entry).c_str());
+        PrintTextReport(*machine, o, reason, message, steps);
     }
-    const TRegisterSet& r = machine->Registers;
-    std::printf("stop=%s steps=%llu A=%s B=%s C=%s D=%s E=%s H=%s L=%s SP=%s PC=%s F=%s\n",
-                StopKindText(reason), static_cast<unsigned long long>(steps), HexByte(r.A).c_str(),
-                HexByte(r.B).c_str(), HexByte(r.C).c_str(), HexByte(r.D).c_str(),
-                HexByte(r.E).c_str(), HexByte(r.H).c_str(), HexByte(r.L).c_str(),
-                HexWord(r.SP).c_str(), HexWord(r.PC).c_str(), HexByte(r.F).c_str());
     if (o.Stats) {
         const double rate = seconds > 0 ? double(steps) / seconds : 0.0;
         std::fprintf(stderr, "steps/s: %.0f\n", rate);

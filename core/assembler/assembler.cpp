@@ -1,9 +1,10 @@
-#include "assembler/assembler.h"
+#include "core/assembler/assembler.h"
 
-#include "assembler/line_reader.h"
-#include "assembler/numbers.h"
+#include "core/assembler/line_reader.h"
+#include "core/assembler/numbers.h"
 #include "core/assembler/statement_table.h"
 #include "core/assembler/textbook.h"
+#include "core/text/source_codec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,57 +47,6 @@ std::size_t ReadPlain(std::string_view line, std::size_t pos) {
     while (pos < line.size() && line[pos] != ' ' && line[pos] != ',' && line[pos] != ';')
         ++pos;
     return pos;
-}
-
-namespace {
-// Length of the well-formed UTF-8 sequence at pos and its code point; 1 and the byte
-// itself when the byte does not begin one.
-std::size_t NextChar(std::string_view text, std::size_t pos, uint32_t& code) {
-    const auto b0 = uint8_t(text[pos]);
-    code = b0;
-    if (b0 < 0x80) return 1;
-    std::size_t len = 0;
-    uint32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF)
-        len = 2, cp = b0 & 0x1F;
-    else if (b0 >= 0xE0 && b0 <= 0xEF)
-        len = 3, cp = b0 & 0x0F;
-    else if (b0 >= 0xF0 && b0 <= 0xF4)
-        len = 4, cp = b0 & 0x07;
-    else
-        return 1;
-    if (pos + len > text.size()) return 1;
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = uint8_t(text[pos + i]);
-        if ((b & 0xC0) != 0x80) return 1;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not characters.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 1;
-    code = cp;
-    return len;
-}
-} // namespace
-
-bool DecodeLatin1(std::string_view text, std::string& codes) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        uint32_t code = 0;
-        pos += NextChar(text, pos, code);
-        if (code > 0xFF) return false;
-        codes += char(uint8_t(code));
-    }
-    return true;
-}
-
-std::size_t CountChars(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count) {
-        uint32_t code = 0;
-        pos += NextChar(text, pos, code);
-    }
-    return count;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -209,7 +159,7 @@ TItemResult DbItem(TAssemblerState& state, uint32_t n, const TItem& item, std::s
         }
         std::string_view inner(item.Text);
         inner = inner.substr(1, inner.size() - 2);
-        if (!DecodeLatin1(inner, bytes)) {
+        if (!text::Utf8ToLatin1Codes(inner, bytes)) {
             WriteError(state, n, NotLatin1Message);
             return TItemResult::irBad;
         }
@@ -305,9 +255,9 @@ std::size_t FillNumber(std::string_view line, std::size_t pos, std::string& mess
 // The one character between two apostrophes as its 8-bit code.
 void FillCharacter(std::string_view inner, std::string& message, uint8_t& value) {
     std::string codes;
-    if (CountChars(inner) != 1)
+    if (text::CountCharacters(inner) != 1)
         message = "Second parameter has to be one character";
-    else if (!DecodeLatin1(inner, codes))
+    else if (!text::Utf8ToLatin1Codes(inner, codes))
         message = NotLatin1Message;
     else
         value = uint8_t(codes[0]);
@@ -444,7 +394,7 @@ void CollectLabels(TAssemblerState& state) {
             ++pos;
         if (pos >= line.size() || line[pos] != ':') continue;
         const std::string_view name = line.substr(start, pos - start);
-        if (name.empty() || CountChars(name) > MaxLabelLength) {
+        if (name.empty() || text::CountCharacters(name) > MaxLabelLength) {
             WriteError(state, n, "Label length can not exceed 13 characters");
             continue;
         }

@@ -2,10 +2,10 @@
 // The two-pass assembler: pass 1 collects labels, pass 2 places code and data straight into
 // the machine's memory, then the fix-ups write the label addresses.
 
-#include "assembler/dialect.h"
-#include "assembler/label_table.h"
-#include "machine/machine_state.h"
-#include "machine/messages.h"
+#include "core/assembler/dialect.h"
+#include "core/assembler/label_table.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/messages.h"
 
 #include <cstdint>
 #include <string>

@@ -1,17 +1,40 @@
-#include "assembler/compile.h"
+#include "core/assembler/compile.h"
 
-#include "assembler/export_files.h"
-#include "assembler/list_file.h"
+#include "core/assembler/export_files.h"
+#include "core/assembler/list_file.h"
 
 namespace vantrix {
 
+std::string EscapeControlCharacters(std::string_view text) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += Digits[b >> 4];
+            out += Digits[b & 15];
+        }
+    }
+    return out;
+}
+
 std::string FailureSummary(const std::string& fileName, std::size_t errorCount) {
-    return "[ Last compiled \"" + fileName + "\"   with  " + std::to_string(errorCount) +
-           "  error(s) ]";
+    return "[ Last compiled \"" + EscapeControlCharacters(fileName) + "\"   with  " +
+           std::to_string(errorCount) + "  error(s) ]";
 }
 
 std::string SuccessSummary(const std::string& fileName, uint32_t codeLength) {
-    return "[ Last compiled \"" + fileName +
+    return "[ Last compiled \"" + EscapeControlCharacters(fileName) +
            "\"   is compiled successfully with a object code length of " +
            std::to_string(codeLength) + " byte(s) ]";
 }
@@ -48,6 +71,22 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
     }
     if (options.QuietCompile) {
         result.CompileOK = true;
+        return result;
+    }
+    // A list or object file that is the source itself is refused before anything is written.
+    for (const auto& [wanted, extension] :
+         {std::pair{options.GenerateListFile, ".lst"},
+          std::pair{options.GenerateObjectFile, ".obj"}, std::pair{options.GenerateHexFile, ".hex"},
+          std::pair{options.GenerateSymbolFile, ".sym"},
+          std::pair{options.GenerateSourceListing, ".prn"}}) {
+        const std::string path = OutputFileName(fileName, extension, options.TabCaption);
+        if (!wanted || !OutputIsSource(fileName, path)) continue;
+        assembler.CompileOK = false;
+        result.FailedFile = path;
+        result.FailedReason = OutputIsSourceText(extension, path);
+        result.Messages = {FailureSummary(fileName, 1), result.FailedReason};
+        result.ShowMessageWindow = true;
+        result.SelectSummary = true;
         return result;
     }
     // Automatic files: a file that cannot be written fails the compilation silently.

@@ -2,11 +2,12 @@
 // The compile command without its window: runs both passes over a page's lines and works
 // out what the message window, the beep and the success box must show.
 
-#include "assembler/assembler.h"
-#include "machine/machine_state.h"
-#include "machine/messages.h"
+#include "core/assembler/assembler.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/messages.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrix {
@@ -36,8 +37,12 @@ struct TCompileResult {
     std::string SuccessBoxText; // information box with OK; empty: no box
     std::string LastCompiledFile;
     // Automatic mode only: the path that could not be written (the compilation then
-    // counts as failed and nothing is reported); empty otherwise.
+    // counts as failed); empty otherwise.
     std::string FailedFile;
+    // Why FailedFile was not written when that was refused (it would have overwritten the
+    // source): then the message window shows a failure summary and this line. Empty for a
+    // write that failed, which is reported by nothing but the failure.
+    std::string FailedReason;
 };
 
 // Compiles lines (UTF-8) of the page named fileName. The internal-error box goes through
@@ -51,7 +56,10 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
                        const std::vector<std::string>& lines, const std::string& fileName,
                        bool quietCompile, bool autoGenerate, const TMessageBoxHook& messageBox);
 
-// Summary texts of line 0.
+// The text with control characters shown as \n, \r, \t or \xHH, so that it stays on one line.
+std::string EscapeControlCharacters(std::string_view text);
+
+// Summary texts of line 0; control characters in the file name are shown escaped.
 std::string FailureSummary(const std::string& fileName, std::size_t errorCount);
 std::string SuccessSummary(const std::string& fileName, uint32_t codeLength);
 std::string SuccessBoxText(uint32_t linesCompiled, uint32_t codeLength);

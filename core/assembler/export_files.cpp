@@ -164,6 +164,7 @@ bool WriteBeside(const std::string& fileName, const char* extension, const std::
                  const std::string& text, std::string* writtenPath) {
     const std::string path = OutputFileName(fileName, extension, tabCaption);
     if (writtenPath) *writtenPath = path;
+    if (OutputIsSource(fileName, path)) return false;
     return WriteFileBytes(path, text);
 }
 } // namespace

@@ -1,9 +1,9 @@
 // Instruction lines: operand classes, the lookup pattern, the group checks and the bytes.
-#include "assembler/assembler.h"
-#include "assembler/line_reader.h"
-#include "assembler/numbers.h"
-#include "assembler/opcode_table.h"
+#include "core/assembler/assembler.h"
+#include "core/assembler/line_reader.h"
+#include "core/assembler/numbers.h"
 #include "core/assembler/statement_table.h"
+#include "core/isa/opcode_table.h"
 
 #include <string>
 #include <unordered_map>
@@ -28,8 +28,10 @@ enum class TGroup {
     grNone,
 };
 
-// The specified group of an instruction, read from the kinds of its operands.
-TGroup GroupOf(const TInstructionSpec* spec) {
+// The specified group of an instruction, read from the kinds of its operands in the table
+// both dialects share.
+TGroup GroupOf(const std::string& mnemonic) {
+    const TInstructionSpec* spec = FindInstruction(mnemonic);
     if (!spec) return TGroup::grNone;
     switch (spec->First) {
     case TOperandKind::okRegister:
@@ -74,177 +76,199 @@ bool ReadOperandNumber(TAssemblerState& state, uint32_t n, std::string_view text
     return false;
 }
 
+// What the operands of an instruction line are.
+struct TOperands {
+    std::string_view FirstText, SecondText;
+    std::size_t Rest = 0; // where the operands end
+    int32_t Value1 = -1, Value2 = -1;
+    bool FirstIsNumber = false, SecondIsNumber = false, SecondIsLabel = false;
+    bool LabelFlag = false; // one of them names a label
+    uint32_t LabelIndex = 0;
+};
+
+// Reads the second operand (no quoted sections there) and classifies both operands, the
+// second first: a number, a label or a name. False when a number operand was malformed.
+bool ReadOperands(TAssemblerState& state, uint32_t n, const TLineParts& parts, TOperands& ops) {
+    const std::string_view line = parts.Line;
+    bool ok = true;
+    ops.Rest = parts.RestPos;
+    if (parts.HasComma) {
+        const std::size_t from = SkipBlanks(line, parts.RestPos);
+        ops.Rest = ReadPlain(line, from);
+        ops.SecondText = line.substr(from, ops.Rest - from);
+    }
+    ops.FirstText = parts.First.Text;
+
+    const std::string_view second = ops.SecondText, first = ops.FirstText;
+    if (!second.empty() && IsDigit(second[0])) {
+        if (ReadOperandNumber(state, n, second, "Second", ops.Value2))
+            ops.SecondIsNumber = true;
+        else
+            ok = false;
+    } else if (auto row = state.LabelTable.FindLabel(second)) {
+        ops.LabelFlag = ops.SecondIsLabel = true;
+        ops.LabelIndex = *row;
+    }
+    if (!first.empty() && IsDigit(first[0])) {
+        if (ReadOperandNumber(state, n, first, "First", ops.Value1))
+            ops.FirstIsNumber = true;
+        else
+            ok = false;
+    } else if (!ops.LabelFlag) {
+        if (auto row = state.LabelTable.FindLabel(first)) {
+            ops.LabelFlag = true;
+            ops.LabelIndex = *row;
+        }
+    }
+    return ok;
+}
+
+// After the operands only a comment may follow.
+bool CheckLineTail(TAssemblerState& state, uint32_t n, std::string_view line, std::size_t rest) {
+    const std::size_t tail = SkipBlanks(line, rest);
+    if (tail >= line.size() || line[tail] == ';') return true;
+    // Not through WriteMessage on purpose: in single-instruction mode (n = 0, the debugger's
+    // code box) every other message drops its line prefix, but this one reads
+    // "Line(0) : Syntax error in line", as that box has always shown it.
+    state.Messages.push_back("Line(" + std::to_string(n) + ") : Syntax error in line");
+    return false;
+}
+
+// The opcode table pattern the line stands for: a number or label operand becomes N.
+// inByteRange tells whether a number operand fits in a byte.
+std::string LookupPattern(const std::string& mnemonic, const std::string& first,
+                          const std::string& second, const TOperands& ops, bool& inByteRange) {
+    std::string pattern = mnemonic;
+    inByteRange = true;
+    if (!second.empty() && (ops.SecondIsNumber || ops.LabelFlag)) {
+        pattern += ' ';
+        pattern += first;
+        pattern += ",N";
+        inByteRange = !ops.SecondIsNumber || ops.Value2 <= 0xFF;
+    } else if (ops.LabelFlag || ops.FirstIsNumber) {
+        pattern += " N";
+        inByteRange = !ops.FirstIsNumber || ops.Value1 <= 0xFF;
+    } else {
+        if (!first.empty()) pattern += ' ' + first;
+        if (!second.empty()) pattern += ',' + second;
+    }
+    return pattern;
+}
+
+// The operand rules of the mnemonic's group: the message of the first rule broken, or
+// nullptr. RST n sets its own pattern.
+const char* GroupError(const std::string& mnemonic, const std::string& first,
+                       const std::string& second, const TOperands& ops, bool inByteRange,
+                       std::string& pattern) {
+    const bool hasFirst = !first.empty(), hasSecond = !second.empty();
+    switch (GroupOf(mnemonic)) {
+    case TGroup::grRegister:
+        if (hasSecond) return "This command takes only one parameter which is a Register";
+        if (!IsRegister(first)) return "Register expected as first parameter";
+        return nullptr;
+    case TGroup::grImmediate:
+        if (hasSecond) return "This command takes only one parameter which is a Number < 256";
+        if (!ops.FirstIsNumber) return "Number expected as first parameter";
+        if (!inByteRange) return "The parameter must be in the byte-range (<256)";
+        return nullptr;
+    case TGroup::grPair:
+        if (hasSecond) return "This command takes only one parameter which is a Register Pair";
+        if (!IsPair(first) && !(first == "PSW" && (mnemonic == "PUSH" || mnemonic == "POP")))
+            return "Register Pair expected as first parameter";
+        return nullptr;
+    case TGroup::grPointerPair:
+        if (hasSecond) return "This command takes only one parameter which is a Register Pair";
+        if (first != "BC" && first != "DE")
+            return "BC or DE Register Pair expected as first parameter";
+        return nullptr;
+    case TGroup::grAddress:
+        if (hasSecond) return "This command takes only one parameter which is a Number < 65536";
+        if (!ops.FirstIsNumber && !ops.LabelFlag)
+            return "Number expected as first parameter  (or a label)";
+        return nullptr;
+    case TGroup::grNoOperand:
+        if (hasFirst || hasSecond) return "This command takes NO parameter";
+        return nullptr;
+    case TGroup::grRestart:
+        if (first.size() != 1 || first[0] < '0' || first[0] > '7' || hasSecond)
+            return "Not a command";
+        pattern = "RST " + first;
+        return nullptr;
+    case TGroup::grLxi:
+        if (!IsPair(first)) return "Register Pair expected as first parameter";
+        if (!ops.SecondIsNumber && !ops.SecondIsLabel)
+            return "Number expected as second parameter  (or a label)";
+        return nullptr;
+    case TGroup::grMov:
+        if (!IsRegister(first)) return "Register expected as first parameter";
+        if (!IsRegister(second)) return "Register expected as second parameter";
+        return nullptr;
+    case TGroup::grMvi:
+        if (!IsRegister(first)) return "Register expected as first parameter";
+        if (!ops.SecondIsNumber) return "Number expected as second parameter";
+        if (!inByteRange) return "The parameter must be in the byte-range (<256)";
+        return nullptr;
+    case TGroup::grNone: return "Not a command";
+    }
+    return nullptr;
+}
+
+// A pattern that passed the group rules but has no row: the internal-error box.
+void NoOpcodeRow(TAssemblerState& state, uint32_t n) {
+    if (state.MessageBoxHook)
+        state.MessageBoxHook(TMessage{InternalErrorBoxText, TMessageKind::mkError, true});
+    state.CompileOK = false;
+    if (n == 0)
+        state.Messages.emplace_back("Not a command");
+    else
+        state.Messages.push_back("Line(" + std::to_string(n) + ") FATAL ERROR : Not a command");
+}
+
+// The opcode of the row and its operand bytes; a label operand leaves a fix-up.
+void PlaceOperands(TAssemblerState& state, TMachineState& machine, uint32_t n, std::size_t row,
+                   const TOperands& ops) {
+    uint16_t value = 0;
+    if (ops.SecondIsNumber)
+        value = uint16_t(ops.Value2);
+    else if (ops.FirstIsNumber)
+        value = uint16_t(ops.Value1);
+    // A label operand: its address is written after pass 2.
+    TFixup fixup;
+    fixup.LabelIndex = ops.LabelIndex;
+    const bool labelOperand = !ops.SecondIsNumber && !ops.FirstIsNumber;
+    PlaceInstruction(state, machine, n, row, value, labelOperand ? &fixup : nullptr);
+}
+
 } // namespace
 
 namespace asmline {
 
 void AssembleInstruction(TAssemblerState& state, TMachineState& machine, const TLineParts& parts,
                          uint32_t n) {
-    const std::string_view line = parts.Line;
-    bool lineOK = parts.LineOK;
-
-    // Second operand: no quoted sections here.
-    std::string_view secondText;
-    std::size_t rest = parts.RestPos;
-    if (parts.HasComma) {
-        const std::size_t from = SkipBlanks(line, parts.RestPos);
-        rest = ReadPlain(line, from);
-        secondText = line.substr(from, rest - from);
-    }
-    const std::string& firstText = parts.First.Text;
-
-    // Operand classes, second operand first.
-    int32_t value1 = -1, value2 = -1;
-    bool firstIsNumber = false, secondIsNumber = false, secondIsLabel = false;
-    bool labelFlag = false;
-    uint32_t labelIndex = 0;
-    if (!secondText.empty() && IsDigit(secondText[0])) {
-        if (ReadOperandNumber(state, n, secondText, "Second", value2))
-            secondIsNumber = true;
-        else
-            lineOK = false;
-    } else if (auto row = state.LabelTable.FindLabel(secondText)) {
-        labelFlag = secondIsLabel = true;
-        labelIndex = *row;
-    }
-    if (!firstText.empty() && IsDigit(firstText[0])) {
-        if (ReadOperandNumber(state, n, firstText, "First", value1))
-            firstIsNumber = true;
-        else
-            lineOK = false;
-    } else if (!labelFlag) {
-        if (auto row = state.LabelTable.FindLabel(firstText)) {
-            labelFlag = true;
-            labelIndex = *row;
-        }
-    }
-
-    // Rest of the line: only a comment may follow.
-    const std::size_t tail = SkipBlanks(line, rest);
-    if (tail < line.size() && line[tail] != ';') {
-        state.Messages.push_back("Line(" + std::to_string(n) + ") : Syntax error in line");
-        lineOK = false;
-    }
+    TOperands ops;
+    bool lineOK = ReadOperands(state, n, parts, ops) && parts.LineOK;
+    lineOK = CheckLineTail(state, n, parts.Line, ops.Rest) && lineOK;
     if (!lineOK) {
         state.CompileOK = false;
         return;
     }
 
     const std::string mnemonic = AsciiUpper(parts.Mnemonic);
-    const std::string first = AsciiUpper(firstText);
-    const std::string second = AsciiUpper(secondText);
-    const bool hasFirst = !first.empty(), hasSecond = !second.empty();
-
-    // The lookup pattern.
-    std::string pattern = mnemonic;
+    const std::string first = AsciiUpper(ops.FirstText);
+    const std::string second = AsciiUpper(ops.SecondText);
     bool inByteRange = true;
-    if (hasSecond && (secondIsNumber || labelFlag)) {
-        pattern += ' ';
-        pattern += first;
-        pattern += ",N";
-        inByteRange = !secondIsNumber || value2 <= 0xFF;
-    } else if (labelFlag || firstIsNumber) {
-        pattern += " N";
-        inByteRange = !firstIsNumber || value1 <= 0xFF;
-    } else {
-        if (hasFirst) pattern += ' ' + first;
-        if (hasSecond) pattern += ',' + second;
-    }
-
-    // Group check.
-    const char* error = nullptr;
-    const TInstructionSpec* spec = FindInstruction(mnemonic);
-    switch (GroupOf(spec)) {
-    case TGroup::grRegister:
-        if (hasSecond)
-            error = "This command takes only one parameter which is a Register";
-        else if (!IsRegister(first))
-            error = "Register expected as first parameter";
-        break;
-    case TGroup::grImmediate:
-        if (hasSecond)
-            error = "This command takes only one parameter which is a Number < 256";
-        else if (!firstIsNumber)
-            error = "Number expected as first parameter";
-        else if (!inByteRange)
-            error = "The parameter must be in the byte-range (<256)";
-        break;
-    case TGroup::grPair:
-        if (hasSecond)
-            error = "This command takes only one parameter which is a Register Pair";
-        else if (!IsPair(first) && !(first == "PSW" && spec->First == TOperandKind::okPairOrPsw))
-            error = "Register Pair expected as first parameter";
-        break;
-    case TGroup::grPointerPair:
-        if (hasSecond)
-            error = "This command takes only one parameter which is a Register Pair";
-        else if (first != "BC" && first != "DE")
-            error = "BC or DE Register Pair expected as first parameter";
-        break;
-    case TGroup::grAddress:
-        if (hasSecond)
-            error = "This command takes only one parameter which is a Number < 65536";
-        else if (!firstIsNumber && !labelFlag)
-            error = "Number expected as first parameter  (or a label)";
-        break;
-    case TGroup::grNoOperand:
-        if (hasFirst || hasSecond) error = "This command takes NO parameter";
-        break;
-    case TGroup::grRestart:
-        if (first.size() == 1 && first[0] >= '0' && first[0] <= '7' && !hasSecond)
-            pattern = "RST " + first;
-        else
-            error = "Not a command";
-        break;
-    case TGroup::grLxi:
-        if (!IsPair(first))
-            error = "Register Pair expected as first parameter";
-        else if (!secondIsNumber && !secondIsLabel)
-            error = "Number expected as second parameter  (or a label)";
-        break;
-    case TGroup::grMov:
-        if (!IsRegister(first))
-            error = "Register expected as first parameter";
-        else if (!IsRegister(second))
-            error = "Register expected as second parameter";
-        break;
-    case TGroup::grMvi:
-        if (!IsRegister(first))
-            error = "Register expected as first parameter";
-        else if (!secondIsNumber)
-            error = "Number expected as second parameter";
-        else if (!inByteRange)
-            error = "The parameter must be in the byte-range (<256)";
-        break;
-    case TGroup::grNone: error = "Not a command"; break;
-    }
-    if (error) {
+    std::string pattern = LookupPattern(mnemonic, first, second, ops, inByteRange);
+    if (const char* error = GroupError(mnemonic, first, second, ops, inByteRange, pattern)) {
         WriteError(state, n, error);
         return;
     }
 
     const auto row = FindOpcodeByPattern(pattern);
     if (!row) {
-        if (state.MessageBoxHook)
-            state.MessageBoxHook(TMessage{InternalErrorBoxText, TMessageKind::mkError, true});
-        state.CompileOK = false;
-        if (n == 0)
-            state.Messages.emplace_back("Not a command");
-        else
-            state.Messages.push_back("Line(" + std::to_string(n) + ") FATAL ERROR : Not a command");
+        NoOpcodeRow(state, n);
         return;
     }
-
-    uint16_t value = 0;
-    if (secondIsNumber)
-        value = uint16_t(value2);
-    else if (firstIsNumber)
-        value = uint16_t(value1);
-    // A label operand: its address is written after pass 2.
-    TFixup fixup;
-    fixup.LabelIndex = labelIndex;
-    const bool labelOperand = !secondIsNumber && !firstIsNumber;
-    PlaceInstruction(state, machine, n, *row, value, labelOperand ? &fixup : nullptr);
+    PlaceOperands(state, machine, n, *row, ops);
 }
 
 } // namespace asmline

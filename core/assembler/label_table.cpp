@@ -1,4 +1,4 @@
-#include "assembler/label_table.h"
+#include "core/assembler/label_table.h"
 
 namespace vantrix {
 

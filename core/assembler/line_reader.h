@@ -2,7 +2,7 @@
 // Shared pieces of the line grammar: how a line is cut into label field, mnemonic word and
 // operands, and how a string's characters become 8-bit codes. Internal to the assembler.
 
-#include "assembler/assembler.h"
+#include "core/assembler/assembler.h"
 
 #include <cstdint>
 #include <string>
@@ -38,12 +38,6 @@ std::size_t ReadItem(std::string_view line, std::size_t pos, TItem& item);
 
 // Reads a plain word up to a blank, ",", ";" or the end of the line.
 std::size_t ReadPlain(std::string_view line, std::size_t pos);
-
-// Characters of UTF-8 text as 8-bit codes. False when one has no Latin-1 code. A byte
-// that does not begin a well-formed sequence stands for itself.
-bool DecodeLatin1(std::string_view text, std::string& codes);
-// Number of characters (code points; a malformed byte counts as one).
-std::size_t CountChars(std::string_view text);
 
 // Case-insensitive ASCII comparison.
 bool SameText(std::string_view a, std::string_view b);

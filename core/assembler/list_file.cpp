@@ -1,7 +1,8 @@
-#include "assembler/list_file.h"
+#include "core/assembler/list_file.h"
 
-#include "assembler/numbers.h"
-#include "debugger/listing.h"
+#include "core/assembler/compile.h"
+#include "core/assembler/numbers.h"
+#include "core/isa/disassembler.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,7 @@ void WalkRegions(const TAssemblerState& state, const TMachineState& machine, Emi
         if (r > 0 && listed >= state.CodeLength) break;
         const uint32_t end = std::min<uint32_t>(regions[r].End, 0x10000);
         for (uint32_t a = regions[r].Start; a < end;) {
-            TDecodedLine d = DisassembleAt(machine, uint16_t(a));
+            TDecodedLine d = DisassembleAt(machine.Image(), uint16_t(a));
             uint32_t length = std::max<uint32_t>(1, std::min<uint32_t>(d.Length, 3));
             if (a + length > end) {
                 length = end - a;
@@ -125,6 +126,30 @@ std::string OutputFileName(const std::string& fileName, std::string_view extensi
     return OutputFileName(fileName, extension, tabCaption, cwd);
 }
 
+bool OutputIsSource(const std::string& sourceFileName, const std::string& outputPath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path source(sourceFileName), output(outputPath);
+    // Both there: the same file however it is reached (links, "./", case of the folder).
+    if (fs::exists(source, ec) && fs::exists(output, ec)) {
+        const bool same = fs::equivalent(source, output, ec);
+        if (!ec) return same;
+    }
+    const fs::path a = fs::absolute(source, ec).lexically_normal();
+    const fs::path b = fs::absolute(output, ec).lexically_normal();
+    return a == b;
+}
+
+std::string OutputIsSourceText(std::string_view extension, const std::string& outputPath) {
+    const char* kind = extension == ".lst"   ? "list"
+                       : extension == ".obj" ? "object"
+                       : extension == ".hex" ? "Intel HEX"
+                       : extension == ".sym" ? "symbol"
+                                             : "source listing";
+    return std::string("The ") + kind + " file would overwrite its own source \"" +
+           EscapeControlCharacters(outputPath) + "\": nothing was written";
+}
+
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -138,6 +163,7 @@ bool WriteListFile(const TAssemblerState& state, const TMachineState& machine,
                    std::string* writtenPath) {
     const std::string path = OutputFileName(fileName, ".lst", tabCaption);
     if (writtenPath) *writtenPath = path;
+    if (OutputIsSource(fileName, path)) return false;
     return WriteFileBytes(path, BuildListFileText(state, machine));
 }
 
@@ -146,22 +172,8 @@ bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
                      std::string* writtenPath) {
     const std::string path = OutputFileName(fileName, ".obj", tabCaption);
     if (writtenPath) *writtenPath = path;
+    if (OutputIsSource(fileName, path)) return false;
     return WriteFileBytes(path, BuildObjectFileText(state, machine));
-}
-
-std::string Latin1ToUtf8(std::string_view latin1) {
-    std::string out;
-    out.reserve(latin1.size());
-    for (char ch : latin1) {
-        const auto c = uint8_t(ch);
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 } // namespace vantrix

@@ -2,8 +2,8 @@
 // List and object files, made from the memory image and the filled regions by the
 // one-line disassembler. Text is in the 8-bit (Latin-1) character set, CR LF line ends.
 
-#include "assembler/assembler.h"
-#include "machine/machine_state.h"
+#include "core/assembler/assembler.h"
+#include "core/machine/machine_state.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +36,13 @@ std::string OutputFileName(const std::string& fileName, std::string_view extensi
 std::string OutputFileName(const std::string& fileName, std::string_view extension,
                            const std::string& tabCaption);
 
+// The output file would be the source file itself: the same name, or the same file reached
+// through another name or a link (a source called demo.lst, say). Such a file is never
+// written, so a source is never replaced by its own listing.
+bool OutputIsSource(const std::string& sourceFileName, const std::string& outputPath);
+// The message that says so, for the message window and vantrix-cli.
+std::string OutputIsSourceText(std::string_view extension, const std::string& outputPath);
+
 // Writes bytes to path, replacing an existing file. False when it cannot be written.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
@@ -47,8 +54,5 @@ bool WriteListFile(const TAssemblerState& state, const TMachineState& machine,
 bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
                      const std::string& fileName, const std::string& tabCaption,
                      std::string* writtenPath = nullptr);
-
-// Latin-1 bytes (list file lines) to UTF-8, for showing generated text in a page.
-std::string Latin1ToUtf8(std::string_view latin1);
 
 } // namespace vantrix

@@ -1,4 +1,4 @@
-#include "assembler/numbers.h"
+#include "core/assembler/numbers.h"
 
 #include <cctype>
 
@@ -8,7 +8,8 @@ namespace {
 
 std::string Upper(std::string_view text) {
     std::string s(text);
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -33,7 +34,8 @@ int32_t ParseDigits(std::string_view text, char suffix, int base, std::size_t ma
     }
     const std::size_t from = s.size() > maxDigits ? s.size() - maxDigits : 0;
     int32_t value = 0;
-    for (std::size_t i = from; i < s.size(); ++i) value = value * base + DigitValue(s[i]);
+    for (std::size_t i = from; i < s.size(); ++i)
+        value = value * base + DigitValue(s[i]);
     return value;
 }
 
@@ -41,7 +43,8 @@ int32_t ParseDigits(std::string_view text, char suffix, int base, std::size_t ma
 // blanks, an optional sign, then decimal digits or hexadecimal digits after "$" or "X".
 bool ConvertInteger(std::string_view s, int64_t& out) {
     std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     int base = 10;
@@ -69,8 +72,7 @@ int32_t ParseNumber(std::string_view text) {
     std::string s = Upper(text);
     const std::size_t zeros = s.find_first_not_of('0');
     s.erase(0, zeros == std::string::npos ? s.size() : zeros);
-    if (s.empty()) s = "0";
-    if (s == "B" || s == "H") s = "0";
+    if (s.empty() || s == "B" || s == "H") s.assign(1, '0');
     const char last = s.back();
     if (last == 'B') {
         if (s.size() > 17) return nrTooBig;
@@ -87,9 +89,13 @@ int32_t ParseNumber(std::string_view text) {
     return int32_t(value);
 }
 
-int32_t ParseHex(std::string_view text) { return ParseDigits(text, 'H', 16, 4); }
+int32_t ParseHex(std::string_view text) {
+    return ParseDigits(text, 'H', 16, 4);
+}
 
-int32_t ParseBinary(std::string_view text) { return ParseDigits(text, 'B', 2, 16); }
+int32_t ParseBinary(std::string_view text) {
+    return ParseDigits(text, 'B', 2, 16);
+}
 
 std::string FormatOctal(unsigned value) {
     std::string digits;
@@ -97,7 +103,8 @@ std::string FormatOctal(unsigned value) {
         digits.insert(digits.begin(), char('0' + (value & 7u)));
         value >>= 3;
     } while (value != 0);
-    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    while (digits.size() < 3)
+        digits.insert(digits.begin(), '0');
     return digits;
 }
 
@@ -106,7 +113,9 @@ std::string HexByte(uint8_t value) {
     return {digits[value >> 4], digits[value & 15]};
 }
 
-std::string HexWord(uint16_t value) { return HexByte(uint8_t(value >> 8)) + HexByte(uint8_t(value)); }
+std::string HexWord(uint16_t value) {
+    return HexByte(uint8_t(value >> 8)) + HexByte(uint8_t(value));
+}
 
 int32_t ParseHexInput(std::string_view text) {
     while (!text.empty() && text.front() == ' ')

@@ -9,9 +9,9 @@
 namespace vantrix {
 
 // Negative results of the number readers.
-constexpr int32_t nrEmpty = -1;      // nothing was given
-constexpr int32_t nrTooBig = -2;     // does not fit in 16 bits, or text too long
-constexpr int32_t nrNotNumber = -3;  // not a number
+constexpr int32_t nrEmpty = -1;       // nothing was given
+constexpr int32_t nrTooBig = -2;      // does not fit in 16 bits, or text too long
+constexpr int32_t nrNotNumber = -3;   // not a number
 constexpr int32_t nrEmptyDirect = -4; // empty text passed straight to ParseHex/ParseBinary
 
 int32_t ParseNumber(std::string_view text);

@@ -2,7 +2,7 @@
 
 #include "core/assembler/line_reader.h"
 #include "core/assembler/numbers.h"
-#include "core/assembler/opcode_table.h"
+#include "core/isa/opcode_table.h"
 
 #include <unordered_map>
 

@@ -2,9 +2,9 @@
 
 #include "core/assembler/expression.h"
 #include "core/assembler/line_reader.h"
-#include "core/assembler/opcode_table.h"
 #include "core/assembler/statement_table.h"
 #include "core/assembler/textbook_line.h"
+#include "core/isa/opcode_table.h"
 #include "core/text/source_codec.h"
 
 namespace vantrix::asmline {

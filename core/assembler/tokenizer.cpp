@@ -1,4 +1,6 @@
-#include "assembler/tokenizer.h"
+#include "core/assembler/tokenizer.h"
+
+#include "core/text/source_codec.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -54,12 +56,8 @@ TTokenKind KeywordKind(std::string_view run) {
 
 // Bytes of the UTF-8 character at pos (1 for a byte that does not begin one).
 std::size_t CharLength(std::string_view line, std::size_t pos) {
-    const auto b = uint8_t(line[pos]);
-    std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (pos + len > line.size()) return 1;
-    for (std::size_t i = 1; i < len; ++i)
-        if ((uint8_t(line[pos + i]) & 0xC0) != 0x80) return 1;
-    return len;
+    char32_t code = 0;
+    return text::NextCharacter(line, pos, code);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "calculator/calculator_commands.h"
+#include "core/calculator/calculator_commands.h"
 
 #include <algorithm>
 #include <cctype>

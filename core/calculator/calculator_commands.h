@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calculator/calculator_state.h"
+#include "core/calculator/calculator_state.h"
 
 namespace numerra {
 

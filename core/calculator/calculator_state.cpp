@@ -1,4 +1,4 @@
-#include "calculator/calculator_state.h"
+#include "core/calculator/calculator_state.h"
 
 #include <cmath>
 

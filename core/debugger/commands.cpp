@@ -1,12 +1,12 @@
 // The debug screen's keys and clicks, and the navigation commands of the code and memory
 // panes: Goto Address, Goto Origin, Follow, Caller, New Origin, Search and Search Again.
 
-#include "debugger/commands.h"
+#include "core/debugger/commands.h"
 
-#include "assembler/numbers.h"
-#include "debugger/debugger.h"
-#include "debugger/in_place_edit.h"
-#include "debugger/typed_number.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/debugger.h"
+#include "core/debugger/in_place_edit.h"
+#include "core/debugger/typed_number.h"
 
 #include <algorithm>
 #include <functional>

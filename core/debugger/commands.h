@@ -4,7 +4,7 @@
 // The user interface turns keys, clicks and input boxes into calls and does what the
 // reply says; it decides nothing itself.
 
-#include "machine/messages.h"
+#include "core/machine/messages.h"
 
 #include <cstdint>
 #include <optional>

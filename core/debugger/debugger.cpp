@@ -1,6 +1,6 @@
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
-#include "machine/alu.h"
+#include "core/machine/alu.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,8 +22,8 @@ bool IsCall(uint8_t op) {
 } // namespace
 
 TDebugger::TDebugger(TMachineState& machine, TAssemblerState& assembler)
-    : Machine(machine), Assembler(assembler), Listing(machine), Journal(machine, Listing),
-      Engine(machine, Listing, &Journal) {
+    : Machine(machine), Assembler(assembler), Listing(machine), Journal(machine, &Listing),
+      Engine(machine, &Listing, &Journal) {
     Engine.Hooks.StepFinished = [this] { UpdateChangeMarks(); };
     ApplyOptions(TDebuggerOptions());
 }
@@ -38,8 +38,15 @@ void TDebugger::SetPortsObserver(const TPortsObserver* observer) {
 }
 
 void TDebugger::SetConsolePort(int port, std::function<void(uint8_t)> consoleOut) {
-    ConsolePort_ = consoleOut && port >= 0 && port <= 0xFF ? port : -1;
-    ConsoleOut_ = std::move(consoleOut);
+    Engine.Hooks.TakeOut = nullptr;
+    if (!consoleOut || port < 0 || port > 0xFF) return;
+    // An OUT to the console port hands A over and touches no port; the step is recorded and
+    // counted like any other.
+    Engine.Hooks.TakeOut = [port, out = std::move(consoleOut)](uint8_t p, uint8_t value) {
+        if (p != port) return false;
+        out(value);
+        return true;
+    };
 }
 
 void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
@@ -54,6 +61,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     // A lowered depth trims the journal at the next recorded step, not here: until then
     // every kept step can still be undone.
     Journal.SetMaxUndo(options.MaxUndo);
+    ShowLabels = options.ShowLabels;
     FontName = options.FontName;
     FontSize = options.FontSize;
     FontStyle = options.FontStyle;
@@ -71,6 +79,7 @@ TDebuggerOptions TDebugger::CurrentOptions() const {
     options.FontName = FontName;
     options.FontSize = FontSize;
     options.FontStyle = FontStyle;
+    options.ShowLabels = ShowLabels;
     options.HexInput = HexInput;
     return options;
 }
@@ -113,6 +122,7 @@ TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
         return reply;
     }
 
+    Symbols.Build(Assembler.LabelTable);
     ++m.DebuggerBusy;
     try {
         View.Reset(m.EntryPoints.DataEntry);
@@ -159,6 +169,7 @@ TReply TDebugger::Terminate() {
     QuietCompile = false;
     Assembler.LabelTable.Clear();
     Assembler.Fixups.clear();
+    Symbols.Clear();
     Listing.Free();
     Search.LastSearchBytes.clear();
     m.Breakpoints.clear();
@@ -209,7 +220,8 @@ TReply TDebugger::ToggleBreakpointState() {
 
 TReply TDebugger::Undo() {
     if (!Machine.DebugModeActive || !Listing.Allocated()) return {};
-    Journal.Undo(); // also puts the listing's current line on PC
+    Listing.Flush(); // an Undo between two steps of a run reads the lines
+    Journal.Undo();  // also puts the listing's current line on PC
     RevealCurrentLine();
     UpdateJumpArrows();
     UpdateFollowMark();
@@ -280,21 +292,6 @@ void TDebugger::PlaceCodeCursor(uint32_t line, uint32_t preferredRow) {
     const uint32_t top = line >= preferredRow ? line - preferredRow : 0;
     Listing.TopLine = std::min(top, Listing.MaxTopLine());
     View.CursorRow = line - Listing.TopLine;
-}
-
-void TDebugger::ResyncWrittenRange(uint16_t from, uint32_t count) {
-    // A partial regeneration stops at the first line that decodes as before, so a later
-    // written byte can be left behind: re-decode from every line whose bytes no longer
-    // match memory.
-    Listing.RegenerateListing(from, 0, true);
-    const uint32_t end = std::min<uint32_t>(uint32_t(from) + count, TMachineState::MemorySize);
-    for (uint32_t i = Listing.LineContaining(from); i <= Listing.LastLine(); ++i) {
-        const TListingLine& line = Listing.Line(i);
-        if (line.Address >= end) break;
-        if (!std::equal(line.Bytes, line.Bytes + line.Length,
-                        Machine.Memory.begin() + line.Address))
-            Listing.RegenerateListing(line.Address, 0, true);
-    }
 }
 
 void TDebugger::RegenerateAndSync(uint16_t address, int byteShift) {

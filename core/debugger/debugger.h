@@ -5,16 +5,17 @@
 // typed into it. Every command returns what the user must be told (TReply); the user
 // interface paints the state exposed here and shows the replies.
 
-#include "assembler/assembler.h"
-#include "assembler/compile.h"
-#include "debugger/commands.h"
-#include "debugger/debugger_options.h"
-#include "debugger/listing.h"
-#include "debugger/screen_text.h"
-#include "debugger/view_state.h"
-#include "machine/engine.h"
-#include "machine/machine_state.h"
-#include "machine/undo_journal.h"
+#include "core/assembler/assembler.h"
+#include "core/assembler/compile.h"
+#include "core/debugger/commands.h"
+#include "core/debugger/debugger_options.h"
+#include "core/debugger/listing.h"
+#include "core/debugger/screen_text.h"
+#include "core/debugger/symbols.h"
+#include "core/debugger/view_state.h"
+#include "core/machine/engine.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/undo_journal.h"
 
 #include <array>
 #include <chrono>
@@ -64,6 +65,10 @@ public:
     bool QuietCompile = false;   // set while debug mode lasts
     TCompileResult LastCompile;  // the message window's lines of the last compilation
     bool HotRescueFromPC = true; // "from offset PC" checked, else "from offset 0000"
+    // The program's labels, from entering debug mode to Terminate; the code pane shows them
+    // while ShowLabels is on.
+    TSymbolIndex Symbols;
+    bool ShowLabels = false;
     // Numbers typed into the input boxes are hexadecimal (with or without H), and a refused
     // one reopens its box with the reason. Off: decimal unless suffixed, as specified.
     bool HexInput = false;
@@ -78,8 +83,8 @@ public:
     // port; checked before the port block. -1: none.
     void SetConsolePort(int port, std::function<void(uint8_t)> consoleOut);
     // Copies the options into the live settings: colours, ports, entry points, undo depth,
-    // font, hexadecimal input. The journal keeps its records; TrimUndoJournal cuts them to
-    // the depth.
+    // font, labels in the code pane, hexadecimal input. The journal keeps its records;
+    // TrimUndoJournal cuts them to the depth.
     void ApplyOptions(const TDebuggerOptions& options);
     // The live settings as options: what a Cancel puts back.
     TDebuggerOptions CurrentOptions() const;
@@ -176,14 +181,17 @@ private:
     TReply StartRunLoop(TRunKind kind);
     std::optional<TReply> RunSteps(uint64_t maxInstructions,
                                    std::chrono::steady_clock::time_point deadline);
+    // The run loop's checks and endings, in the order RunSteps meets them.
+    TReply StopForBreakRequest();
+    bool AtEnabledBreakpoint() const;
+    TReply StopAtBreakpoint();
+    bool RunGoesOn(TRunKind kind) const; // after an instruction that completed
+    void NoteStepStop(TStepResult result);
     TReply FinishRun();
     bool SearchMemory(const std::vector<uint8_t>& pattern);
     void ShowAddressInGrid(uint16_t address);
     void PlaceCodeCursor(uint32_t line, uint32_t preferredRow);
     void RegenerateAndSync(uint16_t address, int byteShift);
-    // After bytes were overwritten in place at [from, from + count) (no wrap): brings every
-    // listing line of that range up to date, not only the first one.
-    void ResyncWrittenRange(uint16_t from, uint32_t count);
     TReply KeyInCodePane(const TKeyEvent& key);
     TReply KeyInMemoryPane(const TKeyEvent& key);
     bool ShiftLetterOfBothPanes(char letter, TReply& reply);
@@ -198,8 +206,6 @@ private:
     std::string StopStatus_;
     std::optional<TMessage> StopMessage_;
     uint64_t RunSteps_ = 0;
-    int ConsolePort_ = -1;
-    std::function<void(uint8_t)> ConsoleOut_;
 };
 
 } // namespace vantrix

@@ -72,6 +72,8 @@ const settings::TSectionTable<TDebuggerOptions>& TDebuggerOptions::Table() {
             {IntegerKey("FontSize", 10, 1, 999), [](S& s) -> TFieldRef { return s.FontSize; }});
         t.Keys.push_back(
             {FontStyleKey("FontStyle", fsBold), [](S& s) -> TFieldRef { return s.FontStyle; }});
+        t.Keys.push_back(
+            {BoolKey("ShowLabels", false), [](S& s) -> TFieldRef { return s.ShowLabels; }});
         t.Keys.push_back({OnlyWhenChanged(BoolKey("HexInput", false)),
                           [](S& s) -> TFieldRef { return s.HexInput; }});
         return t;

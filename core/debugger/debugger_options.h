@@ -48,7 +48,8 @@ struct TDebuggerOptions {
     int MaxUndo; // 0 to 999 steps
     std::string FontName;
     int FontSize;
-    int FontStyle; // TFontStyle bits
+    int FontStyle;   // TFontStyle bits
+    bool ShowLabels; // "Show labels in the code pane"
     // Numbers typed into the debug screen's boxes are hexadecimal (key HexInput, off).
     bool HexInput;
 

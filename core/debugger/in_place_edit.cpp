@@ -1,7 +1,8 @@
-#include "debugger/in_place_edit.h"
+#include "core/debugger/in_place_edit.h"
 
-#include "assembler/numbers.h"
-#include "debugger/commands.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/commands.h"
+#include "core/text/source_codec.h"
 
 #include <cstring>
 
@@ -13,39 +14,17 @@ bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-// Decodes one UTF-8 sequence at text[i]; returns the code point and advances i, or -1.
-long NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return uint8_t(text[k]); };
-    const uint8_t b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-    if (extra < 0) return -1;
-    long cp = b0 & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if (i + std::size_t(k) >= text.size() || (byte(i + k) & 0xC0) != 0x80) return -1;
-        cp = cp << 6 | (byte(i + k) & 0x3F);
-    }
-    i += std::size_t(extra) + 1;
-    return cp;
-}
-
 } // namespace
 
 std::vector<uint8_t> Latin1Codes(std::string_view utf8) {
+    // Not UTF-8: the whole text is read as Latin-1, as a source file would be.
+    if (!text::IsValidUtf8(utf8)) return std::vector<uint8_t>(utf8.begin(), utf8.end());
     std::vector<uint8_t> codes;
     codes.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        std::size_t next = i;
-        const long cp = NextCodePoint(utf8, next);
-        if (cp < 0) { // not UTF-8: the whole text is read as Latin-1
-            return std::vector<uint8_t>(utf8.begin(), utf8.end());
-        }
-        codes.push_back(cp <= 0xFF ? uint8_t(cp) : uint8_t('?'));
-        i = next;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t code = 0;
+        pos += text::NextCharacter(utf8, pos, code);
+        codes.push_back(code <= 0xFF ? uint8_t(code) : uint8_t('?'));
     }
     return codes;
 }
@@ -99,9 +78,9 @@ std::string OfferedCodeText(const TListingLine& line) {
 
 // ---- the edits of the debug screen
 
-#include "debugger/debugger.h"
-#include "debugger/screen_text.h"
-#include "debugger/typed_number.h"
+#include "core/debugger/debugger.h"
+#include "core/debugger/screen_text.h"
+#include "core/debugger/typed_number.h"
 
 #include <algorithm>
 
@@ -198,8 +177,8 @@ TReply TDebugger::ChangeRegister(std::string_view text) {
         *RegisterOfRow(m.Registers, row) = uint8_t(value);
     } else if (row == 7) {
         const uint16_t hl = m.Pair(rpHL);
-        m.WriteByte(hl, uint8_t(value));
-        RegenerateAndSync(hl, 0);
+        Store(m, &Listing, hl, uint8_t(value));
+        Listing.SyncListingToPC();
     } else {
         m.Registers.SP = uint16_t(value);
     }
@@ -216,8 +195,8 @@ TReply TDebugger::StepRegister(int delta) {
         r = uint8_t(r + delta);
     } else if (row == 7) {
         const uint16_t hl = m.Pair(rpHL);
-        m.WriteByte(hl, uint8_t(m.ReadByte(hl) + delta));
-        RegenerateAndSync(hl, 0);
+        Store(m, &Listing, hl, uint8_t(m.ReadByte(hl) + delta));
+        Listing.SyncListingToPC();
     } else if (row == 8) {
         m.Registers.SP = uint16_t(m.Registers.SP + delta);
     } else {
@@ -250,10 +229,8 @@ TReply TDebugger::ChangeStackWord(std::string_view text) {
     TMachineState& m = Machine;
     const uint16_t lo = StackRowAddress(m, View.StackRow);
     const uint16_t hi = uint16_t(lo + 1);
-    m.WriteByte(lo, uint8_t(value));
-    m.WriteByte(hi, uint8_t(value >> 8));
-    ResyncWrittenRange(lo, hi == 0 ? 1 : 2);
-    if (hi == 0) ResyncWrittenRange(0, 1);
+    Store(m, &Listing, lo, uint8_t(value));
+    Store(m, &Listing, hi, uint8_t(value >> 8));
     Listing.SyncListingToPC();
     return reply;
 }
@@ -271,8 +248,8 @@ TReply TDebugger::ChangeMemoryBytes(std::string_view text) {
         parsed.Kind == TEditBytes::ebQuoted ? Latin1Codes(parsed.Quoted) : parsed.Bytes;
     const uint16_t a = View.SelectedAddress();
     if (uint32_t(a) + bytes.size() <= EndOfMemory) {
-        std::copy(bytes.begin(), bytes.end(), Machine.Memory.begin() + a);
-        ResyncWrittenRange(a, uint32_t(bytes.size()));
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+            Store(Machine, &Listing, uint16_t(a + k), bytes[k]);
     } else {
         Listing.RegenerateListing(a, 0, true);
     }

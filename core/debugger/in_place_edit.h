@@ -2,8 +2,8 @@
 // Reading what the user types into the debug screen's edit boxes: byte lists (hexadecimal
 // digit pairs or a quoted text) and the texts the boxes offer.
 
-#include "debugger/listing.h"
-#include "machine/messages.h"
+#include "core/debugger/listing.h"
+#include "core/machine/messages.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "debugger/listing.h"
+#include "core/debugger/listing.h"
 
 #include <algorithm>
 #include <bit>
@@ -78,6 +78,9 @@ const TListingLine& TListing::PlaceholderLine(uint32_t index) {
 }
 
 void TListing::Free() {
+    Batch_ = false;
+    DirtyLo_ = NoDirty;
+    DirtyHi_ = 0;
     Slots_ = {};
     NewLines_ = {};
     GapStart_ = 0;
@@ -194,8 +197,45 @@ void TListing::BuildListing() {
     MarkStart(0);
     RecountWords(0, IndexWords - 1);
     CurrentLine = 0;
+    DirtyLo_ = NoDirty;
+    DirtyHi_ = 0;
     RegenerateListing(0, 0, false);
     SyncListingToPC();
+}
+
+// ---- collected writes ------------------------------------------------------------------------
+
+void TListing::MemoryChanged(uint16_t address) {
+    if (!Batch_ || !Allocated()) {
+        RegenerateListing(address, 0, true);
+        return;
+    }
+    const uint32_t a = address;
+    if (DirtyLo_ <= DirtyHi_ && (a + DirtyGap < DirtyLo_ || a > DirtyHi_ + DirtyGap))
+        Flush(); // far from the collected range: that one is decoded now, a new one starts
+    DirtyLo_ = std::min(DirtyLo_, a);
+    DirtyHi_ = std::max(DirtyHi_, a);
+}
+
+void TListing::EndBatch() {
+    Batch_ = false;
+    Flush();
+}
+
+void TListing::Flush() {
+    if (DirtyLo_ > DirtyHi_) return;
+    const uint32_t lo = DirtyLo_, hi = DirtyHi_;
+    DirtyLo_ = NoDirty;
+    DirtyHi_ = 0;
+    // One regeneration over the whole range, falling into step only past its last byte.
+    ResyncFloor_ = hi + 1;
+    try {
+        RegenerateListing(uint16_t(lo), 0, true);
+    } catch (...) {
+        ResyncFloor_ = 0;
+        throw;
+    }
+    ResyncFloor_ = 0;
 }
 
 void TListing::RegenerateListing(uint16_t address, int byteShift, bool partial) {
@@ -221,7 +261,7 @@ void TListing::FullFrom(uint32_t line) {
     uint32_t decoded = 0;
     while (e < EndOfMemory) {
         TListingLine& out = Slots_[GapStart_];
-        out = DisassembleAt(Machine_, uint16_t(e));
+        out = DisassembleAt(Machine_.Image(), uint16_t(e));
         ++GapStart_;
         --GapSize_;
         MarkStart(e);
@@ -239,11 +279,12 @@ void TListing::PartialFrom(uint32_t s, int byteShift) {
     uint32_t k = 0, j = s;
     bool resynced = false;
     for (;;) {
-        fresh[k] = DisassembleAt(Machine_, uint16_t(e));
+        fresh[k] = DisassembleAt(Machine_.Image(), uint16_t(e));
         const int64_t at = e;
         while (j <= last && int64_t(Line(j).Address) + byteShift < at)
             ++j;
-        if (j <= last && int64_t(Line(j).Address) + byteShift == at &&
+        // Old lines inside a range of collected writes may show bytes that changed since.
+        if (j <= last && int64_t(Line(j).Address) + byteShift == at && at >= ResyncFloor_ &&
             SameMnemonic(Line(j), fresh[k])) {
             resynced = true;
             break;
@@ -317,21 +358,37 @@ void TListing::PullBackTopLine() {
 void TListing::SyncListingToPC() {
     if (!Allocated()) return;
     const uint16_t pc = Machine_.Registers.PC;
+    // The line at PC ends before the collected writes (a line is at most 3 bytes), so the
+    // lines up to it stand as they are; otherwise the writes are decoded first.
+    if (uint32_t(pc) + 3 > DirtyLo_) Flush();
     const uint32_t last = LastLine();
-    if (CurrentLine <= last && Line(CurrentLine).Address == pc) return;
-    if (CurrentLine < last && Line(CurrentLine + 1).Address == pc) {
-        ++CurrentLine;
-        return;
+    uint32_t line = CurrentLine;
+    if (line < last && Line(line + 1).Address == pc) { // the usual step: the next line
+        ++line;
+    } else if (line <= last && Line(line).Address == pc) {
+    } else {
+        // A jump. Line addresses rise strictly, so a remembered index whose line starts at PC
+        // is the line at PC.
+        uint32_t& remembered = JumpTargets_[pc % JumpTargets_.size()];
+        if (remembered <= last && Line(remembered).Address == pc) {
+            line = remembered;
+        } else {
+            line = LineContaining(pc);
+            // A full listing has only one-byte lines, so PC always starts one of them.
+            if (Line(line).Address != pc && GapSize_ > 0) {
+                SplitLine(line, pc);
+                RegenerateListing(pc, 0, true);
+                line = LineContaining(pc);
+            }
+            remembered = line;
+        }
     }
-    const uint32_t line = LineContaining(pc);
-    if (Line(line).Address == pc || line == last || GapSize_ == 0) {
-        // Inside the last line nothing is split.
-        CurrentLine = line;
-        return;
-    }
-    SplitLine(line, pc);
+    CurrentLine = line;
+    if (HoldsMemory(Line(line))) return;
+    // The line at PC was cut to data earlier or has gone stale: decode memory there again.
     RegenerateListing(pc, 0, true);
-    CurrentLine = line + 1;
+    if (!HoldsMemory(Line(LineContaining(pc)))) RegenerateListing(pc, 0, false);
+    CurrentLine = LineContaining(pc);
 }
 
 // Cuts the line at `at` into the bytes before it (shown as data) and a line for the rest,

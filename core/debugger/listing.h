@@ -2,7 +2,9 @@
 // The disassembly listing of the whole 64 KiB: one line per instruction, kept in
 // step with memory by full and partial regeneration and with PC by SyncListingToPC.
 
-#include "machine/machine_state.h"
+#include "core/isa/disassembler.h"
+#include "core/machine/code_view.h"
+#include "core/machine/machine_state.h"
 
 #include <array>
 #include <cstdint>
@@ -12,22 +14,8 @@
 
 namespace vantrix {
 
-// One decoded line. Texts are NUL-terminated fixed buffers so lines move as plain bytes.
-struct TListingLine {
-    uint16_t Address = 0;
-    uint8_t Length = 1;        // bytes the line covers = strlen(HexText) / 2
-    uint8_t Bytes[3] = {};     // the line's bytes in memory order, as HexText spells them
-    char HexText[7] = "00";    // at most 6 hexadecimal digits
-    char Mnemonic[12] = "NOP"; // at most 11 characters, e.g. "MVI A,05", "db 08"
-};
-
-// Result of the one-line disassembler: texts, bytes and Length.
-using TDecodedLine = TListingLine;
-
-// Decodes the instruction at the address; reads memory only, never beyond FFFFh.
-TDecodedLine DisassembleAt(const TMachineState& machine, uint16_t address);
-// The data line for one byte ("db XX") or two ("dw XXXX", in memory order) at the address.
-TListingLine DataLine(uint16_t address, const uint8_t* bytes, unsigned count);
+// One line of the listing: what the one-line disassembler decoded, or a line cut to data.
+using TListingLine = TDecodedLine;
 
 // Upward notifications of the listing; the user interface fills what it needs.
 struct TListingHooks {
@@ -36,7 +24,7 @@ struct TListingHooks {
     std::function<void(const std::string&)> SetStatusText; // "  Processing ..." / ""
 };
 
-class TListing {
+class TListing final : public TCodeView {
 public:
     static constexpr uint32_t SlotCount = 0x10000;
     static constexpr uint32_t ResyncThreshold = 45;
@@ -51,6 +39,9 @@ public:
 
     void BuildListing();
     void RegenerateListing(uint16_t address, int byteShift, bool partial);
+    // Puts the current line on PC: a line PC lies inside (the last one too) is split, and a
+    // line at PC that does not hold what memory decodes there (a line cut to data, a stale
+    // line) is decoded again, so the current line always shows the instruction that executes.
     void SyncListingToPC();
     void ReaddressListing(uint32_t fromLine);
 
@@ -70,6 +61,28 @@ public:
     }
     // The last line whose Address <= address (the line that starts at or contains it).
     uint32_t LineContaining(uint16_t address) const;
+    // The line's bytes are what memory decodes at its address.
+    bool HoldsMemory(const TListingLine& line) const {
+        const uint16_t a = line.Address;
+        const uint8_t length = line.Length;
+        if (length != InstructionLength(Machine_.Image(), a)) return false;
+        const uint8_t* mem = Machine_.Memory.data() + a;
+        return line.Bytes[0] == mem[0] && (length < 2 || line.Bytes[1] == mem[1]) &&
+               (length < 3 || line.Bytes[2] == mem[2]);
+    }
+
+    // The engine's and the journal's view of the listing. A changed byte is decoded at once,
+    // or collected while a batch is open.
+    void MemoryChanged(uint16_t address) override;
+    void FollowPC() override { SyncListingToPC(); }
+
+    // A run opens a batch: the bytes it changes are collected and decoded together when PC
+    // reaches them or the batch ends, so a program that rewrites a buffer has it decoded
+    // once, not once per byte. Nothing but the run may read the lines while it is open;
+    // Flush brings them up to date at once.
+    void BeginBatch() { Batch_ = true; }
+    void EndBatch();
+    void Flush();
 
     uint32_t TopLine = 0;
     uint32_t CurrentLine = 0;
@@ -110,6 +123,15 @@ private:
     std::vector<TListingLine> NewLines_; // lines decoded by a partial regeneration
     std::array<uint64_t, IndexWords> Starts_{};
     std::array<uint32_t, IndexWords + 1> StartsBefore_{};
+    // Changed bytes collected in a batch: addresses DirtyLo_..DirtyHi_ (none when lo > hi).
+    // A write further than DirtyGap from the range has the range decoded first.
+    static constexpr uint32_t NoDirty = 0x20000;
+    static constexpr uint32_t DirtyGap = 64;
+    bool Batch_ = false;
+    uint32_t DirtyLo_ = NoDirty, DirtyHi_ = 0;
+    uint32_t ResyncFloor_ = 0; // a partial regeneration falls into step only from here on
+    // Line indexes of recent jump targets by address; checked before use, never trusted.
+    std::array<uint32_t, 256> JumpTargets_{};
 };
 
 } // namespace vantrix

@@ -2,7 +2,7 @@
 // bounded number of instructions with every stop check, so the user interface pumps its
 // events between two slices and a break request set there stops the run as Alt+Break does.
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 namespace vantrix {
 
@@ -47,7 +47,7 @@ TReply TDebugger::TraceInto() {
 
 TReply TDebugger::StepOver() {
     if (!Machine.DebugModeActive || !RunActionsEnabled_ || Machine.Executing) return {};
-    if (!StepsOver(Listing.Line(Listing.CurrentLine).Bytes[0])) return TraceInto();
+    if (!StepsOver(Engine.Fetch().Opcode)) return TraceInto();
     return StartRunLoop(TRunKind::rkStepOver);
 }
 
@@ -101,78 +101,40 @@ std::optional<TReply> TDebugger::RunSlice(uint64_t maxInstructions,
 
 std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
                                           std::chrono::steady_clock::time_point deadline) {
-    TMachineState& m = Machine;
-    const bool anyBreakpoints = !m.Breakpoints.empty();
+    const bool anyBreakpoints = !Machine.Breakpoints.empty();
     const bool timed = deadline != std::chrono::steady_clock::time_point::max();
     const TRunKind kind = RunKind_;
+    // The writes of a slice are decoded together; the slice hands back a listing in step.
+    struct TBatch {
+        TListing& Listing;
+        explicit TBatch(TListing& listing) : Listing(listing) { Listing.BeginBatch(); }
+        ~TBatch() {
+            try {
+                Listing.EndBatch();
+            } catch (...) { // already leaving by an exception; FinishRun has decoded the writes
+            }
+        }
+    } batch(Listing);
 
     uint64_t left = maxInstructions;
     while (left > 0) {
         uint64_t chunk = left < InstructionsPerClockCheck ? left : InstructionsPerClockCheck;
         left -= chunk;
         for (; chunk > 0; --chunk) {
-            if (BreakRequested_) {
-                StopReason_ = TStopReason::stBreak;
-                StopStatus_ = texts::StatusBreak;
-                m.TrackedReturnAddress = 0;
-                m.CallTracking = false;
-                return FinishRun();
-            }
-            if (anyBreakpoints && m.SteppedSinceBreak) {
-                const int found = m.FindBreakpoint(uint16_t(Listing.CurrentLine));
-                if (found >= 0 && m.Breakpoints[std::size_t(found)].Enabled) {
-                    m.SteppedSinceBreak = false;
-                    StopReason_ = TStopReason::stBreakpoint;
-                    StopStatus_ = texts::StatusBreakpoint;
-                    return FinishRun();
-                }
-            }
+            // ---- stops before the instruction
+            if (BreakRequested_) return StopForBreakRequest();
+            if (anyBreakpoints && Machine.SteppedSinceBreak && AtEnabledBreakpoint())
+                return StopAtBreakpoint();
 
-            TStepResult r;
-            const TListingLine& line = Listing.Line(Listing.CurrentLine);
-            if (ConsolePort_ >= 0 && line.Length == 2 && line.Bytes[0] == 0xD3 &&
-                line.Bytes[1] == ConsolePort_) {
-                // The console: A goes out, the port block is not touched; the step is a
-                // two-byte no-operation for the engine and the journal.
-                ConsoleOut_(m.Registers.A);
-                const uint8_t nop[3] = {0x00, line.Bytes[1], 0x00};
-                r = Engine.ExecuteStep(2, nop);
-            } else {
-                r = Engine.ExecuteStep();
-            }
+            // ---- the instruction
+            const TStepResult r = Engine.ExecuteStep();
             ++RunSteps_;
-
             if (r == srOk) [[likely]] {
-                if (kind == TRunKind::rkRun) continue;
-                if (kind == TRunKind::rkRunHere) {
-                    if (Listing.CurrentLine != TargetLine_) continue;
-                } else if (m.CallTracking) {
-                    continue;
-                }
+                if (RunGoesOn(kind)) continue;
                 return FinishRun(); // Step Over or Run Here reached its end
             }
-            switch (r) {
-            case srHalted:
-                StopReason_ = TStopReason::stHalted;
-                StopStatus_ = texts::StatusHalted;
-                StopMessage_ = TMessage{texts::Halted, TMessageKind::mkInformation, true};
-                break;
-            case srAddressLimit:
-                StopReason_ = TStopReason::stAddressLimit;
-                StopMessage_ = TMessage{texts::AddressLimit, TMessageKind::mkError, true};
-                break;
-            case srPcLimit:
-                StopReason_ = TStopReason::stPcLimit;
-                StopMessage_ = TMessage{texts::PcLimit, TMessageKind::mkError, true};
-                break;
-            default: // srPortError
-                StopReason_ = TStopReason::stPortError;
-                m.TrackedReturnAddress = 0;
-                m.CallTracking = false;
-                StopMessage_ = TMessage{m.PortErrorText, TMessageKind::mkWarning, true};
-                StopStatus_ = texts::StatusPortError;
-                break;
-            }
+            // ---- an instruction that ends the run
+            NoteStepStop(r);
             return FinishRun();
         }
         if (timed && std::chrono::steady_clock::now() >= deadline) break;
@@ -180,8 +142,65 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
     return std::nullopt;
 }
 
+TReply TDebugger::StopForBreakRequest() {
+    StopReason_ = TStopReason::stBreak;
+    StopStatus_ = texts::StatusBreak;
+    Machine.TrackedReturnAddress = 0;
+    Machine.CallTracking = false;
+    return FinishRun();
+}
+
+bool TDebugger::AtEnabledBreakpoint() const {
+    const int found = Machine.FindBreakpoint(uint16_t(Listing.CurrentLine));
+    return found >= 0 && Machine.Breakpoints[std::size_t(found)].Enabled;
+}
+
+TReply TDebugger::StopAtBreakpoint() {
+    // Nothing executes on the breakpoint's line; the next run starts by executing it.
+    Machine.SteppedSinceBreak = false;
+    StopReason_ = TStopReason::stBreakpoint;
+    StopStatus_ = texts::StatusBreakpoint;
+    return FinishRun();
+}
+
+bool TDebugger::RunGoesOn(TRunKind kind) const {
+    switch (kind) {
+    case TRunKind::rkRun: return true;
+    case TRunKind::rkRunHere: return Listing.CurrentLine != TargetLine_;
+    case TRunKind::rkStepOver: return Machine.CallTracking;
+    }
+    return false;
+}
+
+void TDebugger::NoteStepStop(TStepResult result) {
+    TMachineState& m = Machine;
+    switch (result) {
+    case srHalted:
+        StopReason_ = TStopReason::stHalted;
+        StopStatus_ = texts::StatusHalted;
+        StopMessage_ = TMessage{texts::Halted, TMessageKind::mkInformation, true};
+        break;
+    case srAddressLimit:
+        StopReason_ = TStopReason::stAddressLimit;
+        StopMessage_ = TMessage{texts::AddressLimit, TMessageKind::mkError, true};
+        break;
+    case srPcLimit:
+        StopReason_ = TStopReason::stPcLimit;
+        StopMessage_ = TMessage{texts::PcLimit, TMessageKind::mkError, true};
+        break;
+    default: // srPortError
+        StopReason_ = TStopReason::stPortError;
+        m.TrackedReturnAddress = 0;
+        m.CallTracking = false;
+        StopMessage_ = TMessage{m.PortErrorText, TMessageKind::mkWarning, true};
+        StopStatus_ = texts::StatusPortError;
+        break;
+    }
+}
+
 TReply TDebugger::FinishRun() {
     TMachineState& m = Machine;
+    Listing.EndBatch(); // the change marks and the screen read the lines
     m.Executing = false;
     UpdateChangeMarks();
     m.TakeSnapshot();

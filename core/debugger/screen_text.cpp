@@ -1,7 +1,7 @@
-#include "debugger/screen_text.h"
+#include "core/debugger/screen_text.h"
 
-#include "assembler/numbers.h"
-#include "debugger/commands.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/commands.h"
 
 #include <cstring>
 
@@ -98,7 +98,7 @@ std::string AnimationStep(uint8_t& ticks, uint8_t& shift) {
 
 // ---- the panes as the painter draws them
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 namespace vantrix {
 
@@ -112,7 +112,13 @@ std::array<TCodeRow, 16> TDebugger::CodePane() const {
         if (i > Listing.LastLine()) continue;
         row.Valid = true;
         row.LineIndex = i;
-        row.Text = CodeRowText(Listing.Line(i));
+        if (ShowLabels) {
+            std::size_t end = 0;
+            row.Text = CodeRowTextWithLabels(Listing.Line(i), Symbols, &end);
+            row.ArrowAfter = uint8_t(end);
+        } else {
+            row.Text = CodeRowText(Listing.Line(i));
+        }
         const int bp = i <= 0xFFFF ? Machine.FindBreakpoint(uint16_t(i)) : -1;
         if (bp >= 0)
             row.Breakpoint = Machine.Breakpoints[std::size_t(bp)].Enabled ? TBreakMark::bmEnabled

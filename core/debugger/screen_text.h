@@ -2,9 +2,9 @@
 // The exact texts of the debug screen's rows, and the rows as the painter draws them:
 // text, position in the pane's picture, colours (indices into DebugColors) and marks.
 
-#include "debugger/debugger_options.h"
-#include "debugger/listing.h"
-#include "machine/machine_state.h"
+#include "core/debugger/debugger_options.h"
+#include "core/debugger/listing.h"
+#include "core/machine/machine_state.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +21,8 @@ struct TCodeRow {
     bool Pointer = false;   // the line of PC (pointer picture at x = 18)
     bool ArrowUp = false;   // taken jump to a lower address (picture at x = 270)
     bool ArrowDown = false; // taken jump to the same or a higher address
+    // Labels shown: the arrow stays right of this text column (0: at x = 270 as always).
+    uint8_t ArrowAfter = 0;
     TBreakMark Breakpoint = TBreakMark::bmNone; // dot at x = 0
     bool Cursor = false;
     bool FollowMark = false; // cursor row only (picture at x = 8)

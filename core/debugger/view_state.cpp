@@ -1,4 +1,4 @@
-#include "debugger/view_state.h"
+#include "core/debugger/view_state.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // pane, the memory grid's first address and selection, the marks of the code pane, the
 // Follow history and the memory search. TopLine and CurrentLine belong to the listing.
 
-#include "debugger/commands.h"
+#include "core/debugger/commands.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "machine/alu.h"
+#include "core/machine/alu.h"
 
 namespace vantrix {
 

@@ -2,7 +2,7 @@
 // Arithmetic, logic and rotation of the simulated 8085 and the flag byte they set.
 // Each operation writes only the flags it names; bits 5, 3 and 1 of F are never touched.
 
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,9 @@
-#include "machine/engine.h"
+#include "core/machine/engine.h"
 
-#include "debugger/listing.h"
-#include "machine/alu.h"
-#include "machine/undo_journal.h"
+#include "core/isa/disassembler.h"
+#include "core/machine/alu.h"
+#include "core/machine/memory_writes.h"
+#include "core/machine/undo_journal.h"
 
 #include <utility>
 
@@ -14,8 +15,9 @@ const TPortsObserver NoPortsWindow;
 
 } // namespace
 
-TExecutionEngine::TExecutionEngine(TMachineState& machine, TListing& listing, TUndoJournal* journal)
-    : Machine_(machine), Listing_(listing), Journal_(journal) {
+TExecutionEngine::TExecutionEngine(TMachineState& machine, TCodeView* codeView,
+                                   TUndoJournal* journal)
+    : Machine_(machine), CodeView_(codeView), Journal_(journal) {
     TRegisterSet& r = Machine_.Registers;
     uint8_t* regs[8] = {&r.B, &r.C, &r.D, &r.E, &r.H, &r.L, nullptr, &r.A};
     for (int i = 0; i < 8; ++i)
@@ -27,16 +29,28 @@ bool TExecutionEngine::Quiet() const {
     return (m.CallTracking && m.Executing) || m.RunActive || m.RunHereActive;
 }
 
-void TExecutionEngine::Push(uint16_t value) {
-    TMachineState& m = Machine_;
-    uint16_t& sp = m.Registers.SP;
-    --sp;
-    m.Memory[sp] = uint8_t(value >> 8);
-    --sp;
-    m.Memory[sp] = uint8_t(value);
-    // Both bytes are resynchronised: the low byte's line may decode as before.
-    Wrote(sp);
-    Wrote(uint16_t(sp + 1));
+void TExecutionEngine::Undefined() const {
+    if (Hooks.ShowMessageBox)
+        Hooks.ShowMessageBox({UndefinedInstructionText, TMessageKind::mkError, true});
+}
+
+uint16_t TExecutionEngine::PairOrSP(unsigned rp) const {
+    return rp == 3 ? Machine_.Registers.SP : Machine_.Pair(TRegisterPair(rp));
+}
+
+void TExecutionEngine::SetPairOrSP(unsigned rp, uint16_t value) {
+    if (rp == 3)
+        Machine_.Registers.SP = value;
+    else
+        Machine_.SetPair(TRegisterPair(rp), value);
+}
+
+void TExecutionEngine::Push(uint8_t opcode, uint16_t value) {
+    TRegisterSet& r = Machine_.Registers;
+    const TWrittenBytes w = WrittenBytes(opcode, r, 0); // SP-2, SP-1
+    r.SP = w.Address[0];
+    Store(w.Address[1], uint8_t(value >> 8));
+    Store(w.Address[0], uint8_t(value));
 }
 
 uint16_t TExecutionEngine::Pop() {
@@ -49,11 +63,11 @@ uint16_t TExecutionEngine::Pop() {
     return uint16_t(hi << 8 | lo);
 }
 
-void TExecutionEngine::Call(uint16_t target, uint16_t returnAddress) {
+void TExecutionEngine::Call(uint8_t opcode, uint16_t target, uint16_t returnAddress) {
     TMachineState& m = Machine_;
     m.Registers.PC = target;
     AdvancePC_ = false;
-    Push(returnAddress);
+    Push(opcode, returnAddress);
     m.CallTracking = true;
     // Only the outermost pending call is tracked.
     if (m.TrackedReturnAddress == 0) m.TrackedReturnAddress = returnAddress;
@@ -69,271 +83,274 @@ void TExecutionEngine::Return() {
     }
 }
 
-TStepResult TExecutionEngine::ExecuteStep() {
-    // Copied: a memory write regenerates the listing under the line.
-    const TListingLine& line = Listing_.Line(Listing_.CurrentLine);
-    const uint8_t bytes[3] = {line.Bytes[0], line.Bytes[1], line.Bytes[2]};
-    return ExecuteStep(line.Length, bytes);
+TInstruction TExecutionEngine::Fetch() const {
+    const TMachineState& m = Machine_;
+    const uint16_t pc = m.Registers.PC;
+    const uint8_t* mem = m.Memory.data();
+    TInstruction in;
+    in.Opcode = mem[pc];
+    in.Length = InstructionLength(m.Image(), pc);
+    // A two-byte instruction carries Operand8 only, a three-byte one Operand16 only: a call
+    // cut to two bytes at FFFEh therefore goes to 0000h.
+    if (in.Length == 2)
+        in.Operand8 = mem[uint16_t(pc + 1)];
+    else if (in.Length == 3)
+        in.Operand16 = uint16_t(mem[uint16_t(pc + 2)] << 8 | mem[uint16_t(pc + 1)]);
+    return in;
 }
 
-TStepResult TExecutionEngine::ExecuteStep(uint8_t length, const uint8_t bytes[3]) {
+TStepResult TExecutionEngine::ExecuteStep() {
     TMachineState& m = Machine_;
     TRegisterSet& r = m.Registers;
-    uint8_t* mem = m.Memory.data();
 
+    // ---- the current line, snapshot, decoding and the journal's record
+    // A step that ended early left the current line where it was; it goes onto PC first.
+    if (FollowPending_ && CodeView_) CodeView_->FollowPC();
+    FollowPending_ = false;
     m.SteppedSinceBreak = true;
     if (!Quiet()) m.TakeSnapshot();
+    const TInstruction in = Fetch();
+    if (Journal_) Journal_->RecordStep(in.Opcode, in.Operand16);
+    if (Hooks.StepStarting) Hooks.StepStarting(in.Opcode, in.Operand16);
 
-    if (length < 1) length = 1;
-    if (length > 3) length = 3;
-    const uint8_t op = bytes[0];
-    // A two-byte line carries Operand8 only, a three-byte line Operand16 only: a call
-    // shown as a two-byte dw line at FFFEh therefore goes to 0000h.
-    const uint8_t operand8 = length == 2 ? bytes[1] : 0;
-    const uint16_t operand16 = length == 3 ? uint16_t(bytes[2] << 8 | bytes[1]) : 0;
-
-    if (Journal_) Journal_->RecordStep(op, operand16);
-    if (Hooks.StepStarting) Hooks.StepStarting(op, operand16);
-
-    TStepResult result = srOk;
+    // ---- the instruction
     AdvancePC_ = true;
-    ResyncCount_ = 0;
-
-    const auto hl = [&] { return uint16_t(r.H << 8 | r.L); };
-    const auto source = [&](unsigned code) { return code == 6 ? mem[hl()] : *Reg_[code]; };
-    // Register pair by bits 5-4: BC, DE, HL, SP.
-    const auto pair = [&](unsigned rp) { return rp == 3 ? r.SP : m.Pair(TRegisterPair(rp)); };
-    const auto setPair = [&](unsigned rp, uint16_t v) {
-        if (rp == 3)
-            r.SP = v;
-        else
-            m.SetPair(TRegisterPair(rp), v);
-    };
-    const auto undefined = [&] {
-        if (Hooks.ShowMessageBox)
-            Hooks.ShowMessageBox({UndefinedInstructionText, TMessageKind::mkError, true});
-    };
-
-    const unsigned ddd = (op >> 3) & 7u, sss = op & 7u, rp = (op >> 4) & 3u;
-
-    if (op >= 0x40 && op < 0x80) {
-        if (op == 0x76) return srHalted; // HLT: no resync, PC stays, no line sync
-        const uint8_t v = source(sss);
-        if (ddd == 6) {
-            const uint16_t a = hl();
-            mem[a] = v;
-            Wrote(a);
-        } else {
-            *Reg_[ddd] = v;
-        }
-    } else if (op >= 0x80 && op < 0xC0) {
-        const uint8_t v = source(sss);
-        switch (ddd) {
-        case 0: AddToA(m, v, 0); break;
-        case 1: AddToA(m, v, r.F & FlagCY); break;
-        case 2: SubtractFromA(m, v, 0); break;
-        case 3: SubtractFromA(m, v, r.F & FlagCY); break;
-        case 4: AndWithA(m, v); break;
-        case 5: XorWithA(m, v); break;
-        case 6: OrWithA(m, v); break;
-        case 7: CompareWithA(m, v); break;
-        }
-    } else if (op < 0x40) {
-        switch (sss) {
-        case 0:
-            if (op == 0x00) {
-                // NOP
-            } else if (op == 0x20) { // RIM
-                r.A = m.InterruptControl;
-            } else if (op == 0x30) { // SIM: only with mask-set enable (bit 3)
-                if (r.A & 0x08)
-                    m.InterruptControl = uint8_t((m.InterruptControl & ~0x07u) | (r.A & 0x07u));
-            } else {
-                undefined(); // 08h, 10h, 18h, 28h, 38h
-            }
-            break;
-        case 1:
-            if (op & 0x08)
-                AddToHL(m, pair(rp)); // DAD
-            else
-                setPair(rp, operand16); // LXI
-            break;
-        case 2:
-            switch (op) {
-            case 0x02:
-                mem[m.Pair(rpBC)] = r.A;
-                Wrote(m.Pair(rpBC));
-                break;
-            case 0x12:
-                mem[m.Pair(rpDE)] = r.A;
-                Wrote(m.Pair(rpDE));
-                break;
-            case 0x0A: r.A = mem[m.Pair(rpBC)]; break;
-            case 0x1A: r.A = mem[m.Pair(rpDE)]; break;
-            case 0x22: // SHLD
-                mem[operand16] = r.L;
-                Wrote(operand16);
-                if (operand16 == 0xFFFF) {
-                    // The byte at FFFFh is written; keep the listing equal to memory.
-                    Listing_.RegenerateListing(operand16, 0, true);
-                    return srAddressLimit;
-                }
-                mem[uint16_t(operand16 + 1)] = r.H;
-                Wrote(uint16_t(operand16 + 1));
-                break;
-            case 0x2A: // LHLD
-                r.L = mem[operand16];
-                if (operand16 == 0xFFFF) return srAddressLimit;
-                r.H = mem[uint16_t(operand16 + 1)];
-                break;
-            case 0x32:
-                mem[operand16] = r.A;
-                Wrote(operand16);
-                break;
-            case 0x3A: r.A = mem[operand16]; break;
-            }
-            break;
-        case 3:
-            setPair(rp, uint16_t(pair(rp) + ((op & 0x08) ? 0xFFFF : 1))); // DCX / INX
-            break;
-        case 4:
-        case 5: {
-            const uint8_t x = source(ddd);
-            const uint8_t y = sss == 4 ? IncrementByte(m, x) : DecrementByte(m, x);
-            if (ddd == 6) {
-                mem[hl()] = y;
-                Wrote(hl());
-            } else {
-                *Reg_[ddd] = y;
-            }
-            break;
-        }
-        case 6: // MVI
-            if (ddd == 6) {
-                mem[hl()] = operand8;
-                Wrote(hl());
-            } else {
-                *Reg_[ddd] = operand8;
-            }
-            break;
-        case 7:
-            switch (ddd) {
-            case 0: RotateLeftCircular(m); break;
-            case 1: RotateRightCircular(m); break;
-            case 2: RotateLeftThroughCarry(m); break;
-            case 3: RotateRightThroughCarry(m); break;
-            case 4: DecimalAdjustA(m); break;
-            case 5: r.A = uint8_t(~r.A); break; // CMA
-            case 6: r.F |= FlagCY; break;       // STC
-            case 7: r.F ^= FlagCY; break;       // CMC
-            }
-            break;
-        }
+    const uint8_t op = in.Opcode;
+    TStepResult result = srOk;
+    if (op < 0x40) {
+        result = ExecuteLowQuarter(in);
+    } else if (op < 0x80) {
+        // HLT: PC stays, no line sync, no change marks.
+        if (op == 0x76) return EndEarly(srHalted);
+        ExecuteMove(op);
+    } else if (op < 0xC0) {
+        ExecuteArithmetic((op >> 3) & 7u, Source(op & 7u));
     } else {
-        switch (sss) {
-        case 0: // Rcc
-            if (ConditionHolds(r.F, ddd)) Return();
-            break;
-        case 1:
-            switch (op) {
-            case 0xC9: Return(); break;
-            case 0xD9: undefined(); break;
-            case 0xE9:
-                r.PC = hl();
-                AdvancePC_ = false;
-                break;                     // PCHL
-            case 0xF9: r.SP = hl(); break; // SPHL
-            case 0xF1: {                   // POP PSW
-                const uint16_t w = Pop();
-                r.F = uint8_t(w);
-                r.A = uint8_t(w >> 8);
-                break;
-            }
-            default: setPair(rp, Pop()); break; // POP B, D, H
-            }
-            break;
-        case 2: // Jcc
-            if (ConditionHolds(r.F, ddd)) {
-                r.PC = operand16;
-                AdvancePC_ = false;
-            }
-            break;
-        case 3:
-            switch (op) {
-            case 0xC3:
-                r.PC = operand16;
-                AdvancePC_ = false;
-                break;
-            case 0xCB: undefined(); break;
-            case 0xD3: {
-                const TPortResult pr =
-                    PortOut(m, operand8, PortsObserver ? *PortsObserver : NoPortsWindow,
-                            Hooks.ShowMessageBox);
-                if (pr.PortError) result = srPortError;
-                break;
-            }
-            case 0xDB:
-                if (PortIn(m, operand8).PortError) result = srPortError;
-                break;
-            case 0xE3: { // XTHL
-                const uint16_t sp = r.SP, sp1 = uint16_t(sp + 1);
-                const uint8_t l = r.L, h = r.H;
-                r.L = mem[sp];
-                r.H = mem[sp1];
-                mem[sp] = l;
-                mem[sp1] = h;
-                Wrote(sp);
-                Wrote(sp1);
-                break;
-            }
-            case 0xEB: { // XCHG
-                std::swap(r.H, r.D);
-                std::swap(r.L, r.E);
-                break;
-            }
-            case 0xF3: m.InterruptControl &= uint8_t(~0x08u); break; // DI
-            case 0xFB: m.InterruptControl |= 0x08u; break;           // EI
-            }
-            break;
-        case 4: // Ccc
-            if (ConditionHolds(r.F, ddd)) Call(operand16, uint16_t(r.PC + 3));
-            break;
-        case 5:
-            if (op == 0xCD)
-                Call(operand16, uint16_t(r.PC + 3));
-            else if (op & 0x08)
-                undefined(); // DDh, EDh, FDh
-            else if (op == 0xF5)
-                Push(uint16_t(r.A << 8 | r.F));
-            else
-                Push(pair(rp));
-            break;
-        case 6:
-            switch (ddd) {
-            case 0: AddToA(m, operand8, 0); break;
-            case 1: AddToA(m, operand8, r.F & FlagCY); break;
-            case 2: SubtractFromA(m, operand8, 0); break;
-            case 3: SubtractFromA(m, operand8, r.F & FlagCY); break;
-            case 4: AndWithA(m, operand8); break;
-            case 5: XorWithA(m, operand8); break;
-            case 6: OrWithA(m, operand8); break;
-            case 7: CompareWithA(m, operand8); break;
-            }
-            break;
-        case 7: // RST n
-            Call(uint16_t(ddd * 8), uint16_t(r.PC + 1));
-            break;
-        }
+        result = ExecuteHighQuarter(in);
     }
+    if (result == srAddressLimit) return EndEarly(result); // as HLT: the step ends here
 
-    for (int i = 0; i < ResyncCount_; ++i)
-        Listing_.RegenerateListing(Resync_[i], 0, true);
-
-    if (r.PC == 0xFFFF) return srPcLimit;
-    if (AdvancePC_) r.PC = uint16_t(r.PC + length);
-    Listing_.SyncListingToPC();
+    // ---- PC and the listing's current line
+    if (r.PC == 0xFFFF) return EndEarly(srPcLimit);
+    if (AdvancePC_) r.PC = uint16_t(r.PC + in.Length);
+    if (CodeView_) CodeView_->FollowPC();
     if (!Quiet() && Hooks.StepFinished) Hooks.StepFinished();
     return result;
+}
+
+// ---- 00h-3Fh -------------------------------------------------------------------------------
+
+TStepResult TExecutionEngine::ExecuteLowQuarter(const TInstruction& in) {
+    TMachineState& m = Machine_;
+    TRegisterSet& r = m.Registers;
+    const uint8_t op = in.Opcode;
+    const unsigned rp = (op >> 4) & 3u;
+    switch (op & 7u) {
+    case 0:
+        if (op == 0x20) { // RIM
+            r.A = m.InterruptControl;
+        } else if (op == 0x30) { // SIM: only with mask-set enable (bit 3)
+            if (r.A & 0x08)
+                m.InterruptControl = uint8_t((m.InterruptControl & ~0x07u) | (r.A & 0x07u));
+        } else if (op != 0x00) { // NOP does nothing
+            Undefined();         // 08h, 10h, 18h, 28h, 38h
+        }
+        break;
+    case 1:
+        if (op & 0x08)
+            AddToHL(m, PairOrSP(rp)); // DAD
+        else
+            SetPairOrSP(rp, in.Operand16); // LXI
+        break;
+    case 2: return LoadStoreDirect(in);
+    case 3: SetPairOrSP(rp, uint16_t(PairOrSP(rp) + ((op & 0x08) ? 0xFFFF : 1))); break; // DCX INX
+    case 4:
+    case 5: IncrementDecrement(op); break;
+    case 6: { // MVI
+        const unsigned d = (op >> 3) & 7u;
+        if (d == 6)
+            Store(WrittenBytes(op, r, 0).Address[0], in.Operand8);
+        else
+            *Reg_[d] = in.Operand8;
+        break;
+    }
+    case 7: RotateOrFlag((op >> 3) & 7u); break;
+    }
+    return srOk;
+}
+
+TStepResult TExecutionEngine::LoadStoreDirect(const TInstruction& in) {
+    TMachineState& m = Machine_;
+    TRegisterSet& r = m.Registers;
+    const uint8_t* mem = m.Memory.data();
+    const uint16_t a = in.Operand16;
+    const TWrittenBytes w = WrittenBytes(in.Opcode, r, a);
+    switch (in.Opcode) {
+    case 0x02: // STAX B
+    case 0x12: // STAX D
+    case 0x32: // STA
+        Store(w.Address[0], r.A);
+        break;
+    case 0x0A: r.A = mem[m.Pair(rpBC)]; break; // LDAX B
+    case 0x1A: r.A = mem[m.Pair(rpDE)]; break; // LDAX D
+    case 0x3A: r.A = mem[a]; break;            // LDA
+    case 0x22:                                 // SHLD: at FFFFh only L is stored
+        Store(w.Address[0], r.L);
+        if (w.Count < 2) return srAddressLimit;
+        Store(w.Address[1], r.H);
+        break;
+    case 0x2A: // LHLD: at FFFFh only L is loaded
+        r.L = mem[a];
+        if (a == 0xFFFF) return srAddressLimit;
+        r.H = mem[uint16_t(a + 1)];
+        break;
+    }
+    return srOk;
+}
+
+void TExecutionEngine::IncrementDecrement(uint8_t op) {
+    TMachineState& m = Machine_;
+    const unsigned d = (op >> 3) & 7u;
+    const uint8_t x = Source(d);
+    const uint8_t y = (op & 1u) ? DecrementByte(m, x) : IncrementByte(m, x);
+    if (d == 6)
+        Store(WrittenBytes(op, m.Registers, 0).Address[0], y);
+    else
+        *Reg_[d] = y;
+}
+
+void TExecutionEngine::RotateOrFlag(unsigned operation) {
+    TMachineState& m = Machine_;
+    TRegisterSet& r = m.Registers;
+    switch (operation) {
+    case 0: RotateLeftCircular(m); break;
+    case 1: RotateRightCircular(m); break;
+    case 2: RotateLeftThroughCarry(m); break;
+    case 3: RotateRightThroughCarry(m); break;
+    case 4: DecimalAdjustA(m); break;
+    case 5: r.A = uint8_t(~r.A); break; // CMA
+    case 6: r.F |= FlagCY; break;       // STC
+    case 7: r.F ^= FlagCY; break;       // CMC
+    }
+}
+
+// ---- 40h-BFh -------------------------------------------------------------------------------
+
+void TExecutionEngine::ExecuteMove(uint8_t op) {
+    const unsigned d = (op >> 3) & 7u;
+    const uint8_t v = Source(op & 7u);
+    if (d == 6)
+        Store(WrittenBytes(op, Machine_.Registers, 0).Address[0], v);
+    else
+        *Reg_[d] = v;
+}
+
+void TExecutionEngine::ExecuteArithmetic(unsigned operation, uint8_t value) {
+    TMachineState& m = Machine_;
+    const uint8_t carry = m.Registers.F & FlagCY;
+    switch (operation) {
+    case 0: AddToA(m, value, 0); break;
+    case 1: AddToA(m, value, carry); break;
+    case 2: SubtractFromA(m, value, 0); break;
+    case 3: SubtractFromA(m, value, carry); break;
+    case 4: AndWithA(m, value); break;
+    case 5: XorWithA(m, value); break;
+    case 6: OrWithA(m, value); break;
+    case 7: CompareWithA(m, value); break;
+    }
+}
+
+// ---- C0h-FFh -------------------------------------------------------------------------------
+
+TStepResult TExecutionEngine::ExecuteHighQuarter(const TInstruction& in) {
+    TMachineState& m = Machine_;
+    TRegisterSet& r = m.Registers;
+    const uint8_t op = in.Opcode;
+    const unsigned ccc = (op >> 3) & 7u, rp = (op >> 4) & 3u;
+    switch (op & 7u) {
+    case 0: // Rcc
+        if (ConditionHolds(r.F, ccc)) Return();
+        break;
+    case 1:
+        switch (op) {
+        case 0xC9: Return(); break;
+        case 0xD9: Undefined(); break;
+        case 0xE9: // PCHL
+            r.PC = HL();
+            AdvancePC_ = false;
+            break;
+        case 0xF9: r.SP = HL(); break; // SPHL
+        case 0xF1: {                   // POP PSW
+            const uint16_t w = Pop();
+            r.F = uint8_t(w);
+            r.A = uint8_t(w >> 8);
+            break;
+        }
+        default: m.SetPair(TRegisterPair(rp), Pop()); break; // POP B, D, H
+        }
+        break;
+    case 2: // Jcc
+        if (ConditionHolds(r.F, ccc)) {
+            r.PC = in.Operand16;
+            AdvancePC_ = false;
+        }
+        break;
+    case 3: return ExecuteMisc(in);
+    case 4: // Ccc
+        if (ConditionHolds(r.F, ccc)) Call(op, in.Operand16, uint16_t(r.PC + 3));
+        break;
+    case 5:
+        if (op == 0xCD)
+            Call(op, in.Operand16, uint16_t(r.PC + 3));
+        else if (op & 0x08)
+            Undefined(); // DDh, EDh, FDh
+        else if (op == 0xF5)
+            Push(op, uint16_t(r.A << 8 | r.F));
+        else
+            Push(op, m.Pair(TRegisterPair(rp)));
+        break;
+    case 6: ExecuteArithmetic(ccc, in.Operand8); break;             // ADI ... CPI
+    case 7: Call(op, uint16_t(ccc * 8), uint16_t(r.PC + 1)); break; // RST n
+    }
+    return srOk;
+}
+
+TStepResult TExecutionEngine::ExecuteMisc(const TInstruction& in) {
+    TMachineState& m = Machine_;
+    TRegisterSet& r = m.Registers;
+    switch (in.Opcode) {
+    case 0xC3: // JMP
+        r.PC = in.Operand16;
+        AdvancePC_ = false;
+        break;
+    case 0xCB: Undefined(); break;
+    case 0xD3: return PortOutput(in.Operand8);
+    case 0xDB: return PortIn(m, in.Operand8).PortError ? srPortError : srOk;
+    case 0xE3: {                                               // XTHL
+        const TWrittenBytes w = WrittenBytes(in.Opcode, r, 0); // SP, SP+1
+        const uint8_t l = r.L, h = r.H;
+        r.L = m.Memory[w.Address[0]];
+        r.H = m.Memory[w.Address[1]];
+        Store(w.Address[0], l);
+        Store(w.Address[1], h);
+        break;
+    }
+    case 0xEB: // XCHG
+        std::swap(r.H, r.D);
+        std::swap(r.L, r.E);
+        break;
+    case 0xF3: m.InterruptControl &= uint8_t(~0x08u); break; // DI
+    case 0xFB: m.InterruptControl |= 0x08u; break;           // EI
+    }
+    return srOk;
+}
+
+TStepResult TExecutionEngine::PortOutput(uint8_t port) {
+    TMachineState& m = Machine_;
+    if (Hooks.TakeOut && Hooks.TakeOut(port, m.Registers.A)) return srOk;
+    const TPortResult result =
+        PortOut(m, port, PortsObserver ? *PortsObserver : NoPortsWindow, Hooks.ShowMessageBox);
+    return result.PortError ? srPortError : srOk;
 }
 
 } // namespace vantrix

@@ -1,4 +1,4 @@
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 #include <algorithm>
 
@@ -17,15 +17,25 @@ uint16_t TMachineState::Pair(TRegisterPair pair) const {
 void TMachineState::SetPair(TRegisterPair pair, uint16_t value) {
     const uint8_t hi = uint8_t(value >> 8), lo = uint8_t(value);
     switch (pair) {
-    case rpBC: Registers.B = hi; Registers.C = lo; break;
-    case rpDE: Registers.D = hi; Registers.E = lo; break;
-    case rpHL: Registers.H = hi; Registers.L = lo; break;
+    case rpBC:
+        Registers.B = hi;
+        Registers.C = lo;
+        break;
+    case rpDE:
+        Registers.D = hi;
+        Registers.E = lo;
+        break;
+    case rpHL:
+        Registers.H = hi;
+        Registers.L = lo;
+        break;
     }
 }
 
 void TMachineState::ClearMemoryForCompile() {
     Memory.fill(0);
-    for (uint16_t v : RestartVectors) Memory[v] = 0xC9; // RET
+    for (uint16_t v : RestartVectors)
+        Memory[v] = 0xC9; // RET
 }
 
 void TMachineState::ResetForDebugMode() {

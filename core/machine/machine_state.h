@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,12 @@ struct TEntryPoints {
 };
 
 // Single-bit helpers on any 8-bit field (F, InterruptControl, ControlWord, latches).
-inline void ToggleFlag(uint8_t& byte, unsigned bit) { byte = uint8_t(byte ^ (1u << bit)); }
-inline bool TestFlag(uint8_t byte, unsigned bit) { return (byte >> bit) & 1u; }
+inline void ToggleFlag(uint8_t& byte, unsigned bit) {
+    byte = uint8_t(byte ^ (1u << bit));
+}
+inline bool TestFlag(uint8_t byte, unsigned bit) {
+    return (byte >> bit) & 1u;
+}
 
 class TMachineState {
 public:
@@ -75,8 +80,8 @@ public:
     TPortBlock Ports;
     uint16_t KickOffAddress = 0x2000;
     TRegisterSet PreviousRegisters;
-    uint8_t ChangedRegisters = 0;  // bit 0 A .. bit 6 L, bit 7 SP
-    uint8_t ChangedFlags = 0;      // F xor PreviousRegisters.F
+    uint8_t ChangedRegisters = 0; // bit 0 A .. bit 6 L, bit 7 SP
+    uint8_t ChangedFlags = 0;     // F xor PreviousRegisters.F
 
     bool DebugModeActive = false;
     uint8_t DebuggerBusy = 0;
@@ -92,7 +97,10 @@ public:
     TEntryPoints EntryPoints;
 
     uint8_t ReadByte(uint16_t address) const { return Memory[address]; }
-    void WriteByte(uint16_t address, uint8_t value) { Memory[address] = value; }
+    // The 64 KiB without the scratch bytes, as the disassembler reads them.
+    std::span<const uint8_t, MemorySize> Image() const {
+        return std::span<const uint8_t, MemorySize>(Memory.data(), MemorySize);
+    }
 
     uint16_t Pair(TRegisterPair pair) const;
     void SetPair(TRegisterPair pair, uint16_t value);

@@ -3,8 +3,8 @@
 // written or read, and the port-definition errors. The ports window belongs to the user
 // interface; the core only tells it when to refresh.
 
-#include "machine/machine_state.h"
-#include "machine/messages.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/messages.h"
 
 #include <cstdint>
 #include <functional>

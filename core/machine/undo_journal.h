@@ -3,22 +3,23 @@
 // the change marks and at most two memory bytes from before the step, so Undo can take
 // the newest step back.
 
-#include "machine/machine_state.h"
-#include "machine/ports.h"
+#include "core/machine/code_view.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/ports.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace vantrix {
 
-class TListing;
-
 struct TUndoRecord {
     TRegisterSet SavedRegisters;
     TPortBlock SavedPorts;
     uint8_t SavedChangedRegisters = 0;
     uint8_t SavedChangedFlags = 0;
-    uint16_t SavedMemory = 0; // high byte first-restored, low byte second (see Undo)
+    // The bytes the step may write (see WrittenBytes): one byte in the low half; two bytes
+    // with the first address's byte in the high half.
+    uint16_t SavedMemory = 0;
     uint8_t Opcode = 0;
     uint16_t DirectAddress = 0; // STA and SHLD only
 };
@@ -28,7 +29,8 @@ public:
     static constexpr int MaxUndoLimit = 999;
     static constexpr int DefaultMaxUndo = 100;
 
-    TUndoJournal(TMachineState& machine, TListing& listing);
+    // The code view, when given, is brought up to date with every restored byte.
+    explicit TUndoJournal(TMachineState& machine, TCodeView* codeView = nullptr);
 
     // The ports window, refreshed when an IN or OUT is undone.
     const TPortsObserver* PortsObserver = nullptr;
@@ -55,13 +57,15 @@ public:
     int Count() const { return int(Count_); }
     bool Empty() const { return Count_ == 0; }
     // i = 0 is the oldest record.
-    const TUndoRecord& Record(int i) const { return Ring_[(Head_ + uint32_t(i)) % Capacity]; }
+    const TUndoRecord& Record(int i) const { return Ring_[Wrap(Head_ + uint32_t(i))]; }
 
 private:
     static constexpr uint32_t Capacity = MaxUndoLimit;
+    // A slot index below 2 * Capacity into the ring (cheaper than a remainder on every step).
+    static uint32_t Wrap(uint32_t slot) { return slot >= Capacity ? slot - Capacity : slot; }
 
     TMachineState& Machine_;
-    TListing& Listing_;
+    TCodeView* CodeView_;
     int MaxUndo_ = DefaultMaxUndo;
     std::vector<TUndoRecord> Ring_;
     uint32_t Head_ = 0;  // slot of the oldest record

@@ -54,13 +54,15 @@ const TSectionTable<TEditorFilesSettings>& TEditorFilesSettings::Table() {
 
 const TSectionTable<TCommonSettings>& TCommonSettings::Table() {
     using S = TCommonSettings;
-    static const TSectionTable<S> table{"Common",
-                                        {
-                                            {BoolKey("AutoSaveSettings", true),
-                                             [](S& s) -> TFieldRef { return s.AutoSaveSettings; }},
-                                            {BoolKey("AutoGenerateFiles", false),
-                                             [](S& s) -> TFieldRef { return s.AutoGenerateFiles; }},
-                                        }};
+    static const TSectionTable<S> table{
+        "Common",
+        {
+            {BoolKey("AutoSaveSettings", true),
+             [](S& s) -> TFieldRef { return s.AutoSaveSettings; }},
+            {BoolKey("AutoGenerateFiles", false),
+             [](S& s) -> TFieldRef { return s.AutoGenerateFiles; }},
+            {IntegerKey("Zoom", 100, 100, 200), [](S& s) -> TFieldRef { return s.Zoom; }},
+        }};
     return table;
 }
 

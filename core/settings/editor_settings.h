@@ -33,6 +33,7 @@ struct TEditorFilesSettings {
 struct TCommonSettings {
     bool AutoSaveSettings;  // "&AutoSave Settings on Exit"
     bool AutoGenerateFiles; // "&Automatically Generate"
+    int Zoom;               // percent the program is drawn at from the next start: 100 to 200
 
     TCommonSettings() { SetDefaults(*this); }
     static const TSectionTable<TCommonSettings>& Table();

@@ -1,8 +1,8 @@
 // Arbitrary and mutated source text must assemble without a crash (run under the sanitizers).
-#include "assembler/compile.h"
-#include "assembler/list_file.h"
-#include "assembler/tokenizer.h"
+#include "core/assembler/compile.h"
 #include "core/assembler/export_files.h"
+#include "core/assembler/list_file.h"
+#include "core/assembler/tokenizer.h"
 
 #include <gtest/gtest.h>
 

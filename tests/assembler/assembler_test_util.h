@@ -1,8 +1,8 @@
 #pragma once
 // Small helpers shared by the assembler tests.
 
-#include "assembler/assembler.h"
-#include "assembler/compile.h"
+#include "core/assembler/assembler.h"
+#include "core/assembler/compile.h"
 
 #include <memory>
 #include <string>

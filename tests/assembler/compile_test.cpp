@@ -1,4 +1,4 @@
-#include "assembler/compile.h"
+#include "core/assembler/compile.h"
 
 #include <gtest/gtest.h>
 

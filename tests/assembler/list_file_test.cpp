@@ -1,5 +1,5 @@
-#include "assembler/list_file.h"
 #include "assembler_test_util.h"
+#include "core/assembler/list_file.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +97,57 @@ TEST(ListFile, AutomaticModeWritesBesideTheSource) {
     EXPECT_TRUE(r.SuccessBoxText.empty());
     EXPECT_EQ(r.FailedFile, (dir / "missing" / "x.lst").string());
     std::filesystem::remove_all(dir);
+}
+
+TEST(ListFile, NeverWritesOverItsOwnSource) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / "vantrix_own_source";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto write = [](const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    write(dir / "demo.lst", "NOP\n");
+    write(dir / "real.asm", "NOP\n");
+    fs::create_symlink("real.asm", dir / "prog.obj");
+
+    EXPECT_TRUE(OutputIsSource((dir / "demo.lst").string(), (dir / "demo.lst").string()));
+    EXPECT_TRUE(OutputIsSource((dir / "demo.lst").string(), (dir / "." / "demo.lst").string()));
+    EXPECT_TRUE(OutputIsSource((dir / "prog.obj").string(), (dir / "real.asm").string()));
+    EXPECT_FALSE(OutputIsSource((dir / "real.asm").string(), (dir / "real.lst").string()));
+    EXPECT_TRUE(OutputIsSource("never/saved.lst", "never/./saved.lst")); // neither exists yet
+
+    for (const auto& [name, reason] :
+         {std::pair{"demo.lst", "The list file would overwrite its own source \""},
+          std::pair{"prog.obj", "The object file would overwrite its own source \""}}) {
+        TAssemblerState state;
+        TMachineState machine;
+        const std::string source = (dir / name).string();
+        const TCompileResult r = Compile(state, machine, {"NOP"}, source, false, true, {});
+        EXPECT_FALSE(r.CompileOK);
+        ASSERT_EQ(r.Messages.size(), 2u);
+        EXPECT_EQ(r.Messages[0], FailureSummary(source, 1));
+        EXPECT_EQ(r.Messages[1].rfind(reason, 0), 0u) << r.Messages[1];
+        EXPECT_EQ(r.FailedReason, r.Messages[1]);
+        EXPECT_TRUE(r.ShowMessageWindow);
+    }
+    // Nothing was written: not the source, and not the other file either.
+    EXPECT_EQ(ReadFile(dir / "demo.lst"), "NOP\n");
+    EXPECT_EQ(ReadFile(dir / "real.asm"), "NOP\n");
+    EXPECT_FALSE(fs::exists(dir / "demo.obj"));
+    EXPECT_FALSE(fs::exists(dir / "prog.lst"));
+    // On request nothing is written, so the rule does not stand in the way.
+    TAssemblerState state;
+    TMachineState machine;
+    EXPECT_TRUE(
+        Compile(state, machine, {"NOP"}, (dir / "demo.lst").string(), false, false, {}).CompileOK);
+    fs::remove_all(dir);
+}
+
+TEST(Compile, SummaryEscapesControlCharactersOfTheName) {
+    EXPECT_EQ(EscapeControlCharacters("a\nb\r\tc\x01\x7F\xC3\xA9\\d"),
+              "a\\nb\\r\\tc\\x01\\x7F\xC3\xA9\\d");
+    EXPECT_EQ(FailureSummary("x\ny.asm", 2), "[ Last compiled \"x\\ny.asm\"   with  2  error(s) ]");
 }
 
 } // namespace

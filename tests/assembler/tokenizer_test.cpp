@@ -1,4 +1,4 @@
-#include "assembler/tokenizer.h"
+#include "core/assembler/tokenizer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calculator/calculator_commands.h"
-#include "calculator/calculator_state.h"
-#include "calculator/instance_protocol.h"
+#include "core/calculator/calculator_commands.h"
+#include "core/calculator/calculator_state.h"
+#include "core/calculator/instance_protocol.h"
 
 using namespace numerra;
 

@@ -104,6 +104,72 @@ listing_errors)
     (cd "$work" && "$cli" listing e.asm >"$work/out" 2>&1; [ $? = 1 ]) || fail "exit code"
     head -1 "$work/out" | grep -q '^\[ Last compiled "e.asm"   with  3  error(s) \]$' || fail "summary"
     ;;
+unreadable)
+    # Each is refused at once with its reason; nothing waits on a FIFO or a device.
+    mkdir "$work/dir.asm"
+    expect 2 "" "cannot read '$work/dir.asm': it is a directory" -- asm "$work/dir.asm"
+    expect 2 "" "cannot read '/proc/self/mem': input/output error" -- asm /proc/self/mem
+    mkfifo "$work/pipe.asm"
+    timeout 10 "$cli" asm "$work/pipe.asm" >"$work/out" 2>"$work/err"
+    [ $? = 2 ] && grep -q "not a regular file" "$work/err" || fail "FIFO: $(cat "$work/err")"
+    expect 2 "" "cannot read '/dev/zero': not a regular file" -- listing /dev/zero
+    truncate -s 9M "$work/big.asm"
+    expect 2 "" "larger than 8 MiB" -- run "$work/big.asm"
+    [ ! -s "$work/out" ] || fail "stdout not empty"
+    ;;
+output_fails)
+    # A report that cannot be written is never exit 0.
+    "$cli" asm "$examples/hello.asm" >/dev/full 2>"$work/err"
+    [ $? = 2 ] && grep -q "no space left on device" "$work/err" || fail "full disk"
+    "$cli" run --console 21 "$examples/hello.asm" >/dev/full 2>"$work/err"
+    [ $? = 2 ] && grep -q "no space left on device" "$work/err" || fail "full disk (run)"
+    "$cli" asm "$examples/hello.asm" >&- 2>"$work/err"
+    [ $? = 2 ] && grep -q "standard output: it is closed" "$work/err" || fail "closed stdout"
+    ;;
+own_source)
+    # A list or object file named like its source is never written over it.
+    printf 'NOP\n' >"$work/demo.lst"
+    cp "$work/demo.lst" "$work/keep"
+    expect 2 "" "The list file would overwrite its own source \"$work/demo.lst\"" -- \
+        asm --lst "$work/demo.lst"
+    [ ! -s "$work/out" ] || fail "stdout not empty"
+    cmp "$work/demo.lst" "$work/keep" || fail "source overwritten"
+    # Also through a link, and the list file is not written when the object file is refused.
+    printf 'NOP\n' >"$work/real.asm"
+    ln -s real.asm "$work/prog.obj"
+    expect 2 "" "object file would overwrite its own source" -- asm --lst --obj "$work/prog.obj"
+    [ ! -e "$work/prog.lst" ] || fail "list file written beside a refused object file"
+    printf 'NOP\n' | cmp - "$work/real.asm" || fail "linked source overwritten"
+    ;;
+names)
+    # "--" ends the options; control characters of a name are escaped in line 0.
+    printf 'NOP\n' >"$work/-x.asm"
+    printf '%s\n' '[ Last compiled "-x.asm"   is compiled successfully with a object code length of 1 byte(s) ]' >"$work/want"
+    (cd "$work" && expect 0 "$work/want" "" -- asm -- -x.asm) || exit 1
+    (cd "$work" && expect 2 "" "unknown option '-x.asm'" -- asm -x.asm) || exit 1
+    name=$(printf 'a\nb\tc\001.asm')
+    printf 'NOP\n' >"$work/$name"
+    printf '%s\n' '[ Last compiled "a\nb\tc\x01.asm"   is compiled successfully with a object code length of 1 byte(s) ]' >"$work/want"
+    (cd "$work" && expect 0 "$work/want" "" -- asm "$name") || exit 1
+    (cd "$work" && expect 2 "" "cannot read 'a.nmissing': no such file" -- asm "$(printf 'a\nmissing')") || exit 1
+    ;;
+encodings)
+    # One rule for every reader: a file that is not valid UTF-8 as a whole is Latin-1, so an
+    # overlong sequence in a comment makes the UTF-8 letter two Latin-1 characters.
+    printf "Db '\xc3\xa9' ;\xc0\xaf\n" >"$work/mixed.asm"
+    expect 0 "" "" -- asm --obj "$work/mixed.asm"
+    printf 'C3A9\r\n' | cmp - "$work/mixed.obj" || fail "mixed file"
+    printf "Db '\xc3\xa9'\n" >"$work/utf8.asm"
+    expect 0 "" "" -- asm --obj "$work/utf8.asm"
+    printf 'E9\r\n' | cmp - "$work/utf8.obj" || fail "UTF-8 file"
+    # UTF-16 with a byte-order mark; a NUL in a line is data, not the end of the text.
+    printf "\xff\xfeD\0b\0 \0'\0\xe9\0'\0\n\0" >"$work/u16.asm"
+    expect 0 "" "" -- asm --obj "$work/u16.asm"
+    printf 'E9\r\n' | cmp - "$work/u16.obj" || fail "UTF-16 file"
+    printf 'NOP\nDb 1 \000\nNOP\n' >"$work/nul.asm"
+    "$cli" asm "$work/nul.asm" >"$work/out" 2>&1
+    grep -q '^Line(2) : ' "$work/out" || fail "NUL ended the text: $(cat "$work/out")"
+    ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok $case_name"

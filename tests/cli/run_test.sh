@@ -100,6 +100,108 @@ run_usage)
     expect 2 "" "port number" -- run --console 100 "$examples/sum.asm"
     expect 2 "" "cannot read" -- run "$work/missing.asm"
     ;;
+run_presets)
+    # Data and registers preloaded without editing the program: 3 x 4 = 12.
+    want 'Execution is terminated due to "HLT" instruction' '2050: 03 04 0C 00' \
+        'stop=halt steps=26 A=04 B=00 C=00 D=00 E=03 H=00 L=0C SP=3000 PC=2013 F=44'
+    expect 0 "$work/want" "" -- run --set 2050=03,04 --dump 2050:4 "$examples/multiply.asm"
+    # Later --set bytes win; pairs and SP/PC; PC skips the LXI SP, so the call pushes below
+    # the preset SP. Lower-case names and an H suffix are read too.
+    want 'Execution is terminated due to "HLT" instruction' '2050: 02 05 0A 00' '2FEE: 10 20' \
+        'stop=halt steps=28 A=05 B=01 C=00 D=00 E=02 H=00 L=0A SP=2FF0 PC=2013 F=44'
+    expect 0 "$work/want" "" -- run --set 2050=01,05 --set 2050=2 --reg bc=0102H --reg SP=2FF0 \
+        --reg PC=2003 --dump 2050:4 --dump 2FEE:2 "$examples/multiply.asm"
+    # Code changed by --set is what runs, and --break finds the listing line it decodes to.
+    source_file '        MVI A,1' '        NOP' '        NOP' '        HLT'
+    want 'stop=breakpoint steps=1 A=07 B=00 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=2002 F=00'
+    expect 0 "$work/want" "" -- run --set 2001=07,00 --break 2002 "$work/p.asm"
+    # F sets the flags the program tests.
+    source_file '        JZ done' '        MVI A,1' 'done:   HLT'
+    expect 0 "" "" -- run --reg F=40 "$work/p.asm"
+    grep -q '^stop=halt steps=2 A=00 ' "$work/out" || fail "JZ not taken: $(cat "$work/out")"
+    ;;
+run_trace)
+    # The last instructions with the registers after each, then the report as documented.
+    want '200F  78         MOV A,B      A=0C B=0C C=00 D=00 E=00 H=00 L=00 SP=2FFE PC=2010 F=04' \
+        '2010  87         ADD A        A=18 B=0C C=00 D=00 E=00 H=00 L=00 SP=2FFE PC=2011 F=14' \
+        '2011  47         MOV B,A      A=18 B=18 C=00 D=00 E=00 H=00 L=00 SP=2FFE PC=2012 F=14' \
+        '2012  C9         RET          A=18 B=18 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=200E F=14' \
+        '200E  76         HLT          A=18 B=18 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=200E F=14' \
+        'Execution is terminated due to "HLT" instruction' \
+        'stop=halt steps=18 A=18 B=18 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=200E F=14'
+    expect 0 "$work/want" "" -- run --trace 5 "$examples/subroutine.asm"
+    # A trace longer than the run shows every step, from the first.
+    "$cli" run --trace 100 "$examples/subroutine.asm" >"$work/out" || fail "exit $?"
+    [ "$(wc -l <"$work/out")" = 20 ] || fail "18 trace lines expected: $(cat "$work/out")"
+    [ "$(head -c 25 "$work/out")" = '2000  310030     LXI SP,3' ] || fail "$(head -n1 "$work/out")"
+    # After the console's text, on lines of their own.
+    source_file '        MVI A,41H' '        OUT 0F0H' '        HLT'
+    "$cli" run --console F0 --trace 1 "$work/p.asm" >"$work/out" || fail "exit $?"
+    want 'A' '2004  76         HLT          A=41 B=00 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=2004 F=00' \
+        'Execution is terminated due to "HLT" instruction' \
+        'stop=halt steps=3 A=41 B=00 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=2004 F=00'
+    diff -u "$work/want" "$work/out" || fail "console and trace"
+    ;;
+run_json)
+    command -v jq >/dev/null || fail "jq is needed (scripts/setup.sh installs it)"
+    # Shape: every field with its type, whatever the run.
+    schema='(keys - ["trace","console","tstates"]) == ["dumps","flags","message","outs","registers","steps","stop"]
+        and (.stop | IN("halt","breakpoint","address-limit","pc-limit","port-error","max-steps"))
+        and (.message == null or (.message | type == "string"))
+        and (.steps | type == "number")
+        and (.tstates == null or (.tstates | type == "number"))
+        and (.registers | keys == ["A","B","C","D","E","F","H","L","PC","SP"])
+        and ([.registers | to_entries[] | .value | test(if (. | length) == 4 then "^[0-9A-F]{4}$" else "^[0-9A-F]{2}$" end)] | all)
+        and ([.registers.SP, .registers.PC] | all(test("^[0-9A-F]{4}$")))
+        and (.flags | keys == ["AC","CY","P","S","Z"] and all(.[]; . == 0 or . == 1))
+        and (.dumps | all(.[]; (.address | test("^[0-9A-F]{4}$")) and (.bytes | all(test("^[0-9A-F]{2}$")))))
+        and (.outs | all(.[]; (.port | test("^[0-9A-F]{2}$")) and (.value | test("^[0-9A-F]{2}$")) and (.step | type == "number")))
+        and (.trace == null or (.trace | all(.[]; (.address | test("^[0-9A-F]{4}$")) and (.mnemonic | type == "string")
+             and (.bytes | length >= 1 and length <= 3) and (.registers | keys == ["A","B","C","D","E","F","H","L","PC","SP"]))))
+        and (.console == null or (.console | type == "string"))'
+    json() {
+        "$cli" run --json "$@" >"$work/out" 2>"$work/err"
+        echo $? >"$work/rc"
+        [ "$(wc -l <"$work/out")" = 1 ] || fail "not one line: $(cat "$work/out")"
+        jq -e "$schema" "$work/out" >/dev/null || fail "schema: $(cat "$work/out")"
+    }
+    # The LEDs in order, the step of each OUT; an OUT that fails writes nothing.
+    source_file '        MVI A,0FH' '        OUT 21H' '        MVI A,0F0H' '        OUT 21H' \
+        '        OUT 22H' '        HLT'
+    json --dump 2000:2 "$work/p.asm"
+    [ "$(cat "$work/rc")" = 3 ] || fail "exit $(cat "$work/rc")"
+    jq -e '.stop == "port-error" and .message == "This port has been defined as an \"Input Port\" !"
+        and .steps == 5 and .registers.A == "F0" and .registers.PC == "200A" and .flags.Z == 0
+        and .outs == [{"port":"21","value":"0F","step":2},{"port":"21","value":"F0","step":4}]
+        and .dumps == [{"address":"2000","bytes":["3E","0F"]}] and (has("trace") | not)' \
+        "$work/out" >/dev/null || fail "values: $(cat "$work/out")"
+    # Flags, no message, the trace as objects, the console's text kept out of stdout's way.
+    json --max-steps 3 --trace 2 --console 01 "$examples/console_hello.asm"
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit $(cat "$work/rc")"
+    jq -e '.stop == "max-steps" and .message == null and .steps == 3 and (.trace | length) == 2
+        and .trace[1].registers.PC == .registers.PC and (.trace[0].bytes | length) >= 1' \
+        "$work/out" >/dev/null || fail "max-steps: $(cat "$work/out")"
+    json --console 01 "$examples/console_hello.asm"
+    jq -e '.console == "Hello, 8085!\n" and .outs == [] and .flags == {"S":0,"Z":1,"AC":0,"P":1,"CY":0}' \
+        "$work/out" >/dev/null || fail "console: $(cat "$work/out")"
+    # Control characters and bytes above 7Fh stay valid JSON.
+    source_file '        MVI A,07H' '        OUT 01H' '        MVI A,0E9H' '        OUT 01H' '        HLT'
+    json --console 01 "$work/p.asm"
+    jq -e '.console == "\u0007\u00e9"' "$work/out" >/dev/null || fail "escapes: $(cat "$work/out")"
+    # A breakpoint stop.
+    json --break 2008 "$examples/subroutine.asm"
+    jq -e '.stop == "breakpoint" and .steps == 7 and .registers.B == "06"' "$work/out" >/dev/null ||
+        fail "breakpoint: $(cat "$work/out")"
+    ;;
+run_grader_usage)
+    for args in "--set 2050" "--set 2050=" "--set 2050=1,,2" "--set 2050=100" "--set X=01" \
+        "--reg A" "--reg A=100" "--reg Q=01" "--reg SP=12345" "--trace 0" "--trace 65537" "--trace"; do
+        # shellcheck disable=SC2086
+        expect 2 "" "usage:" -- run $args "$examples/sum.asm"
+        [ ! -s "$work/out" ] || fail "stdout not empty for $args"
+    done
+    expect 2 "" "unknown register 'Q'" -- run --reg Q=01 "$examples/sum.asm"
+    ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok: $case_name"

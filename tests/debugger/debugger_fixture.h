@@ -1,7 +1,7 @@
 #pragma once
 // A debugger over a fresh machine, entered into debug mode with a small program.
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 #include <gtest/gtest.h>
 

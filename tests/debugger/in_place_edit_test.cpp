@@ -1,6 +1,6 @@
 #include "debugger_fixture.h"
 
-#include "debugger/in_place_edit.h"
+#include "core/debugger/in_place_edit.h"
 
 #include <algorithm>
 

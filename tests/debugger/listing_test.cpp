@@ -1,6 +1,6 @@
-#include "assembler/numbers.h"
-#include "assembler/opcode_table.h"
-#include "debugger/listing.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/listing.h"
+#include "core/isa/opcode_table.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST(DisassembleAt, DecodesByTheRules) {
         // Scratch bytes after FFFFh must never be read.
         machine->Memory[0x10000] = machine->Memory[0x10001] = 0xCD;
         std::copy(c.Bytes.begin(), c.Bytes.end(), machine->Memory.begin() + c.Address);
-        const TDecodedLine d = DisassembleAt(*machine, c.Address);
+        const TDecodedLine d = DisassembleAt(machine->Image(), c.Address);
         SCOPED_TRACE(c.Mnemonic);
         EXPECT_STREQ(d.Mnemonic, c.Mnemonic);
         EXPECT_STREQ(d.HexText, c.HexText);
@@ -360,7 +360,7 @@ TEST_F(ListingFixture, PcInsideAnInstructionSplitsItsLine) {
     EXPECT_EQ(Snapshot().size(), before.size());
 }
 
-TEST_F(ListingFixture, SplitNearTheEndAndNoSplitInsideTheLastLine) {
+TEST_F(ListingFixture, SplitNearTheEndAndInsideTheLastLine) {
     Put(0xFFFA, {0xCD, 0x00, 0x00, 0x3E, 0x05, 0xC3}); // CALL at FFFAh, MVI at FFFDh, db C3
     Build(0x2000);
     const uint32_t last = Listing.LastLine();
@@ -374,10 +374,13 @@ TEST_F(ListingFixture, SplitNearTheEndAndNoSplitInsideTheLastLine) {
     Put(0xFFFE, {0x3E, 0x07});
     Listing.RegenerateListing(0xFFFE, 0, true);
     EXPECT_STREQ(At(0xFFFE).Mnemonic, "MVI A,07");
-    Machine->Registers.PC = 0xFFFF; // inside the last line: no split
+    Machine->Registers.PC = 0xFFFF; // inside the last line: split as well
     Listing.SyncListingToPC();
     EXPECT_EQ(Listing.CurrentLine, Listing.LastLine());
-    EXPECT_EQ(Listing.LastLine(), last);
+    EXPECT_EQ(Listing.LastLine(), last + 1);
+    EXPECT_STREQ(At(0xFFFE).Mnemonic, "db 3E");
+    EXPECT_STREQ(At(0xFFFF).Mnemonic, "RLC");
+    ExpectConsistent(Listing);
 
     Machine->Registers.PC = 0xFFFC; // two bytes into the CALL: cut to dw
     Listing.SyncListingToPC();

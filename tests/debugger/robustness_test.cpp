@@ -2,9 +2,9 @@
 // view and the busy state must stay consistent (also run under ASan/UBSan).
 #include "debugger_fixture.h"
 
-#include "assembler/numbers.h"
-#include "assembler/opcode_table.h"
-#include "debugger/in_place_edit.h"
+#include "core/assembler/numbers.h"
+#include "core/debugger/in_place_edit.h"
+#include "core/isa/opcode_table.h"
 
 #include <cstring>
 #include <deque>
@@ -296,7 +296,7 @@ public:
         const TListing& l = Debugger.Listing;
         for (uint32_t i = 0; i <= l.LastLine(); ++i) {
             const TListingLine& line = l.Line(i);
-            const TDecodedLine fresh = DisassembleAt(Machine, line.Address);
+            const TDecodedLine fresh = DisassembleAt(Machine.Image(), line.Address);
             const bool same = fresh.Length == line.Length &&
                               std::strcmp(fresh.HexText, line.HexText) == 0 &&
                               std::strcmp(fresh.Mnemonic, line.Mnemonic) == 0;

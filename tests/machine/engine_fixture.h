@@ -2,9 +2,9 @@
 // A machine with listing, undo journal and engine wired as the debugger wires them, and
 // helpers to place bytes and start at an address.
 
-#include "debugger/listing.h"
-#include "machine/engine.h"
-#include "machine/undo_journal.h"
+#include "core/debugger/listing.h"
+#include "core/machine/engine.h"
+#include "core/machine/undo_journal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace vantrix::testing {
 struct EngineFixture : ::testing::Test {
     TMachineState m;
     TListing listing{m};
-    TUndoJournal journal{m, listing};
-    TExecutionEngine engine{m, listing, &journal};
+    TUndoJournal journal{m, &listing};
+    TExecutionEngine engine{m, &listing, &journal};
     TPortsObserver ports;
     std::vector<TMessage> messages;
     int stepsFinished = 0;

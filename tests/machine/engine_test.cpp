@@ -1,6 +1,6 @@
 #include "engine_fixture.h"
 
-#include "machine/alu.h"
+#include "core/machine/alu.h"
 
 #include <functional>
 #include <string>
@@ -539,11 +539,11 @@ TEST_F(Engine, UndefinedOpcodeShowsErrorAndMovesOn) {
     expected.PC = 0x2001;
     EXPECT_EQ(m.Registers, expected);
     EXPECT_EQ(journal.Count(), 1);
-    for (uint8_t op : {0x10, 0x18, 0x28, 0x38, 0xCB, 0xD9, 0xDD, 0xED, 0xFD}) {
-        const uint8_t bytes[3] = {op, 0, 0};
-        EXPECT_EQ(engine.ExecuteStep(1, bytes), srOk);
-    }
+    Place(0x2001, {0x10, 0x18, 0x28, 0x38, 0xCB, 0xD9, 0xDD, 0xED, 0xFD});
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(Step(), srOk);
     EXPECT_EQ(messages.size(), 10u);
+    EXPECT_EQ(m.Registers.PC, 0x200A);
 }
 
 TEST_F(Engine, HaltDoesNothingButRecord) {

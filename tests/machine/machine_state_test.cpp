@@ -1,4 +1,4 @@
-#include "machine/machine_state.h"
+#include "core/machine/machine_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/ports.h"
+#include "core/machine/ports.h"
 
 #include <gtest/gtest.h>
 

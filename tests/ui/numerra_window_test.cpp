@@ -23,9 +23,10 @@
 #include <unistd.h>
 #endif
 
-#include "calculator/calculator_commands.h"
+#include "core/calculator/calculator_commands.h"
 #include "calculator/calculator_window.h"
 #include "calculator/single_instance.h"
+#include "vantrix_version.h"
 
 using namespace numerra;
 
@@ -461,7 +462,7 @@ void NumerraWindowTest::aboutBox() {
     TfrmCalculator w;
     w.show();
     const QString seen = RunAndCloseModal([&] { w.WindowMenu()->actions().at(4)->trigger(); });
-    QVERIFY2(seen.startsWith("about: Numerra " NUMERRA_VERSION), qPrintable(seen));
+    QVERIFY2(seen.startsWith("about: Numerra " VANTRIX_VERSION), qPrintable(seen));
 }
 
 void NumerraWindowTest::dialogsAreCentredOnTheCalculator_data() {

@@ -2,6 +2,7 @@
 
 #include "app/debug_attach.h"
 #include "app/options_attach.h"
+#include "app/source_attach.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "tools/tools_attach.h"
@@ -17,6 +18,7 @@ void LoadToolsSettings(tools::TToolsSettings& values, const ui::TSettingsFile& f
 int RunVantrix(int argc, char** argv) {
     return shell::RunVantrix(argc, argv, [](shell::TfrmVantrix& window) {
         debugui::AttachDebugger(window);
+        AttachSourceWindow(window);
         AttachOptionsDialogs(window);
         tools::TToolsController* tools = tools::AttachTools(window);
         LoadToolsSettings(tools->Settings, window.Settings.File);

@@ -21,8 +21,10 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "calculator/calculator_commands.h"
+#include "core/calculator/calculator_commands.h"
 #include "calculator/calculator_settings.h"
+#include "program_icon.h"
+#include "vantrix_version.h"
 
 namespace numerra {
 
@@ -173,28 +175,7 @@ QStringList HelpPageCandidates(const QString& programFolder) {
 }
 
 QIcon NumerraIcon() {
-    static const QIcon icon = [] {
-        QIcon result;
-        for (int size : {16, 32, 48}) {
-            QPixmap pixmap(size, size);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            p.scale(size / 32.0, size / 32.0);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(Qt::black, 1.5));
-            p.setBrush(QColor(0x60, 0x68, 0x78));
-            p.drawRoundedRect(QRectF(4.5, 1.5, 23, 29), 3, 3);
-            p.setBrush(QColor(0xE8, 0xF4, 0xE0));
-            p.drawRect(QRectF(7.5, 4.5, 17, 7));
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xF0, 0xF0, 0xF0));
-            for (int row = 0; row < 3; ++row)
-                for (int column = 0; column < 3; ++column)
-                    p.drawRect(QRectF(7.5 + column * 6, 14.5 + row * 5, 4.5, 3.5));
-            result.addPixmap(pixmap);
-        }
-        return result;
-    }();
+    static const QIcon icon = appicons::ProgramIcon(QStringLiteral("numerra"));
     return icon;
 }
 
@@ -499,7 +480,7 @@ void TfrmCalculator::ShowHelpFailed(const QString& path, const QString& reason) 
 
 void TfrmCalculator::ShowAbout() {
     TCentredBox box(this, "about", "About Numerra");
-    box.setText(QString("Numerra %1").arg(NUMERRA_VERSION));
+    box.setText(QString("Numerra %1").arg(VANTRIX_VERSION));
     box.setInformativeText("Calculator for unsigned 32-bit numbers in hexadecimal and "
                            "decimal.\n\nOnline help: press F1, or choose Help from the "
                            "window's menu (right click).");

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "calculator/calculator_state.h"
+#include "core/calculator/calculator_state.h"
 
 class QAction;
 class QLabel;

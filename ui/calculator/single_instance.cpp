@@ -4,7 +4,7 @@
 #include <QLocalSocket>
 #include <QTimer>
 
-#include "calculator/instance_protocol.h"
+#include "core/calculator/instance_protocol.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>

@@ -3,7 +3,7 @@
 // effects, the two program cursors, and the questions and file dialogs that a
 // test can answer in place of a person.
 
-#include "machine/messages.h"
+#include "core/machine/messages.h"
 
 #include <QCursor>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 // The debug screen's colours and font as Qt draws them.
 
 #include "common/colors.h"
-#include "debugger/debugger_options.h"
+#include "core/debugger/debugger_options.h"
 
 #include <QColor>
 #include <QFont>

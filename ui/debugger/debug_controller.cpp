@@ -178,6 +178,7 @@ void TDebugController::HandleReply(TReply reply) {
         reply = Debugger_.Answer(request, text->toStdString());
     }
     UpdateActions();
+    emit StateShown();
 }
 
 // ---- the run pump ------------------------------------------------------------------------
@@ -248,6 +249,7 @@ void TDebugController::EnterOrReload(bool reload) {
         SetStatus(QString());
         if (reply.Message) ShowMessage(*reply.Message);
         UpdateActions();
+        emit StateShown();
         return;
     }
     if (Host.ShowDebugScreen) Host.ShowDebugScreen(true);
@@ -256,6 +258,7 @@ void TDebugController::EnterOrReload(bool reload) {
         Screen_->setFocus();
     }
     if (Ports_) Ports_->RefreshPortsWindow();
+    emit ProgramLoaded();
     HandleReply(reply);
 }
 
@@ -267,6 +270,7 @@ void TDebugController::DebugTerminateCmdExecute() {
     if (Host.ShowDebugScreen) Host.ShowDebugScreen(false);
     if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
     UpdateActions();
+    emit StateShown();
 }
 
 void TDebugController::TerminateForClose() {
@@ -277,12 +281,14 @@ void TDebugController::DebugBreakpointCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpoint();
     if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
 }
 
 void TDebugController::DebugBreakpointStateCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpointState();
     if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
 }
 
 void TDebugController::DebugTraceIntoCmdExecute() {
@@ -332,6 +338,7 @@ void TDebugController::DebugUndoCmdExecute() {
     // During a run the panes stay as they are; the run goes on from the restored state.
     if (Screen_) Screen_->DrawPanes();
     UpdateActions();
+    emit StateShown();
 }
 
 void TDebugController::DebugStopCmdExecute() {

@@ -5,7 +5,7 @@
 // what the debugger's replies ask for. The main window reaches it through TDebugHost.
 
 #include "debug_screen.h"
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 #include "ports_window.h"
 
 #include <QObject>
@@ -92,6 +92,13 @@ public:
 
     // One key of the debug screen as the main window previews it; true when it was taken.
     bool PreviewKey(QKeyEvent* event, bool press);
+
+signals:
+    // Debug mode was entered or reloaded with a new compilation.
+    void ProgramLoaded();
+    // The debugger's state was shown anew: after a step, the end of a run, Undo, a
+    // breakpoint change, an edit, and when debug mode ends.
+    void StateShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -80,6 +80,7 @@ TDebugScreen::TDebugScreen(TDebugger& debugger, QWidget* parent)
     const QFontMetrics metrics(Font_);
     Ascent_ = metrics.ascent();
     TextHeight_ = metrics.height();
+    CharWidth_ = metrics.horizontalAdvance(QLatin1Char('0'));
 
     DataGrid_ = new QTableWidget(TViewState::GridRows, TViewState::GridColumns, this);
     DataGrid_->setObjectName(QStringLiteral("DataGrid"));
@@ -223,6 +224,12 @@ void TDebugScreen::PaintFrames() {
     }
 }
 
+// A jump shown with a label name may run past 270: its arrow follows the text.
+int TDebugScreen::ArrowX(const TCodeRow& row) const {
+    if (row.ArrowAfter == 0) return 270;
+    return std::max(270, 50 + CharWidth_ * row.ArrowAfter + 2);
+}
+
 void TDebugScreen::PaintCodePane() {
     const auto rows = Debugger_.CodePane();
     const TDebugPictures& pictures = Pictures();
@@ -241,8 +248,9 @@ void TDebugScreen::PaintCodePane() {
             p.fillRect(QRect(0, y, width, RowHeight), brush);
         TextOut(p, 50, y, FromUtf8(row.Text), Color(row.TextColor), brush);
         if (row.Pointer) p.drawImage(18, y, pictures.Pointer);
-        if (row.ArrowUp) p.drawImage(270, y, pictures.ArrowUp);
-        if (row.ArrowDown) p.drawImage(270, y, pictures.ArrowDown);
+        const int arrowX = ArrowX(row);
+        if (row.ArrowUp) p.drawImage(arrowX, y, pictures.ArrowUp);
+        if (row.ArrowDown) p.drawImage(arrowX, y, pictures.ArrowDown);
         if (row.Breakpoint != TBreakMark::bmNone) p.drawImage(0, y, pictures.Dot);
         if (row.FollowMark) p.drawImage(8, y, pictures.Follow);
     }

@@ -4,7 +4,7 @@
 // shows; the memory pane's bytes sit in the string grid DataGrid on top of it. Clicks and
 // mouse-over hints go to the debugger, which decides; keys arrive through the controller.
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 #include <QImage>
 #include <QWidget>
@@ -66,6 +66,7 @@ private:
     QColor Color(uint8_t index) const;
     void PaintFrames();
     void PaintCodePane();
+    int ArrowX(const TCodeRow& row) const;
     void PaintRegisterPane();
     void PaintFlagPane();
     void PaintStackPane();
@@ -82,6 +83,7 @@ private:
     QFont Font_;
     int Ascent_ = 0;
     int TextHeight_ = 0;
+    int CharWidth_ = 8;
     QTableWidget* DataGrid_ = nullptr;
 };
 

@@ -85,6 +85,7 @@ private:
     QCheckBox* IsAIn_ = nullptr;
     QCheckBox* IsBIn_ = nullptr;
     QCheckBox* IsCIn_ = nullptr;
+    QCheckBox* ShowLabels_ = nullptr;
     QCheckBox* HexInput_ = nullptr;
     QListWidget* Elements_ = nullptr;
     ui::TColorComboBox* ElementColor_ = nullptr;

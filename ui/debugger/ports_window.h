@@ -3,8 +3,8 @@
 // input ports and watches the output ports as LEDs. It reads and writes the machine's
 // port block directly; the core tells it when to refresh through a TPortsObserver.
 
-#include "machine/machine_state.h"
-#include "machine/ports.h"
+#include "core/machine/machine_state.h"
+#include "core/machine/ports.h"
 
 #include <QWidget>
 

@@ -2,6 +2,7 @@
 
 #include "shell/icons.h"
 #include "shell/services.h"
+#include "vantrix_version.h"
 
 #include <QApplication>
 #include <QClipboard>

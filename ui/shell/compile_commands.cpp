@@ -1,7 +1,7 @@
 // Compile with its message window, and the list and object file commands.
 
-#include "assembler/compile.h"
-#include "assembler/list_file.h"
+#include "core/assembler/compile.h"
+#include "core/assembler/list_file.h"
 #include "core/assembler/export_files.h"
 #include "shell/main_window.h"
 #include "shell/services.h"

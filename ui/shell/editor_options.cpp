@@ -7,6 +7,7 @@
 #include "shell/editor.h"
 #include "shell/highlighter.h"
 #include "shell/main_window.h"
+#include "shell/zoom.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -206,7 +207,18 @@ QWidget* TfrmEditorOptions::CreateEditorPage1() {
     values->addWidget(Caption(page, "selection back color"), 3, 0);
     values->addWidget(ColorBox(page, "SelectionBackColor", &TEditorSettings::SelectionBackColor), 3,
                       1);
-    values->setRowStretch(4, 1);
+    // Zoom is the whole program's (section Common): Ok, Apply and Save store it for the next
+    // start, as the Options menu does; Cancel leaves it.
+    values->addWidget(Caption(page, "zoom (next start)...."), 4, 0);
+    Zoom_ = new QComboBox(page);
+    Zoom_->setObjectName(QStringLiteral("Zoom"));
+    for (int percent : ZoomSteps)
+        Zoom_->addItem(QStringLiteral("%1 %").arg(percent), percent);
+    Zoom_->setFixedWidth(80);
+    values->addWidget(Zoom_, 4, 1, Qt::AlignLeft);
+    Refreshers_.push_back(
+        [this] { Zoom_->setCurrentIndex(Zoom_->findData(ValidZoom(Window_.Settings.Zoom))); });
+    values->setRowStretch(5, 1);
     row->addLayout(values);
 
     auto* line = new QGroupBox(page);
@@ -666,6 +678,11 @@ void TfrmEditorOptions::LoadClick() {
 
 void TfrmEditorOptions::SaveClick() {
     SaveEditorSettings();
+    StoreZoom();
+}
+
+void TfrmEditorOptions::StoreZoom() {
+    Window_.ZoomChosen(Zoom_->currentData().toInt());
 }
 
 void TfrmEditorOptions::DefaultsClick() {
@@ -686,11 +703,13 @@ void TfrmEditorOptions::DefaultsClick() {
 
 void TfrmEditorOptions::OkClick() {
     ApplyEditorOptions();
+    StoreZoom();
     accept();
 }
 
 void TfrmEditorOptions::ApplyClick() {
     ApplyEditorOptions();
+    StoreZoom();
 }
 
 void TfrmEditorOptions::CancelClick() {

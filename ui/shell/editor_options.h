@@ -105,6 +105,8 @@ private:
     void ElementEdited();
     void SetAllElements(bool foreground);
     void UpdateHighlightControls();
+    // The zoom step shown, stored as the Options menu stores it.
+    void StoreZoom();
 
     TfrmVantrix& Window_;
     settings::TEditorSettings Working_;
@@ -124,6 +126,7 @@ private:
     bool Refreshing_ = false;
     std::vector<std::function<void()>> Refreshers_;
     std::vector<QWidget*> HighlightControls_;
+    QComboBox* Zoom_ = nullptr;
     QSpinBox* GutterSpins_[4] = {};
     QLabel* FontLabel_ = nullptr;
     QCheckBox* MonospaceOnly_ = nullptr;

@@ -4,7 +4,7 @@
 // TSyn8085Lexer, because an editor component drives its lexer for one editor at a time.
 // A change of the shared attributes repaints every page that uses them.
 
-#include "assembler/tokenizer.h"
+#include "core/assembler/tokenizer.h"
 #include "core/settings/editor_settings.h"
 
 #include <QColor>

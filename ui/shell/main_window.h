@@ -3,8 +3,8 @@
 // simulated machine, the assembler's state, the live settings, the file history and
 // every command (through the action registry).
 
-#include "assembler/assembler.h"
-#include "machine/machine_state.h"
+#include "core/assembler/assembler.h"
+#include "core/machine/machine_state.h"
 #include "shell/actions.h"
 #include "shell/editor.h"
 #include "shell/file_history.h"
@@ -71,6 +71,9 @@ public:
     void OpenFiles(const QStringList& paths, bool readOnly);
     void HistoryClick(const QString& path);
     void AddToFileHistory(const QString& path);
+    // Options > Zoom and the editor options: stores the step for the next start, with a notice
+    // when it differs from the zoom of this run.
+    void ZoomChosen(int percent);
     void PromoteInFileHistory(const QString& path);
     void SyncHistoryMenus();
     bool CheckWritable(const QString& path);

@@ -5,7 +5,9 @@
 #include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
+#include "shell/zoom.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
@@ -232,6 +234,23 @@ void TfrmVantrix::CreateActions() {
          })
         ->setCheckable(true);
 
+    // Zoom: the step of the settings is checked; a choice is stored at once and takes effect
+    // at the next start.
+    auto* zoomSteps = new QActionGroup(this);
+    for (int percent : ZoomSteps) {
+        const QString name = QStringLiteral("Zoom%1").arg(percent);
+        QAction* step = a.Add(
+            name, QStringLiteral("&%1 %").arg(percent), {},
+            QStringLiteral("Draw the whole program at %1 % from the next start").arg(percent),
+            [this, percent] { ZoomChosen(percent); },
+            [this, percent] {
+                return TActionUpdate{true, ValidZoom(Settings.Zoom) == percent};
+            });
+        step->setCheckable(true);
+        step->setActionGroup(zoomSteps);
+        step->setChecked(ValidZoom(Settings.Zoom) == percent);
+    }
+
     // Tools: the ports window and the outside tools arrive later.
     a.Add("ShowPorts1", "Show &Ports", Keys("Ctrl+Alt+P"), "Show the ports window", {},
           [this] { return When(Machine.DebugModeActive); });
@@ -269,6 +288,18 @@ void TfrmVantrix::CreateActions() {
     a.Add(
         "PageBCKCmd", "Page BCK", Keys("Ctrl+Shift+Tab"), "Previous page", [this] { PageStep(-1); },
         [this] { return When(!Machine.DebugModeActive); });
+}
+
+void TfrmVantrix::ZoomChosen(int percent) {
+    if (Settings.Zoom == percent) return;
+    Settings.Zoom = percent;
+    Settings.File.Write([this](settings::TIniDocument& doc) {
+        settings::SaveKeys(doc, static_cast<const settings::TCommonSettings&>(Settings), {"Zoom"});
+    });
+    if (percent != ActiveZoom())
+        ShowMessageBox(QStringLiteral("The zoom of %1 % takes effect the next time Vantrix starts.")
+                           .arg(percent),
+                       TMessageKind::mkInformation, false);
 }
 
 void TfrmVantrix::CreateMenus() {
@@ -334,6 +365,9 @@ void TfrmVantrix::CreateMenus() {
     QMenu* options = menu("&Options");
     options->addAction(a["EditorOptions1"]);
     options->addAction(a["DebuggerOptions1"]);
+    QMenu* zoom = options->addMenu(QStringLiteral("&Zoom"));
+    for (int percent : ZoomSteps)
+        zoom->addAction(a[QStringLiteral("Zoom%1").arg(percent)]);
     options->addSeparator();
     options->addAction(a["AutoSaveSettings1"]);
 

@@ -5,6 +5,9 @@
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
+#include "shell/zoom.h"
+
+#include "program_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,10 +33,13 @@ QString ResolveCommandLineFile(const QString& argument, const QString& programFo
 }
 
 int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated) {
+    ApplyZoomBeforeStart(ZoomBeforeStart(argc, argv));
     QApplication app(argc, argv);
+    RestoreScaleFactor();
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
     QApplication::setApplicationDisplayName(TfrmVantrix::ApplicationTitle);
     QApplication::setApplicationVersion(ProductVersion());
+    QApplication::setWindowIcon(appicons::ProgramIcon(QStringLiteral("vantrix")));
     InstallFontSubstitutions();
 
     // "--settings PATH" chooses the settings file; of the rest only the first argument counts.

@@ -1,6 +1,6 @@
 #include "tools/character_map.h"
 
-#include "debugger/screen_text.h"
+#include "core/debugger/screen_text.h"
 #include "tools/ascii_table.h"
 #include "tools/tool_windows.h"
 

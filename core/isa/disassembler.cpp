@@ -1,7 +1,6 @@
 // The one-line disassembler shared by the listing and the list and object file writers.
 
-#include "assembler/opcode_table.h"
-#include "debugger/listing.h"
+#include "core/isa/disassembler.h"
 
 #include <array>
 #include <cstring>
@@ -28,7 +27,7 @@ inline void PutHex(char* out, uint8_t value) {
 // Per opcode byte: the decoded line with the operand digits still missing, the operand count
 // and where the operand digits go in the mnemonic.
 struct TDecodeEntry {
-    TListingLine Line;
+    TDecodedLine Line;
     uint8_t Operands = 0;
     uint8_t OperandAt = 0;
 };
@@ -45,7 +44,7 @@ struct TDecodeTable {
                 continue;
             }
             const TOpcodeEntry& r = OpcodeTable[*row];
-            TListingLine& line = e.Line;
+            TDecodedLine& line = e.Line;
             std::memset(line.HexText, 0, sizeof line.HexText);
             std::memset(line.Mnemonic, 0, sizeof line.Mnemonic);
             const std::size_t len = std::strlen(r.Pattern);
@@ -68,8 +67,8 @@ const TDecodeTable& DecodeTable() {
 
 } // namespace
 
-TListingLine DataLine(uint16_t address, const uint8_t* bytes, unsigned count) {
-    TListingLine line{};
+TDecodedLine DataLine(uint16_t address, const uint8_t* bytes, unsigned count) {
+    TDecodedLine line{};
     std::memset(line.HexText, 0, sizeof line.HexText);
     std::memset(line.Mnemonic, 0, sizeof line.Mnemonic);
     line.Address = address;
@@ -83,8 +82,8 @@ TListingLine DataLine(uint16_t address, const uint8_t* bytes, unsigned count) {
     return line;
 }
 
-TDecodedLine DisassembleAt(const TMachineState& machine, uint16_t address) {
-    const uint8_t* mem = machine.Memory.data();
+TDecodedLine DisassembleAt(TMemoryView memory, uint16_t address) {
+    const uint8_t* mem = memory.data();
     const uint8_t op = mem[address];
     const TDecodeEntry& e = DecodeTable().Entries[op];
     const unsigned n = e.Operands;

@@ -1,4 +1,4 @@
-#include "assembler/opcode_table.h"
+#include "core/isa/opcode_table.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,13 @@ TEST(OpcodeTable, EveryByteButTheTenUndefinedDecodes) {
     }
 }
 
+TEST(OpcodeTable, OperandCountsAgreeWithTheRows) {
+    for (int code = 0; code < 256; ++code) {
+        const auto row = FindOpcodeByCode(uint8_t(code));
+        EXPECT_EQ(OperandBytesOf(uint8_t(code)), row ? OpcodeTable[*row].OperandBytes : 0) << code;
+    }
+}
+
 TEST(OpcodeTable, RowsAndLookupsByPattern) {
     struct Row {
         std::size_t index;
@@ -43,10 +50,10 @@ TEST(OpcodeTable, RowsAndLookupsByPattern) {
         int bytes;
     };
     const Row rows[] = {
-        {0, "ACI N", "CE", 1},     {27, "CALL N", "CD", 2},    {30, "CMA", "2F", 0},
-        {48, "DAD BC", "09", 0},   {66, "HLT", "76", 0},       {93, "LXI BC,N", "01", 2},
-        {104, "MOV A,M", "7E", 0}, {160, "MVI A,N", "3E", 1},  {183, "POP PSW", "F1", 0},
-        {201, "RST 0", "C7", 0},   {206, "RST 5", "EF", 0},    {208, "RST 7", "FF", 0},
+        {0, "ACI N", "CE", 1},     {27, "CALL N", "CD", 2},   {30, "CMA", "2F", 0},
+        {48, "DAD BC", "09", 0},   {66, "HLT", "76", 0},      {93, "LXI BC,N", "01", 2},
+        {104, "MOV A,M", "7E", 0}, {160, "MVI A,N", "3E", 1}, {183, "POP PSW", "F1", 0},
+        {201, "RST 0", "C7", 0},   {206, "RST 5", "EF", 0},   {208, "RST 7", "FF", 0},
         {245, "XTHL", "E3", 0},
     };
     for (const auto& r : rows) {

@@ -1,0 +1,37 @@
+#pragma once
+// vantrix-cli run --json: the report as one JSON object on one line. Bytes and registers are
+// upper-case hexadecimal strings as the text report spells them; counts are numbers.
+
+#include "trace.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrix::cli {
+
+struct TDumpBytes {
+    uint16_t Address = 0;
+    std::vector<uint8_t> Bytes;
+};
+
+struct TJsonReport {
+    std::string Stop;                   // halt, breakpoint, ... as in the text report
+    std::optional<std::string> Message; // the stop message, or null
+    uint64_t Steps = 0;
+    TRegisterSet Registers;
+    std::vector<TDumpBytes> Dumps;
+    std::vector<TOutWrite> Outs;
+    std::optional<std::vector<TTraceEntry>> Trace; // only with --trace
+    std::optional<std::string> Console;            // only with --console: its bytes
+    std::optional<uint64_t> TStates;
+};
+
+// The object followed by a line feed.
+std::string FormatJsonReport(const TJsonReport& report);
+
+// A JSON string literal; bytes that are not valid UTF-8 are taken as Latin-1.
+std::string JsonString(const std::string& text);
+
+} // namespace vantrix::cli

@@ -1,0 +1,121 @@
+#include "app/source_attach.h"
+
+#include "app/debug_attach.h"
+#include "debugger/debug_controller.h"
+#include "debugger/source_window.h"
+#include "shell/editor.h"
+#include "shell/highlighter.h"
+#include "shell/main_window.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vantrix::app {
+
+namespace {
+
+// The debug keys (F4, F7, F8, F9, Ctrl+Backspace, ...) reach the main window's actions also
+// while the Source window has the keyboard; F5 there belongs to the page's caret line.
+class TDebugKeys : public QObject {
+public:
+    TDebugKeys(shell::TfrmVantrix& window, debugui::TfrmSource* source)
+        : QObject(source), Window_(window), Source_(source) {
+        source->installEventFilter(this);
+        for (QWidget* child : source->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence typed(key->keyCombination());
+        if (typed == QKeySequence(Qt::Key_F5)) {
+            int line = 0, index = 0;
+            Source_->Source()->getCursorPosition(&line, &index);
+            Source_->MarginClick(line);
+            return true;
+        }
+        shell::TActionRegistry& a = Window_.Actions();
+        for (const char* name : {"DebugRunHereCmd", "DebugTraceIntoCmd", "DebugStepOverCmd",
+                                 "DebugRunCmd", "DebugUndoCmd", "DebugReloadCmd",
+                                 "DebugTerminateCmd", "DebugBreakpointStateCmd", "ShowSource1"}) {
+            QAction* action = a.Action(QString::fromLatin1(name));
+            if (!action || action->shortcut() != typed) continue;
+            a.UpdateAll();
+            if (action->isEnabled()) action->trigger();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    shell::TfrmVantrix& Window_;
+    debugui::TfrmSource* Source_;
+};
+
+} // namespace
+
+debugui::TfrmSource* AttachSourceWindow(shell::TfrmVantrix& window) {
+    debugui::TDebugController* controller = debugui::DebuggerOf(window);
+    if (!controller) return nullptr;
+    auto* source = new debugui::TfrmSource(*controller, &window);
+    if (shell::TSyn8085AsmSyn* shared = window.Highlighter())
+        source->SetLexer(new shell::TSyn8085Lexer(*shared, source));
+    const auto applyFont = [source, &window] {
+        const QFont font = shell::EditorFont(window.Settings.Editor);
+        if (auto* lexer = dynamic_cast<shell::TSyn8085Lexer*>(source->Source()->lexer()))
+            lexer->SetBaseFont(font);
+        source->SetSourceFont(font);
+    };
+    applyFont();
+    QObject::connect(&window, &shell::TfrmVantrix::EditorSettingsApplied, source, applyFont);
+
+    shell::TActionRegistry& a = window.Actions();
+    QAction* show = a.Add(
+        QStringLiteral("ShowSource1"), QStringLiteral("Show &Source"),
+        QKeySequence(QStringLiteral("Ctrl+Alt+U")),
+        QStringLiteral("Show the compiled source with the line of PC"),
+        [source, &window] {
+            if (!window.Machine.DebugModeActive) return;
+            if (source->isVisible()) {
+                source->close();
+            } else {
+                source->show();
+                source->raise();
+            }
+        },
+        [source, &window] {
+            return shell::TActionUpdate{window.Machine.DebugModeActive, source->isVisible()};
+        });
+    show->setCheckable(true);
+    show->setEnabled(false);
+    source->OnClosed = [&a] { a.UpdateAll(); };
+
+    // After Run, before the list and object file entries.
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+        if (menu->title() != QStringLiteral("&Project")) continue;
+        const QList<QAction*> items = menu->actions();
+        QAction* before = nullptr;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (items[i] == a.Action(QStringLiteral("DebugRunCmd")) && i + 1 < items.size())
+                before = items[i + 1];
+        menu->insertAction(before, show);
+        break;
+    }
+
+    QObject::connect(controller, &debugui::TDebugController::ProgramLoaded, source,
+                     &debugui::TfrmSource::ProgramLoaded);
+    QObject::connect(controller, &debugui::TDebugController::StateShown, source, [source, &window] {
+        // Terminate closes the window as it closes the ports window.
+        if (!source->isVisible()) return;
+        if (!window.Machine.DebugModeActive) {
+            source->close();
+            return;
+        }
+        source->ShowState();
+    });
+    new TDebugKeys(window, source);
+    return source;
+}
+
+} // namespace vantrix::app
