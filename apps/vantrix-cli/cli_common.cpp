@@ -147,6 +147,7 @@ const char* const UsageText =
     "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats]\n"
     "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N] [--] "
     "FILE\n"
+    "       vantrix-cli export --html|--rtf [--out FILE] [--settings FILE] [--] FILE\n"
     "       vantrix-cli --version\n";
 
 int UsageError(const std::string& text) {

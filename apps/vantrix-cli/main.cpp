@@ -22,6 +22,7 @@ constexpr TSubcommand Subcommands[] = {
     {"asm", AsmCommand},
     {"listing", ListingCommand},
     {"run", RunCommand},
+    {"export", ExportCommand},
 };
 
 int RunSubcommand(int argc, char** argv) {

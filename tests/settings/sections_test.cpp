@@ -31,19 +31,19 @@ template <class S> S Changed() {
     S value;
     for (const settings::TKey<S>& key : S::Table().Keys) {
         const TFieldRef field = key.Field(value);
-        const TKeySpec& spec = key.Spec;
-        switch (spec.Kind) {
-        case TKeyKind::kkText: field.Text() = spec.Name + " / with blanks"; break;
-        case TKeyKind::kkBool: field.SetNumber(!spec.Default); break;
+        const TKeySpec& keySpec = key.Spec;
+        switch (keySpec.Kind) {
+        case TKeyKind::kkText: field.Text() = keySpec.Name + " / with blanks"; break;
+        case TKeyKind::kkBool: field.SetNumber(!keySpec.Default); break;
         case TKeyKind::kkInteger:
-            field.SetNumber(spec.Default == spec.Max ? spec.Min : spec.Max);
+            field.SetNumber(keySpec.Default == keySpec.Max ? keySpec.Min : keySpec.Max);
             break;
         case TKeyKind::kkColor:
-            field.SetNumber(spec.Default == colors::clNone ? 0x00123456 : colors::clNone);
+            field.SetNumber(keySpec.Default == colors::clNone ? 0x00123456 : colors::clNone);
             break;
-        case TKeyKind::kkFontStyle: field.SetNumber(spec.Default ^ 0xF); break;
+        case TKeyKind::kkFontStyle: field.SetNumber(keySpec.Default ^ 0xF); break;
         case TKeyKind::kkChoice:
-            field.SetNumber((spec.Default + 1) % int64_t(spec.Choices.size()));
+            field.SetNumber((keySpec.Default + 1) % int64_t(keySpec.Choices.size()));
             break;
         }
     }

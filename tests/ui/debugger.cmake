@@ -7,6 +7,11 @@ if(TARGET vantrix_debugger_ui)
   target_link_libraries(debugger_screen_tests PRIVATE vantrix_debugger_ui Qt6::Test)
   add_test(NAME debugger_screen COMMAND debugger_screen_tests)
   set_tests_properties(debugger_screen PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  # The screen's picture on a screen scaled to 150 %.
+  add_test(NAME debugger_screen_scaled
+    COMMAND debugger_screen_tests ColoursAndScaleAreTheScreensOwn)
+  set_tests_properties(debugger_screen_scaled PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
 endif()
 
 # The debugger in the main window.

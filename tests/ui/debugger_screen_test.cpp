@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QtMath>
 #include <QtTest>
 
 using namespace vantrix;
@@ -50,6 +51,7 @@ private slots:
     void PortsWindowWithAllPortsOutputs();
     void InputBitToggleIsReadByIn();
     void OutputLedsAndValueLabels();
+    void ColoursAndScaleAreTheScreensOwn();
 };
 
 void DebuggerScreenTest::EntryDrawsCursorBarsPointerAndFlagBox() {
@@ -520,6 +522,34 @@ void DebuggerScreenTest::OutputLedsAndValueLabels() {
     h.Controller->DebugTraceIntoCmdExecute();
     QCOMPARE(QString::fromStdString(h.Messages.back().Text),
              QStringLiteral("Output port is undefined !"));
+}
+
+// Under a dark desktop theme the screen keeps its own colours; on a scaled screen its
+// picture has one pixel per device pixel (run once more with QT_SCALE_FACTOR=1.5).
+void DebuggerScreenTest::ColoursAndScaleAreTheScreensOwn() {
+    const QPalette saved = QApplication::palette();
+    QPalette dark(QColor(48, 48, 48), QColor(48, 48, 48));
+    dark.setColor(QPalette::WindowText, QColor(224, 224, 224));
+    dark.setColor(QPalette::ButtonText, QColor(224, 224, 224));
+    dark.setColor(QPalette::Text, QColor(224, 224, 224));
+    QApplication::setPalette(dark);
+    TDebugHarness h;
+    QVERIFY(h.Enter(Steps));
+    const qreal ratio = h.Screen().devicePixelRatioF();
+    const auto device = [ratio](const QRect& r) {
+        return QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+    };
+    const QColor face(0xF0, 0xF0, 0xF0), light(224, 224, 224), black(0, 0, 0);
+    QVERIFY(CountColor(h.Canvas(), device(QRect(0, 0, 3, 20)), face) > 0);
+    const QRect box(593 + 5, 32 + 142, 24, 12);
+    QCOMPARE(CountColor(h.Canvas(), device(box), light), 0);
+    QVERIFY(CountColor(h.Canvas(), device(box), black) > 5); // "00" in the default font colour
+    QCOMPARE(h.Controller->Ports()->palette().color(QPalette::WindowText), black);
+    QApplication::setPalette(saved);
+
+    QCOMPARE(h.Canvas().devicePixelRatio(), ratio);
+    QCOMPARE(h.Canvas().width(), qCeil(632 * ratio));
+    QCOMPARE(h.Canvas().height(), qCeil(388 * ratio));
 }
 
 QTEST_MAIN(DebuggerScreenTest)

@@ -7,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -62,6 +63,8 @@ private slots:
     void UndoKeyBelongsToTheEditorOutsideDebugMode();
     void ToolBarButtonsAndHotRescueDropDown();
     void KeyHintsFitTheStatusBar();
+    void ScreenKeysReachItWhereverTheFocusIs();
+    void EscInThePortsWindowStopsARun();
 };
 
 void DebuggerWindowTest::ShortcutsDriveTheDebugger() {
@@ -237,6 +240,81 @@ void DebuggerWindowTest::ToolBarButtonsAndHotRescueDropDown() {
     from0000->trigger();
     QVERIFY(!from0000->isChecked() && fromPC->isChecked());
     QVERIFY(w.Debug->HotRescueFromPC());
+}
+
+// After a visit to the memory pane the arrows and the pane keys still work, and the
+// keyboard never lands on a tool button.
+void DebuggerWindowTest::ScreenKeysReachItWhereverTheFocusIs() {
+    TScriptedPrompts prompts;
+    TWindow w(Program);
+    w.Key(Qt::Key_F10, Qt::ControlModifier);
+    TDebugger& debugger = w.Debug->Debugger();
+    struct TVisit {
+        Qt::Key There;
+        Qt::KeyboardModifiers ThereModifiers;
+        Qt::Key Back;
+        Qt::KeyboardModifiers BackModifiers;
+    };
+    const TVisit visits[] = {
+        {Qt::Key_Left, Qt::ControlModifier, Qt::Key_Right, Qt::ControlModifier},
+        {Qt::Key_F6, Qt::ShiftModifier, Qt::Key_F6, Qt::NoModifier},
+        {Qt::Key_Left, Qt::ControlModifier, Qt::Key_F7, Qt::NoModifier}};
+    for (const TVisit& visit : visits) {
+        debugger.View.ActivePane = pnCode;
+        w.Key(visit.There, visit.ThereModifiers);
+        QCOMPARE(debugger.View.ActivePane, pnMemory);
+        const auto row = debugger.View.GridRow;
+        w.Key(Qt::Key_Down);
+        QCOMPARE(debugger.View.GridRow, row + 1);
+        w.Key(visit.Back, visit.BackModifiers); // F7: a step puts the code pane in front
+        QCOMPARE(debugger.View.ActivePane, pnCode);
+        QVERIFY(!qobject_cast<QToolButton*>(QApplication::focusWidget()));
+        const uint32_t line = debugger.CursorLine();
+        w.Key(Qt::Key_Down);
+        QCOMPARE(debugger.CursorLine(), line + 1);
+        w.Key(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(debugger.View.ActivePane, pnRegisters);
+        w.Key(Qt::Key_Left, Qt::ControlModifier);
+    }
+    // A key sent to a tool button still reaches the screen.
+    auto* button = w.Window.findChild<QToolButton*>(QStringLiteral("tbtnRun"));
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(button, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(debugger.View.ActivePane, pnRegisters);
+}
+
+// Esc in the ports window during a run stops the run and leaves the window open; Ctrl+Break
+// there does the same.
+void DebuggerWindowTest::EscInThePortsWindowStopsARun() {
+    TScriptedPrompts prompts;
+    TWindow w("loop:   INR C\n        JMP loop\n");
+    w.Key(Qt::Key_F10, Qt::ControlModifier);
+    w.Window.Actions()[QStringLiteral("ShowPorts1")]->trigger();
+    debugui::TfrmPorts* ports = w.Debug->Ports();
+    QVERIFY(ports->isVisible());
+    struct TKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+    };
+    for (const TKey key :
+         {TKey{Qt::Key_Escape, Qt::NoModifier}, TKey{Qt::Key_Cancel, Qt::ControlModifier}}) {
+        bool running = false;
+        QTimer::singleShot(150, [&] {
+            running = w.Debug->Debugger().Running();
+            QKeyEvent press(QEvent::KeyPress, key.Key, key.Modifiers);
+            QApplication::sendEvent(ports, &press);
+        });
+        QTimer::singleShot(5000, [&] { w.Debug->DebugStopCmdExecute(); }); // a safety net
+        w.Key(Qt::Key_F9);
+        QVERIFY(running);
+        QCOMPARE(w.Window.SimpleText(),
+                 QStringLiteral("  Execution stopped due to  Alt+Break ..."));
+        QVERIFY(ports->isVisible());
+        QVERIFY(w.Window.Machine.DebugModeActive);
+    }
+    // Outside a run Esc closes the ports window as before.
+    QTest::keyClick(ports, Qt::Key_Escape);
+    QVERIFY(!ports->isVisible());
 }
 
 QTEST_MAIN(DebuggerWindowTest)

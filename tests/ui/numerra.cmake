@@ -8,3 +8,11 @@ if(TARGET numerra_ui AND TARGET numerra)
   add_test(NAME numerra_window COMMAND numerra_window_tests)
   set_tests_properties(numerra_window PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
+
+# Numerra's single-instance server under load.
+if(TARGET numerra_ui)
+  add_executable(numerra_instance_tests ${CMAKE_CURRENT_LIST_DIR}/numerra_instance_test.cpp)
+  target_link_libraries(numerra_instance_tests PRIVATE numerra_ui Qt6::Test)
+  add_test(NAME numerra_instance COMMAND numerra_instance_tests)
+  set_tests_properties(numerra_instance PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endif()

@@ -3,7 +3,7 @@ if(NOT TARGET vantrix_shell)
   return()
 endif()
 
-foreach(name shell_window shell_instance)
+foreach(name shell_window shell_instance find_replace print_export)
   add_executable(${name}_test ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell_test_support.h)
   target_link_libraries(${name}_test PRIVATE vantrix_shell Qt6::Test)

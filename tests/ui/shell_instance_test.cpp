@@ -14,9 +14,11 @@
 #include <QtTest>
 
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace vantrix::shell;
 
@@ -135,6 +137,64 @@ private slots:
         QVERIFY(!second.Listen(name));
     }
 
+    void aBurstOfConnectionsNeverStopsTheServer() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("burst");
+        TSingleInstanceServer server;
+        QVERIFY(server.Listen(name));
+        // Far more connections than the cap, all held open: the surplus is closed at once.
+        std::vector<int> peers;
+        const QByteArray path = QFile::encodeName(name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        for (int i = 0; i < 200; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::close(fd);
+                QTest::qWait(5); // the backlog is full: let the server take some
+                continue;
+            }
+            peers.push_back(fd);
+            if (i % 20 == 0) QTest::qWait(5);
+        }
+        QTest::qWait(100);
+        QVERIFY(server.OpenConnections() <= TSingleInstanceServer::MaxConnections);
+        for (int fd : peers)
+            ::close(fd);
+        QVERIFY(QTest::qWaitFor([&] { return server.OpenConnections() == 0; }, 3000));
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("1"));
+
+        // Out of file handles while a connection arrives: listening stops, then starts again.
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        const int probe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(probe + 1); // no handle left for the server's accept
+        QCOMPARE(::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !server.Listening(); }, 500));
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        ::close(probe);
+        QVERIFY(QTest::qWaitFor([&] { return server.Listening(); }, 5000));
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("1"));
+    }
+
+    void theDisplayDecidesWhichCopiesAreAsked() {
+        const QByteArray saved = qgetenv("DISPLAY");
+        const auto token = [](const char* display) {
+            qputenv("DISPLAY", display);
+            return DisplayToken();
+        };
+        QCOMPARE(token(":0"), token(":0.1")); // one display, two screens
+        QVERIFY(token(":0") != token(":1"));
+        QVERIFY(token("lab7:10.0") != token(":10"));
+        qputenv("DISPLAY", saved);
+    }
+
+    // Two real copies: the second, started with an existing file, hands it over and ends;
+    // every copy listens, so once the first has gone a later start still finds the next.
     void aSecondCopyHandsItsFileToTheFirst() {
         QTemporaryDir dir, sockets;
         const QString file = dir.filePath("hand.asm");
@@ -145,32 +205,66 @@ private slots:
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", sockets.path()); // the copies' own socket folder
+        env.insert("XDG_RUNTIME_DIR", sockets.path()); // the copies' own socket folder
+        env.insert("TMPDIR", sockets.path());
+        env.insert("DISPLAY", ":42");
         env.insert("QT_LOGGING_RULES", "vantrix.shell.info=true");
-        QProcess first;
-        first.setProcessEnvironment(env);
-        first.setProcessChannelMode(QProcess::MergedChannels);
+        const QDir folder(sockets.filePath("vantrix"));
         // Each copy reads and writes a settings file of the test's own.
         const QStringList settings{QStringLiteral("--settings"), dir.filePath("Vantrix.ini")};
-        first.start(VANTRIX_EXE, settings);
-        QVERIFY(first.waitForStarted());
-        QVERIFY(QTest::qWaitFor(
-            [&] { return !QDir(sockets.path()).entryList(QDir::System).isEmpty(); }, 10000));
+        const auto start = [&](QProcess& copy, const QStringList& arguments) {
+            copy.setProcessEnvironment(env);
+            copy.setProcessChannelMode(QProcess::MergedChannels);
+            copy.start(VANTRIX_EXE, settings + arguments);
+            return copy.waitForStarted();
+        };
+        const auto listening = [&](int copies) {
+            return QTest::qWaitFor([&] { return folder.entryList(QDir::System).size() == copies; },
+                                   10000);
+        };
+        const auto opened = [&file](QProcess& copy, QByteArray& log) {
+            return QTest::qWaitFor(
+                [&] {
+                    log += copy.readAll();
+                    return log.contains("page opened:") && log.contains(file.toUtf8());
+                },
+                5000);
+        };
+        QProcess first, second;
+        QVERIFY(start(first, {}));
+        QVERIFY(listening(1));
+        QVERIFY(start(second, {}));
+        QVERIFY(listening(2));
 
-        QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(VANTRIX_EXE, settings + QStringList{file});
-        QVERIFY(second.waitForFinished(15000)); // it never opens a window of its own
-        QCOMPARE(second.exitCode(), 0);
-        QByteArray log;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                log += first.readAll();
-                return log.contains("page opened:") && log.contains("hand.asm");
-            },
-            5000));
+        QProcess newcomer; // with a relative name: the copy gets the absolute path
+        newcomer.setWorkingDirectory(dir.path());
+        QVERIFY(start(newcomer, {QStringLiteral("hand.asm")}));
+        QVERIFY(newcomer.waitForFinished(15000)); // it never opens a window of its own
+        QCOMPARE(newcomer.exitCode(), 0);
+        QByteArray firstLog, secondLog;
+        QVERIFY(opened(first, firstLog)); // the oldest copy is asked first
+
+        // The first copy dies without cleaning up: its socket is left behind.
         first.kill();
         first.waitForFinished();
+        QProcess later;
+        QVERIFY(start(later, {file}));
+        QVERIFY(later.waitForFinished(15000));
+        QCOMPARE(later.exitCode(), 0);
+        QVERIFY(opened(second, secondLog));
+        QVERIFY(listening(1)); // the stale socket was cleared away
+
+        // A start on another display is not handed over: it runs as a copy of its own.
+        env.insert("DISPLAY", ":43");
+        QProcess elsewhere;
+        QVERIFY(start(elsewhere, {file}));
+        QVERIFY(!elsewhere.waitForFinished(3000));
+        QByteArray elsewhereLog;
+        QVERIFY(opened(elsewhere, elsewhereLog));
+        elsewhere.kill();
+        elsewhere.waitForFinished();
+        second.kill();
+        second.waitForFinished();
     }
 };
 

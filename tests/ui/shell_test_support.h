@@ -32,7 +32,14 @@ struct TScriptedPrompts : vantrix::shell::TPromptHandler {
     TOpenResult OpenFileNames(const QString&, const QString&, const QString&) override {
         return OpenResults.isEmpty() ? TOpenResult{} : OpenResults.dequeue();
     }
-    QString SaveFileName(const QString&, const QString&, const QString&) override {
+    struct TSaveDialog {
+        QString Title, Proposed;
+        int Type;
+    };
+    QList<TSaveDialog> SaveDialogs;
+    QString SaveFileName(const QString& title, const QString& proposed, const QString&,
+                         int type) override {
+        SaveDialogs.append({title, proposed, type});
         return SaveNames.isEmpty() ? QString() : SaveNames.dequeue();
     }
 

@@ -3,6 +3,8 @@
 
 #include "shell/file_history.h"
 #include "shell/file_io.h"
+#include "shell/highlighter.h"
+#include "shell/hints.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell_test_support.h"
@@ -12,10 +14,16 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <sys/stat.h>
+#include <utility>
 
 using namespace vantrix::shell;
 
@@ -203,14 +211,29 @@ private slots:
                  typed + QStringLiteral("\nThis file does not exist.\nCreate the file?"));
         QVERIFY(!QFile::exists(typed));
 
-        // The agreed name opens no page and shows nothing, but enters the history.
+        // The agreed name becomes an empty file on a page of its own, and enters the history.
         TfrmVantrix w;
         prompts.OpenResults.enqueue({{typed}, false});
         w.FileOpenCmdExecute();
-        QCOMPARE(w.PageCount(), 0);
+        QCOMPARE(w.PageCount(), 1);
+        QCOMPARE(w.ActiveEditor()->FileName, typed);
+        QVERIFY(!w.ActiveEditor()->NeverSaved);
+        QCOMPARE(ReadBytes(typed), QByteArray());
+        QVERIFY(QFile::exists(typed));
         QVERIFY(prompts.Shown.isEmpty());
         QCOMPARE(w.History.Items(), QStringList{typed});
         QCOMPARE(w.Settings.LastFileDirectory, dir.path());
+
+        // The default extension follows the chosen type.
+        TOpenDialog dialog(nullptr, QStringLiteral("Open a text file ..."), dir.path(),
+                           QStringLiteral("*.a85 (*.a85);;*.asm (*.asm);;All files (*)"));
+        QCOMPARE(dialog.defaultSuffix(), QStringLiteral("a85"));
+        const QStringList types = dialog.nameFilters();
+        const QString expected[] = {"a85", "asm", "a85"};
+        for (int i : {1, 2, 0}) {
+            emit dialog.filterSelected(types[i]); // as the type box reports a choice
+            QCOMPARE(dialog.defaultSuffix(), expected[i]);
+        }
     }
 
     void saveKeepsEncodingAndLineEndings() {
@@ -219,7 +242,7 @@ private slots:
         const QByteArray original = "; caf\xE9\r\nNOP\r\n"; // Latin-1, CR LF
         const QString path = WriteFile(dir, "latin.asm", original);
         TEditor* editor = w.OpenEditorPage(path, false);
-        QCOMPARE(editor->Encoding, TTextEncoding::teLatin1);
+        QCOMPARE(editor->Encoding, TSourceEncoding::seLatin1);
         editor->setCursorPosition(2, 0);
         editor->insert(QStringLiteral("HLT\r\n"));
         w.FileSaveCmdExecute();
@@ -531,6 +554,347 @@ private slots:
             editor->undo(); // one step takes back the line and its indent
             QCOMPARE(editor->text(), c.line);
         }
+    }
+
+    // ---- what a file holds comes back whole -----------------------------------------------
+
+    void filesKeepEveryByteTheirEncodingAndTheirMark_data() {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QByteArray>("saved"); // after "HLT" typed at the very end
+        QTest::addColumn<bool>("binary");
+        QByteArray binary;
+        for (int i = 0; i < 512; ++i)
+            binary += QByteArray("\0ABC", 4);
+        QTest::newRow("NUL bytes") << binary << binary + "HLT" << true;
+        const QByteArray utf16le("\xFF\xFE"
+                                 "N\0O\0P\0\r\0\n\0",
+                                 12);
+        QTest::newRow("UTF-16 LE with its mark")
+            << utf16le << utf16le + QByteArray("H\0L\0T\0", 6) << false;
+        const QByteArray utf16be("\xFE\xFF\0N\0O\0P\0\n", 10);
+        QTest::newRow("UTF-16 BE with its mark")
+            << utf16be << utf16be + QByteArray("\0H\0L\0T", 6) << false;
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xEF\xBB\xBF; \xC3\xA9\nNOP\n")
+            << QByteArray("\xEF\xBB\xBF; \xC3\xA9\nNOP\nHLT") << false;
+        QTest::newRow("Latin-1 with CR LF")
+            << QByteArray("; caf\xE9\r\nNOP\r\n") << QByteArray("; caf\xE9\r\nNOP\r\nHLT") << false;
+    }
+    void filesKeepEveryByteTheirEncodingAndTheirMark() {
+        QFETCH(QByteArray, original);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, binary);
+        QTemporaryDir dir;
+        TScriptedPrompts prompts;
+        TfrmVantrix w;
+        const QString path = WriteFile(dir, "file.asm", original);
+        TEditor* editor = w.OpenEditorPage(path, false);
+        QVERIFY(editor);
+        QApplication::processEvents(); // the binary warning comes after the page
+        QCOMPARE(editor->isReadOnly(), binary);
+        QCOMPARE(prompts.Shown.size(), binary ? 1 : 0);
+        if (binary) {
+            QCOMPARE(prompts.Shown[0].Kind, vantrix::TMessageKind::mkWarning);
+            QCOMPARE(editor->Utf8Text(), original); // nothing cut at the first NUL
+            w.EditorReadOnly1Click();               // the user insists on editing it
+        }
+        editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        editor->insert(QStringLiteral("HLT"));
+        w.FileSaveCmdExecute();
+        QVERIFY(!editor->isModified());
+        QCOMPARE(ReadBytes(path), saved);
+    }
+
+    void aCharacterLatin1CannotHoldIsAskedAbout() {
+        QTemporaryDir dir;
+        TScriptedPrompts prompts;
+        TfrmVantrix w;
+        const QByteArray original = "; caf\xE9\n";
+        const QString path = WriteFile(dir, "latin.asm", original);
+        TEditor* editor = w.OpenEditorPage(path, false);
+        editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        editor->insert(QStringLiteral("; \u20AC 5\n"));
+
+        prompts.Answers.enqueue(QMessageBox::No); // keep Latin-1: nothing is written
+        w.FileSaveCmdExecute();
+        QCOMPARE(prompts.Questions.size(), 1);
+        QVERIFY(prompts.Questions[0].contains(QStringLiteral("Latin-1")));
+        QCOMPARE(ReadBytes(path), original);
+        QVERIFY(editor->isModified());
+        QCOMPARE(prompts.Shown.last().Text, QStringLiteral("File saving process canceled !"));
+
+        prompts.Answers.enqueue(QMessageBox::Yes); // as UTF-8, every character kept
+        w.FileSaveCmdExecute();
+        QCOMPARE(ReadBytes(path), QByteArray("; caf\xC3\xA9\n; \xE2\x82\xAC 5\n"));
+        QVERIFY(!editor->isModified());
+        QCOMPARE(editor->Encoding, TSourceEncoding::seUtf8);
+    }
+
+    void aSourceNamedLikeItsOwnOutputIsNeverOverwritten() {
+        QTemporaryDir dir;
+        TScriptedPrompts prompts;
+        TfrmVantrix w;
+        const QByteArray source = "MVI A,05H\nHLT\n";
+        w.Actions()["AutoGenerateFiles1"]->trigger();
+        for (const char* name : {"prog.lst", "prog.obj"}) {
+            const QString path = WriteFile(dir, name, source);
+            TEditor* editor = w.OpenEditorPage(path, false);
+            prompts.Shown.clear();
+            w.Compile1Click();
+            QCOMPARE(ReadBytes(path), source);
+            QVERIFY(!editor->isModified());
+            QVERIFY(!w.CompileOK());
+            // The message window says why, as vantrix-cli does; nothing else is written.
+            QVERIFY(prompts.Shown.isEmpty());
+            QCOMPARE(w.lstbxErrMsg->count(), 2);
+            QVERIFY(w.lstbxErrMsg->item(0)->text().contains(QStringLiteral("with  1  error(s)")));
+            QVERIFY(w.lstbxErrMsg->item(1)->text().contains(path));
+            QVERIFY(!w.lstbxErrMsg->isHidden());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), name[5] == 'l' ? 1 : 2);
+        }
+        // On request the generated page would save over the source: no page is made.
+        const int pages = w.PageCount();
+        prompts.Shown.clear();
+        w.ObjectFile1Click(); // the active page is prog.obj
+        QCOMPARE(w.PageCount(), pages);
+        QCOMPARE(prompts.Shown.size(), 1);
+        QVERIFY(prompts.Shown[0].Text.contains(dir.filePath("prog.obj")));
+    }
+
+    void anAutomaticFileThatCannotBeWrittenSaysWhy() {
+        QTemporaryDir dir;
+        TScriptedPrompts prompts;
+        TfrmVantrix w;
+        const QString path = WriteFile(dir, "demo.asm", "MVI A,05H\nHLT\n");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("demo.lst"))); // in the way of the list file
+        w.OpenEditorPage(path, false);
+        w.Actions()["AutoGenerateFiles1"]->trigger();
+        w.Compile1Click();
+        QVERIFY(!w.CompileOK());
+        QCOMPARE(w.lstbxErrMsg->item(0)->text(),
+                 QStringLiteral("[ Last compiled \"") + path +
+                     QStringLiteral(
+                         "\"   is compiled successfully with a object code length of 3 byte(s) ]"));
+        QCOMPARE(prompts.Shown.size(), 1); // the reason, no success box
+        QCOMPARE(prompts.Shown[0].Kind, vantrix::TMessageKind::mkError);
+        QVERIFY(prompts.Shown[0].Text.startsWith(QStringLiteral("Cannot create file \"") +
+                                                 dir.filePath("demo.lst") +
+                                                 QStringLiteral("\". ")));
+        QVERIFY(prompts.Shown[0].Text.size() > dir.filePath("demo.lst").size() + 24);
+    }
+
+    // A hand-over that arrives while a question or the Save As dialog is open: the question
+    // stays about its own page.
+    void aHandOverDuringASaveQuestionSavesTheAskedPage() {
+        QTemporaryDir dir;
+        struct TArriving : TScriptedPrompts {
+            std::function<void()> Meanwhile;
+            QMessageBox::StandardButton Question(const QString& text,
+                                                 QMessageBox::StandardButtons buttons) override {
+                if (Meanwhile) std::exchange(Meanwhile, nullptr)();
+                return TScriptedPrompts::Question(text, buttons);
+            }
+            QString SaveFileName(const QString& title, const QString& proposed,
+                                 const QString& filter, int type) override {
+                if (Meanwhile) std::exchange(Meanwhile, nullptr)();
+                return TScriptedPrompts::SaveFileName(title, proposed, filter, type);
+            }
+        } prompts;
+        TfrmVantrix w;
+        const QString asked = WriteFile(dir, "asked.asm", "NOP\n");
+        const QString arriving = WriteFile(dir, "arriving.asm", "HLT\n");
+        TEditor* editor = w.OpenEditorPage(asked, false);
+        editor->insert(QStringLiteral("EI\n"));
+        prompts.Meanwhile = [&] { w.ReceiveHandOver(arriving); };
+        prompts.Answers.enqueue(QMessageBox::Yes);
+        w.FileCloseCmdExecute();
+        QCOMPARE(ReadBytes(asked), QByteArray("EI\nNOP\n"));
+        QCOMPARE(ReadBytes(arriving), QByteArray("HLT\n"));
+        QCOMPARE(w.PageCount(), 1); // the asked page closed, the arrived one stays
+        QCOMPARE(w.ActiveEditor()->FileName, arriving);
+
+        // Save As of a new page while a file arrives: the name goes to the new page.
+        TEditor* fresh = w.OpenEditorPage(QString(), false);
+        fresh->insert(QStringLiteral("DI\n"));
+        const QString named = dir.filePath("named.asm");
+        prompts.SaveNames.enqueue(named);
+        prompts.Meanwhile = [&] { w.ReceiveHandOver(asked); };
+        w.FileSaveCmdExecute();
+        QCOMPARE(fresh->FileName, named);
+        QCOMPARE(ReadBytes(named), QByteArray("DI\n"));
+        QCOMPARE(ReadBytes(asked), QByteArray("EI\nNOP\n"));
+        QCOMPARE(w.PageCount(), 3);
+    }
+
+    void dropsAreCopiesAndFoldersOpenNothing() {
+        QTemporaryDir dir;
+        TfrmVantrix w;
+        TEditor* editor = w.OpenEditorPage(QString(), false);
+        const QString file = WriteFile(dir, "dropped.asm", "NOP\n");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &drop);
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QCOMPARE(w.PageCount(), 2); // the file, not the folder
+        QCOMPARE(w.ActiveEditor()->FileName, file);
+        QCOMPARE(w.History.Items(), QStringList{file});
+    }
+
+    void aHandOverNamingAFifoOpensNothing() {
+        QTemporaryDir dir;
+        TfrmVantrix w;
+        const QString fifo = dir.filePath("pipe.asm");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        w.ReceiveHandOver(fifo); // would wait for a writer if it were opened
+        QCOMPARE(w.PageCount(), 0);
+        QVERIFY(w.History.Items().isEmpty());
+        TTextFile file;
+        QString reason;
+        QVERIFY(!ReadTextFile(fifo, file, &reason));
+        QVERIFY(!reason.isEmpty());
+    }
+
+    void windowKeysBelongToTheWindowCommands() {
+        TScriptedPrompts prompts;
+        TfrmVantrix w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        TEditor* editor = w.OpenEditorPage(QString(), false);
+        editor->setText(QStringLiteral("MVI A,1\nHLT\n"));
+        editor->setCursorPosition(1, 0);
+        // Ctrl+L is Re&Load, disabled outside debug mode: the caret line stays.
+        QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("MVI A,1\nHLT\n"));
+        // The second keys of New, Save and Close.
+        QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(w.PageCount(), 2);
+        QTest::keyClick(w.ActiveEditor(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.PageCount(), 1);
+        QCOMPARE(w.Actions()["FileOpenCmd"]->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence("Ctrl+Shift+O"), QKeySequence("Ctrl+O")}));
+        QVERIFY(w.Actions()["FileSaveCmd"]->shortcuts().contains(QKeySequence("Ctrl+S")));
+        // The editor still undoes by itself through the window's command.
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("X"));
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("MVI A,1\nHLT\n"));
+        editor->setModified(false);
+    }
+
+    void thePageFontNeverDependsOnTheHighlighter() {
+        TfrmVantrix w;
+        TEditor* editor = w.OpenEditorPage(QString(), false);
+        const auto styleFont = [editor](int style) {
+            QByteArray name(64, '\0');
+            editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, style, name.data());
+            return QString::fromLatin1(name.constData());
+        };
+        const QString font = styleFont(0);
+        QVERIFY(!font.isEmpty());
+        for (int i = 0; i < 2; ++i) {
+            w.Actions()["SyntaxHighlighting1"]->trigger();
+            editor->setText(QStringLiteral("MVI A,1 ; x\n"));
+            editor->recolor();
+            for (int style : {0, 2, 6, 32})
+                QCOMPARE(styleFont(style), font);
+        }
+        QVERIFY(editor->lexer());
+        editor->setModified(false);
+    }
+
+    void tabsCloseWhatWasClickedAndShowTheirState() {
+        TScriptedPrompts prompts;
+        TfrmVantrix w;
+        w.show();
+        for (int i = 0; i < 3; ++i)
+            w.FileNewCmdExecute();
+        QTabBar* bar = w.PageControl()->tabBar();
+        const auto marked = [&](int index) {
+            const QImage mark = w.PageControl()->tabIcon(index).pixmap(8).toImage();
+            return mark.pixelColor(4, 4).alpha() > 0;
+        };
+        w.EditorAt(0)->insert(QStringLiteral("NOP"));
+        QVERIFY(marked(0));
+        QVERIFY(!marked(1));
+        w.EditorAt(0)->setModified(false);
+        QVERIFY(!marked(0));
+        // The pop-up of an inactive tab: Close closes that tab.
+        emit bar->customContextMenuRequested(bar->tabRect(0).center());
+        w.EditorPopup()->hide();
+        w.Actions()["FileCloseCmd"]->trigger();
+        QCOMPARE(w.PageCount(), 2);
+        QCOMPARE(w.EditorAt(0)->FileName, QStringLiteral("Untitled 2"));
+        QCOMPARE(w.EditorAt(1)->FileName, QStringLiteral("Untitled 3"));
+        // A tab's close button closes it and leaves the active page active.
+        w.PageControl()->setCurrentIndex(1);
+        emit w.PageControl()->tabCloseRequested(0);
+        QCOMPARE(w.PageCount(), 1);
+        QCOMPARE(w.ActiveEditor()->FileName, QStringLiteral("Untitled 3"));
+    }
+
+    // A line of megabytes shows the part around the caret; the rest is kept, only hidden.
+    void aVeryLongLineShowsThePartAroundTheCaret() {
+        QTemporaryDir dir;
+        TfrmVantrix w;
+        w.show();
+        const QByteArray longLine = QByteArray("MVI A,1 ; ").repeated(30000); // 300,000 bytes
+        const QByteArray original = "NOP\n" + longLine + "\nHLT\n";
+        TEditor* editor = w.OpenEditorPage(WriteFile(dir, "long.asm", original), false);
+        editor->recolor();
+        const auto style = [editor](long at) {
+            return int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at));
+        };
+        const long lineStart = 4, lineEnd = 4 + long(longLine.size());
+        const int hidden = TSyn8085Lexer::HiddenStyle;
+        QVERIFY(style(lineStart) != hidden);
+        QCOMPARE(style(lineStart + 200000), hidden);
+        QVERIFY(style(lineEnd) != hidden); // the line ending shows
+        QVERIFY(style(0) != hidden);       // short lines are whole
+
+        editor->setFocus();
+        editor->setCursorPosition(1, 0);
+        QTest::keyClick(editor, Qt::Key_End);
+        QApplication::processEvents(); // the page repaints around the caret
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), lineEnd);
+        QVERIFY(style(lineEnd - 10) != hidden);
+        QCOMPARE(style(lineStart + 1000), hidden);
+        QTest::keyClicks(editor, QStringLiteral("X"));
+        QCOMPARE(editor->Utf8Text(), "NOP\n" + longLine + "X\nHLT\n");
+        editor->setModified(false);
+    }
+
+    void longHistoryPathsAreShortenedInTheMiddle() {
+        TfrmVantrix w;
+        const QString path = QStringLiteral("/home/student/") + QString(300, QLatin1Char('d')) +
+                             QStringLiteral("/lab3/blink.asm");
+        w.AddToFileHistory(path);
+        QAction* item = w.ReOpenMenu()->actions().first();
+        QVERIFY(item->text().size() < path.size());
+        QVERIFY(item->text().startsWith(QStringLiteral("/home/student/")));
+        QVERIFY(item->text().endsWith(QStringLiteral("blink.asm")));
+        QCOMPARE(item->data().toString(), path);
+        QCOMPARE(w.HistoryDropDown()->actions().first()->data().toString(), path);
+    }
+
+    void hintsWrapBetweenWordsWithinTheirWidth() {
+        QFont bold;
+        bold.setBold(true);
+        const QString hint =
+            QStringLiteral("Generate list and object files automatically in every compilation");
+        const QStringList lines = WrapHint(hint, bold, 200).split(QLatin1Char('\n'));
+        QVERIFY(lines.size() > 1);
+        for (const QString& line : lines)
+            QVERIFY2(QFontMetrics(bold).horizontalAdvance(line) <= 200, qPrintable(line));
+        QCOMPARE(lines.join(QLatin1Char(' ')), hint);
+        QCOMPARE(WrapHint(QStringLiteral("Create a new file"), bold),
+                 QStringLiteral("Create a new file"));
     }
 
     void soundsAreHarmless() {

@@ -2,6 +2,7 @@
 
 #include "debugger/debug_colors.h"
 #include "debugger/debug_controller.h"
+#include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 
@@ -19,18 +20,6 @@ namespace {
 
 shell::TActionUpdate When(bool enabled, int checked = -1) {
     return {enabled, checked};
-}
-
-QIcon StopIcon() {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 0, 0), 1));
-    p.setBrush(QColor(210, 30, 30));
-    p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
-    QIcon icon(picture);
-    return icon;
 }
 
 // Closing the window ends debug mode before the pages are asked about, also in a run.
@@ -70,16 +59,8 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
         fileName = editor->FileName.toStdString();
         return true;
     };
-    host.ShowCompileMessages = [&window, &a](const TCompileResult& result) {
-        window.lstbxErrMsg->clear();
-        for (const std::string& line : result.Messages)
-            window.lstbxErrMsg->addItem(QString::fromStdString(line));
-        if (result.ShowMessageWindow) {
-            window.lstbxErrMsg->show();
-            a.Action(QStringLiteral("MessageWindow1"))->setChecked(true);
-            if (window.lstbxErrMsg->count() > 0) window.lstbxErrMsg->setCurrentRow(0);
-            window.lstbxErrMsg->setFocus();
-        }
+    host.ShowCompileMessages = [&window](const TCompileResult& result) {
+        window.ShowCompileResult(result);
     };
     host.ShowDebugScreen = [&window](bool on) {
         window.ShowDebugScreen(on);
@@ -150,7 +131,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
         QStringLiteral("Stop the running program (Alt+Break, Ctrl+Break, Esc)"),
         [controller] { controller->DebugStopCmdExecute(); },
         [controller] { return When(controller->StopEnabled()); });
-    stop->setIcon(StopIcon());
+    stop->setIcon(shell::ToolIcon(QStringLiteral("Stop")));
     stop->setToolTip(stop->statusTip());
     stop->setEnabled(false);
     // After Run Here.

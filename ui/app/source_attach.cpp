@@ -75,7 +75,7 @@ debugui::TfrmSource* AttachSourceWindow(shell::TfrmVantrix& window) {
         QStringLiteral("ShowSource1"), QStringLiteral("Show &Source"),
         QKeySequence(QStringLiteral("Ctrl+Alt+U")),
         QStringLiteral("Show the compiled source with the line of PC"),
-        [source, &window] {
+        [source, &window, &a] {
             if (!window.Machine.DebugModeActive) return;
             if (source->isVisible()) {
                 source->close();
@@ -83,13 +83,14 @@ debugui::TfrmSource* AttachSourceWindow(shell::TfrmVantrix& window) {
                 source->show();
                 source->raise();
             }
+            a.Action(QStringLiteral("ShowSource1"))->setChecked(source->isVisible());
         },
         [source, &window] {
             return shell::TActionUpdate{window.Machine.DebugModeActive, source->isVisible()};
         });
     show->setCheckable(true);
     show->setEnabled(false);
-    source->OnClosed = [&a] { a.UpdateAll(); };
+    source->OnClosed = [&a] { a.Action(QStringLiteral("ShowSource1"))->setChecked(false); };
 
     // After Run, before the list and object file entries.
     for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {

@@ -3,7 +3,9 @@
 #include "app/debug_attach.h"
 #include "app/options_attach.h"
 #include "app/source_attach.h"
+#include "shell/find_replace.h"
 #include "shell/main_window.h"
+#include "shell/print_commands.h"
 #include "shell/startup.h"
 #include "tools/tools_attach.h"
 
@@ -19,7 +21,10 @@ int RunVantrix(int argc, char** argv) {
     return shell::RunVantrix(argc, argv, [](shell::TfrmVantrix& window) {
         debugui::AttachDebugger(window);
         AttachSourceWindow(window);
+        shell::AttachFindReplace(window);
         AttachOptionsDialogs(window);
+        shell::AttachPrinting(window);
+        shell::AttachExport(window);
         tools::TToolsController* tools = tools::AttachTools(window);
         LoadToolsSettings(tools->Settings, window.Settings.File);
     });

@@ -8,6 +8,8 @@
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
+#endif
+#ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
@@ -17,6 +19,11 @@ namespace {
 
 // A peer that neither finishes its request nor leaves is cut off after this.
 constexpr int PeerTimeoutMs = 3000;
+// At most this many connections are open at once; a surplus one is closed at once, so a
+// burst of connections never uses up the process's open files.
+constexpr int MaxConnections = 16;
+// How often the server checks that it still listens.
+constexpr int WatchdogMs = 1000;
 
 QString UserName() {
     for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {
@@ -42,6 +49,52 @@ bool PeerIsSameUser(const QLocalSocket& socket) {
 #endif
 }
 
+// The local server with its cap and its watchdog: an accept that fails (no file handle
+// left) ends listening, and the server then listens again unless another copy took the
+// name meanwhile.
+class TCappedServer : public QLocalServer {
+public:
+    explicit TCappedServer(QObject* parent) : QLocalServer(parent) {
+        FWatchdog.setInterval(WatchdogMs);
+        QObject::connect(&FWatchdog, &QTimer::timeout, this, [this] { Watch(); });
+    }
+    bool ListenOn(const QString& name) {
+        FName = name;
+        FWatchdog.start();
+        return listen(name);
+    }
+    QLocalSocket* nextPendingConnection() override {
+        QLocalSocket* socket = QLocalServer::nextPendingConnection();
+        if (socket) QObject::connect(socket, &QObject::destroyed, this, [this] { --FOpen; });
+        return socket;
+    }
+
+protected:
+    void incomingConnection(quintptr descriptor) override {
+        if (FOpen >= MaxConnections) {
+#ifdef Q_OS_UNIX
+            ::close(int(descriptor));
+#endif
+            return;
+        }
+        ++FOpen;
+        QLocalServer::incomingConnection(descriptor);
+    }
+
+private:
+    void Watch() {
+        if (isListening() || FName.isEmpty()) return;
+        QLocalSocket probe;
+        probe.connectToServer(FName);
+        if (probe.waitForConnected(PeerTimeoutMs)) return;
+        QLocalServer::removeServer(FName);
+        listen(FName);
+    }
+    int FOpen = 0;
+    QString FName;
+    QTimer FWatchdog;
+};
+
 } // namespace
 
 QString NumerraSocketName() {
@@ -62,7 +115,7 @@ bool HandOverToRunningCopy(const QString& name, int timeoutMs) {
 }
 
 TNumerraInstanceServer::TNumerraInstanceServer(QObject* parent)
-    : QObject(parent), FServer(new QLocalServer(this)) {
+    : QObject(parent), FServer(new TCappedServer(this)) {
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(FServer, &QLocalServer::newConnection, this,
             &TNumerraInstanceServer::AcceptConnections);
@@ -71,11 +124,12 @@ TNumerraInstanceServer::TNumerraInstanceServer(QObject* parent)
 TNumerraInstanceServer::~TNumerraInstanceServer() = default;
 
 bool TNumerraInstanceServer::Listen(const QString& name) {
-    if (FServer->listen(name)) return true;
-    if (FServer->serverError() != QAbstractSocket::AddressInUseError) return false;
+    auto* server = static_cast<TCappedServer*>(FServer);
+    if (server->ListenOn(name)) return true;
+    if (server->serverError() != QAbstractSocket::AddressInUseError) return false;
     // Nobody answered on the name (the caller tried first), so the socket is stale.
     QLocalServer::removeServer(name);
-    return FServer->listen(name);
+    return server->listen(name);
 }
 
 QString TNumerraInstanceServer::ServerName() const {

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,25 @@ QMessageBox::Icon IconOf(TMessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
+// Every box is captioned with the application title, exactly.
+const QString BoxCaption = QStringLiteral("Vantrix \u00B5p Simulator");
+
+// The default extension follows the chosen type: the type's first extension ("a85" for
+// "*.a85", "htm" for "*.htm;*.html"); a type without one ("All files") proposes "a85".
+QString SuffixOfType(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const QString patterns = filter.mid(filter.lastIndexOf(QLatin1Char('(')));
+    const QRegularExpressionMatch match = pattern.match(patterns);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("a85");
+}
+
+void FollowTypeWithSuffix(QFileDialog& dialog) {
+    dialog.setDefaultSuffix(SuffixOfType(dialog.selectedNameFilter()));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& chosen) { dialog.setDefaultSuffix(SuffixOfType(chosen)); });
+}
+
 QWidget* DialogParent() {
     QWidget* parent = QApplication::activeModalWidget();
     return parent ? parent : QApplication::activeWindow();
@@ -48,16 +68,16 @@ QWidget* DialogParent() {
 } // namespace
 
 void TPromptHandler::MessageBox(const QString& text, TMessageKind kind) {
-    QMessageBox box(IconOf(kind), QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    DialogParent());
+    QMessageBox box(IconOf(kind), BoxCaption, text, QMessageBox::Ok, DialogParent());
     ApplyNormalCursor(&box);
     box.exec();
 }
 
 QMessageBox::StandardButton TPromptHandler::Question(const QString& text,
                                                      QMessageBox::StandardButtons buttons) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, buttons,
-                    DialogParent());
+    QMessageBox box(QMessageBox::Question, BoxCaption, text, buttons, DialogParent());
+    // The program's only "to all" question is the replace prompt, whose button reads "All".
+    if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QObject::tr("&All"));
     ApplyNormalCursor(&box);
     return QMessageBox::StandardButton(box.exec());
 }
@@ -77,21 +97,23 @@ TPromptHandler::TOpenResult TPromptHandler::OpenFileNames(const QString& title,
     return result;
 }
 
+const QString& SaveDialogFilter() {
+    static const QString filter = QStringLiteral(
+        "*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
+        "*.htm;*.html (*.htm *.html);;*.rtf (*.rtf);;All Programming files (*.a85 *.asm *.pas "
+        "*.c);;All files (*)");
+    return filter;
+}
+
 QString TPromptHandler::SaveFileName(const QString& title, const QString& proposed,
-                                     const QString& filter) {
+                                     const QString& filter, int type) {
     QFileDialog dialog(DialogParent(), title, QString(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("85");
     const QStringList filters = dialog.nameFilters();
-    // The default extension follows the chosen type: 2 asm, 3 pas, 4 c, 5 txt, others 85.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, filters](const QString& chosen) {
-                         static const char* suffixes[] = {"85", "asm", "pas", "c", "txt"};
-                         const auto index = filters.indexOf(chosen);
-                         dialog.setDefaultSuffix(index >= 1 && index <= 4 ? suffixes[index] : "85");
-                     });
+    if (type >= 1 && type <= filters.size()) dialog.selectNameFilter(filters[type - 1]);
+    FollowTypeWithSuffix(dialog);
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
@@ -102,7 +124,7 @@ TOpenDialog::TOpenDialog(QWidget* parent, const QString& title, const QString& d
     : QFileDialog(parent, title, directory, filter) {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);
-    setDefaultSuffix("85");
+    FollowTypeWithSuffix(*this);
     // The dialog turns its Open button off whenever the typed name does not exist; such a
     // name is asked about in accept() instead, so the button stays on while a name is typed.
     Name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -35,8 +35,9 @@ public:
     };
     virtual TOpenResult OpenFileNames(const QString& title, const QString& directory,
                                       const QString& filter);
+    // `type` is the 1-based file type preselected in `filter`.
     virtual QString SaveFileName(const QString& title, const QString& proposed,
-                                 const QString& filter);
+                                 const QString& filter, int type = 1);
 };
 
 // The Open dialog: several existing files, or a typed name that does not exist yet once
@@ -57,6 +58,10 @@ private:
     QLineEdit* Name_ = nullptr;
     QPushButton* Open_ = nullptr;
 };
+
+// The Save dialog's file types: 1 a85, 2 asm, 3 pas, 4 c, 5 txt, 6 htm;html, 7 rtf, 8 all
+// programming files, 9 all files.
+const QString& SaveDialogFilter();
 
 // Replaces the handler (nullptr restores the real boxes); returns the previous one.
 TPromptHandler* SetPromptHandler(TPromptHandler* handler);

@@ -370,10 +370,19 @@ void TDebugController::MenuItemPCClick() {
 // ---- keys --------------------------------------------------------------------------------
 
 bool TDebugController::IsScreenKeyTarget(QObject* watched) const {
+    // Every key of the window goes to the debug screen first, whichever child has the
+    // keyboard (the screen, its grid, a tool button).
     if (!Screen_ || !Screen_->isVisible() || !Debugger_.Machine.DebugModeActive) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && Window_ && (widget == Screen_ || widget->window() == Window_);
+}
+
+bool TDebugController::InProgramWindow(QObject* watched) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
-    return widget == Screen_ || Screen_->isAncestorOf(widget) || widget == Window_;
+    QWidget* window = widget->window();
+    return (Window_ && window == Window_) || (Ports_ && window == Ports_) ||
+           (Screen_ && window == Screen_->window());
 }
 
 bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {
@@ -413,8 +422,10 @@ bool TDebugController::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // A break key stops a run from any window of the program (the ports window too).
-    if (type == QEvent::KeyPress && Debugger_.Running() && IsBreakKey(*key, false)) {
+    // A break key stops a run from any window of the program; so does Esc in the main
+    // window and the ports window (which then stays open).
+    if (type == QEvent::KeyPress && Debugger_.Running() &&
+        IsBreakKey(*key, InProgramWindow(watched))) {
         TakeBreakKey(*key);
         return true;
     }

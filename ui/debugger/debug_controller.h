@@ -114,6 +114,7 @@ private:
     void UpdateActions();
     void SetCanvasBusy(bool busy);
     bool IsScreenKeyTarget(QObject* watched) const;
+    bool InProgramWindow(QObject* watched) const;
     void TakeBreakKey(const QKeyEvent& event);
 
     TDebugger Debugger_;

@@ -8,8 +8,13 @@ namespace vantrix::debugui {
 
 namespace {
 
+// Drawn at three times their size: sharp on screens scaled up to 300 %; painters and icons
+// place them at their own size.
+constexpr int PictureScale = 3;
+
 QImage Blank(int w = 16, int h = 16) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image(w * PictureScale, h * PictureScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(PictureScale);
     image.fill(Qt::transparent);
     return image;
 }

@@ -4,12 +4,12 @@
 #include "debug_pictures.h"
 
 #include <QApplication>
-
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QtMath>
 #include <algorithm>
 
 namespace vantrix::debugui {
@@ -51,12 +51,12 @@ public:
                const QModelIndex& index) const override {
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
         const bool selected = (option.state & QStyle::State_Selected) && view && view->isEnabled();
+        // The grid's own colours (set from the debugger colours) and a fixed selection.
         const QPalette& palette = option.palette;
-        painter->fillRect(option.rect, selected
-                                           ? palette.color(QPalette::Active, QPalette::Highlight)
-                                           : palette.color(QPalette::Active, QPalette::Base));
+        painter->fillRect(option.rect, selected ? SystemColor(scHighlight)
+                                                : palette.color(QPalette::Active, QPalette::Base));
         painter->setFont(option.font);
-        painter->setPen(selected ? palette.color(QPalette::Active, QPalette::HighlightedText)
+        painter->setPen(selected ? SystemColor(scHighlightText)
                                  : palette.color(QPalette::Active, QPalette::Text));
         const QRect text = option.rect.adjusted(2, 0, 0, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
@@ -71,8 +71,7 @@ QString FromUtf8(const std::string& text) {
 } // namespace
 
 TDebugScreen::TDebugScreen(TDebugger& debugger, QWidget* parent)
-    : QWidget(parent), Debugger_(debugger),
-      Canvas_(ScreenWidth, ScreenHeight, QImage::Format_RGB32), Font_(PaneFont()) {
+    : QWidget(parent), Debugger_(debugger), Font_(PaneFont()) {
     setObjectName(QStringLiteral("imAuxCanvas"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -104,6 +103,7 @@ TDebugScreen::TDebugScreen(TDebugger& debugger, QWidget* parent)
     DataGrid_->setAutoScroll(false);
     DataGrid_->setFocusPolicy(Qt::StrongFocus);
     DataGrid_->setItemDelegate(new TGridCellDelegate(DataGrid_));
+    DataGrid_->setPalette(ClassicPalette());
     for (int r = 0; r < TViewState::GridRows; ++r)
         for (int c = 0; c < TViewState::GridColumns; ++c) {
             auto* item = new QTableWidgetItem;
@@ -117,7 +117,16 @@ TDebugScreen::TDebugScreen(TDebugger& debugger, QWidget* parent)
     SetGridFont(DebuggerFont("Courier New", 10, fsBold));
     DataGrid_->hide();
 
-    Canvas_.fill(QApplication::palette().color(QPalette::Button));
+    MakeCanvas(qApp->devicePixelRatio());
+}
+
+void TDebugScreen::MakeCanvas(qreal ratio) {
+    // Device pixels at the screen's scale, drawn in the screen's own coordinates: sharp at
+    // 100 %, 150 % and 200 % alike.
+    Canvas_ = QImage(QSize(qCeil(ScreenWidth * ratio), qCeil(ScreenHeight * ratio)),
+                     QImage::Format_RGB32);
+    Canvas_.setDevicePixelRatio(ratio);
+    Canvas_.fill(SystemColor(scButtonFace));
 }
 
 void TDebugScreen::SetGridFont(const QFont& font) {
@@ -210,11 +219,9 @@ void TDebugScreen::FillMemoryGrid() {
 
 void TDebugScreen::PaintFrames() {
     QPainter p(&Canvas_);
-    const QPalette palette = QApplication::palette();
-    p.fillRect(Canvas_.rect(), palette.color(QPalette::Button));
-    const QPen shadow(palette.color(QPalette::Dark), 2, Qt::SolidLine, Qt::SquareCap,
-                      Qt::MiterJoin);
-    const QPen light(palette.color(QPalette::Light), 2, Qt::SolidLine, Qt::SquareCap,
+    p.fillRect(QRect(0, 0, ScreenWidth, ScreenHeight), SystemColor(scButtonFace));
+    const QPen shadow(SystemColor(scButtonShadow), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    const QPen light(SystemColor(scButtonHighlight), 2, Qt::SolidLine, Qt::SquareCap,
                      Qt::MiterJoin);
     for (const TFrame& frame : Frames) {
         p.setPen(shadow);
@@ -316,24 +323,26 @@ void TDebugScreen::PaintStackPane() {
     PaintRows(StackRect, rows.data(), int(rows.size()));
 }
 
-void TDebugScreen::PaintMemoryPane() {
-    const bool active = Debugger_.View.ActivePane == pnMemory;
+void TDebugScreen::PaintMemoryFrame() {
     QPainter p(&Canvas_);
-    if (active) {
+    if (Debugger_.View.ActivePane == pnMemory) {
         p.fillRect(MemoryRect, Color(dcCurrentLineActiveBrush));
         p.fillRect(MemoryInner, Color(dcDefaultBackground));
     } else {
         p.fillRect(MemoryRect, Color(dcDefaultBackground));
     }
-    p.end();
+}
+
+void TDebugScreen::PaintMemoryPane() {
+    const bool active = Debugger_.View.ActivePane == pnMemory;
+    PaintMemoryFrame();
     PaintGrid();
+    // The screen takes the keyboard back before the grid is disabled: a disabled grid would
+    // hand it on to the next widget of the window (a tool button).
+    if (!active && DataGrid_->hasFocus()) setFocus();
     DataGrid_->setEnabled(active);
     DataGrid_->show();
-    if (active) {
-        if (isVisible()) DataGrid_->setFocus();
-    } else if (DataGrid_->hasFocus()) {
-        setFocus();
-    }
+    if (active && isVisible()) DataGrid_->setFocus();
 }
 
 void TDebugScreen::PaintGrid() {
@@ -382,9 +391,21 @@ void TDebugScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void TDebugScreen::paintEvent(QPaintEvent* event) {
+    const qreal ratio = devicePixelRatioF();
+    if (!qFuzzyCompare(ratio, Canvas_.devicePixelRatio())) {
+        // Moved to a screen of another scale: the whole picture again, at that scale.
+        MakeCanvas(ratio);
+        PaintFrames();
+        PaintCodePane();
+        PaintRegisterPane();
+        PaintFlagPane();
+        PaintStackPane();
+        PaintMemoryFrame();
+    }
     QPainter p(this);
     const QRect area = event->rect();
-    p.drawImage(area, Canvas_, area.translated(0, TopCut()));
+    const QRectF source = area.translated(0, TopCut());
+    p.drawImage(QRectF(area), Canvas_, QRectF(source.topLeft() * ratio, source.size() * ratio));
 }
 
 void TDebugScreen::Hint(int x, int y) {

@@ -64,6 +64,7 @@ private:
     void UpdateScreenRect(const QRect& rect);
     bool Busy() const { return Debugger_.Machine.DebuggerBusy != 0; }
     QColor Color(uint8_t index) const;
+    void MakeCanvas(qreal ratio);
     void PaintFrames();
     void PaintCodePane();
     int ArrowX(const TCodeRow& row) const;
@@ -71,6 +72,7 @@ private:
     void PaintFlagPane();
     void PaintStackPane();
     void PaintMemoryPane();
+    void PaintMemoryFrame();
     void PaintGrid();
     void PaintRows(const QRect& pane, const TPaneRow* rows, int count);
     void TextOut(class QPainter& painter, int x, int y, const QString& text,

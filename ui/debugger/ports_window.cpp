@@ -1,6 +1,7 @@
 #include "ports_window.h"
 
 #include "core/assembler/numbers.h"
+#include "debug_colors.h"
 #include "debug_pictures.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,9 @@ TfrmPorts::TfrmPorts(TMachineState& machine, QWidget* mainWindow)
     setObjectName(QStringLiteral("TfrmPorts"));
     setWindowTitle(QStringLiteral("Ports"));
     setFixedSize(ClientWidth, ClientHeight);
+    // Colours of its own, whatever the desktop's theme.
+    setPalette(ClassicPalette());
+    setAutoFillBackground(true);
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);

@@ -92,6 +92,7 @@ TfrmSource::TfrmSource(TDebugController& controller, QWidget* mainWindow)
     Symbols_->setObjectName(QStringLiteral("grdSymbols"));
     Symbols_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Address")});
     Symbols_->verticalHeader()->hide();
+    Symbols_->verticalHeader()->setDefaultSectionSize(Symbols_->fontMetrics().height() + 6);
     Symbols_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Symbols_->setSelectionBehavior(QAbstractItemView::SelectRows);
     Symbols_->setSelectionMode(QAbstractItemView::SingleSelection);

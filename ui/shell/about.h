@@ -47,6 +47,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override; // Esc does not close the box
+    // A window manager that offers to minimise the box anyway would hide the whole
+    // program behind it: the box comes straight back.
+    void changeEvent(QEvent* event) override;
 };
 
 class TfrmSplash : public QWidget {

@@ -16,7 +16,8 @@ QAction* TActionRegistry::Add(const QString& name, const QString& caption,
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setStatusTip(hint);
-    action->setToolTip(QString(caption).remove(QLatin1Char('&')));
+    // Tool buttons show the hint, not the bare command name.
+    action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
     Owner_->addAction(action);
     Entries_.insert(name, TEntry{action, std::move(execute), std::move(update)});
     NameOf_.insert(action, name);

@@ -1,12 +1,13 @@
 // Compile with its message window, and the list and object file commands.
 
 #include "core/assembler/compile.h"
-#include "core/assembler/list_file.h"
 #include "core/assembler/export_files.h"
+#include "core/assembler/list_file.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -21,31 +22,126 @@ bool TfrmVantrix::CompileOK() const {
     return CompileOK_ && Assembler_.CompileOK;
 }
 
+namespace {
+QString OutputPath(const QString& source, const char* extension, const QString& caption) {
+    return QString::fromStdString(
+        vantrix::OutputFileName(source.toStdString(), extension, caption.toStdString()));
+}
+
+// What each output file is called and how its text is built; in the order of TOutputKind.
+struct TOutputFile {
+    const char* Extension;
+    const char* Failure; // the compilation failed before an output on request
+    std::string (*Build)(const vantrix::TAssemblerState&, const vantrix::TMachineState&);
+};
+const TOutputFile kOutputFiles[] = {
+    {".lst", "File has syntax error(s)\n\rCould NOT build a list file !",
+     &vantrix::BuildListFileText},
+    {".obj", "File has syntax error(s)\n\rCould NOT build an object file !",
+     &vantrix::BuildObjectFileText},
+    {".hex", "File has syntax error(s)\n\rCould NOT build an Intel HEX file !",
+     &vantrix::BuildIntelHexText},
+    {".sym", "File has syntax error(s)\n\rCould NOT build a symbol file !",
+     [](const vantrix::TAssemblerState& state, const vantrix::TMachineState&) {
+         return vantrix::BuildSymbolText(state);
+     }},
+    {".prn", "File has syntax error(s)\n\rCould NOT build a source listing !",
+     &vantrix::BuildSourceListingText},
+};
+} // namespace
+
+std::vector<TfrmVantrix::TOutputKind> TfrmVantrix::AutomaticOutputs() const {
+    std::vector<TOutputKind> kinds;
+    if (!Settings.AutoGenerateFiles) return kinds;
+    kinds = {okListFile, okObjectFile};
+    if (Settings.Assembler.AutoGenerateHex) kinds.push_back(okHexFile);
+    if (Settings.Assembler.AutoGenerateSymbols) kinds.push_back(okSymbolFile);
+    if (Settings.Assembler.AutoGenerateListing) kinds.push_back(okSourceListing);
+    return kinds;
+}
+
+// A source named like one of its own output files ("demo.lst") is never overwritten by it:
+// the output that would be the source, or empty.
+QString TfrmVantrix::SourceClash(const QString& source, const QString& caption,
+                                 const char*& extension) const {
+    for (const TOutputKind kind : AutomaticOutputs()) {
+        const char* candidate = kOutputFiles[kind].Extension;
+        const QString path = OutputPath(source, candidate, caption);
+        if (vantrix::OutputIsSource(source.toStdString(), path.toStdString())) {
+            extension = candidate;
+            return path;
+        }
+    }
+    return {};
+}
+
 void TfrmVantrix::Compile1Click() {
     TEditor* editor = ActiveEditor();
     CompileOK_ = false;
     if (!editor) return;
     editor->SetErrorLine(-1);
     const QString caption = PageCaption(PageControl_->currentIndex());
+    // The automatic output files are written here, each replacing its old file
+    // only when the whole new one reached the disk, so a failure can say why.
     vantrix::TCompileOptions options;
     options.QuietCompile = QuietCompile;
-    options.GenerateListFile = options.GenerateObjectFile = Settings.AutoGenerateFiles;
-    options.GenerateHexFile = Settings.AutoGenerateFiles && Settings.Assembler.AutoGenerateHex;
-    options.GenerateSymbolFile = Settings.AutoGenerateFiles && Settings.Assembler.AutoGenerateSymbols;
-    options.GenerateSourceListing = Settings.AutoGenerateFiles && Settings.Assembler.AutoGenerateListing;
     options.TabCaption = caption.toStdString();
     vantrix::TCompileResult result;
+    QString failure;
     {
         TBusyCursor busy;
         result = vantrix::Compile(Assembler(), Machine, editor->Utf8Lines(),
                                   editor->FileName.toStdString(), options,
                                   [](const vantrix::TMessage& m) { ShowMessageBox(m); });
+        if (result.CompileOK && !QuietCompile && Settings.AutoGenerateFiles) {
+            const char* extension = nullptr;
+            const QString clash = SourceClash(editor->FileName, caption, extension);
+            if (!clash.isEmpty()) {
+                // Refused as vantrix-cli refuses it: a failure summary and the reason.
+                const std::string reason =
+                    vantrix::OutputIsSourceText(extension, clash.toStdString());
+                result.CompileOK = false;
+                result.Messages = {vantrix::FailureSummary(result.LastCompiledFile, 1), reason};
+                result.ShowMessageWindow = true;
+                result.SelectSummary = true;
+                result.Beep = false;
+                result.SuccessBoxText.clear();
+            } else {
+                WriteGeneratedFiles(editor->FileName, caption, failure);
+            }
+        }
     }
+    if (!failure.isEmpty()) {
+        // The summary still tells how the compilation went; the box tells what was not written.
+        result.CompileOK = false;
+        result.Beep = false;
+        result.SuccessBoxText.clear();
+    }
+    CompileOK_ = result.CompileOK;
+    ShowCompileResult(result);
+    if (!failure.isEmpty()) ShowMessageBox(failure, TMessageKind::mkError, true);
+}
+
+bool TfrmVantrix::WriteGeneratedFiles(const QString& source, const QString& caption,
+                                      QString& failure) {
+    for (const TOutputKind kind : AutomaticOutputs()) {
+        const TOutputFile& output = kOutputFiles[kind];
+        const QString path = OutputPath(source, output.Extension, caption);
+        const std::string text = output.Build(Assembler(), Machine);
+        QString reason;
+        if (!WriteFileAtomically(path, QByteArray(text.data(), qsizetype(text.size())), reason)) {
+            failure = QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
     LastCompiledFile = QString::fromStdString(result.LastCompiledFile);
     lstbxErrMsg->clear();
     for (const std::string& line : result.Messages)
         lstbxErrMsg->addItem(QString::fromStdString(line));
-    CompileOK_ = result.CompileOK;
     if (result.ShowMessageWindow) {
         lstbxErrMsg->show();
         Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(true);
@@ -92,7 +188,7 @@ void TfrmVantrix::JumpToErrorLine() {
     target->setFocus();
 }
 
-// ---- list and object files on request ------------------------------------------------------
+// ---- output files on request ---------------------------------------------------------------
 
 void TfrmVantrix::ListFile1Click() {
     GenerateOnRequest(okListFile);
@@ -111,24 +207,14 @@ void TfrmVantrix::SourceListing1Click() {
 }
 
 void TfrmVantrix::GenerateOnRequest(TOutputKind kind) {
-    struct TOutput {
-        const char* Extension;
-        const char* Failure;
-    };
-    static constexpr TOutput outputs[] = {
-        {".lst", "File has syntax error(s)\n\rCould NOT build a list file !"},
-        {".obj", "File has syntax error(s)\n\rCould NOT build an object file !"},
-        {".hex", "File has syntax error(s)\n\rCould NOT build an Intel HEX file !"},
-        {".sym", "File has syntax error(s)\n\rCould NOT build a symbol file !"},
-        {".prn", "File has syntax error(s)\n\rCould NOT build a source listing !"},
-    };
+    const TOutputFile& output = kOutputFiles[kind];
     TEditor* source = ActiveEditor();
     if (!source) return;
     QuietCompile = true;
     Compile1Click();
     QuietCompile = false;
     if (!CompileOK()) {
-        ShowMessageBox(QString::fromLatin1(outputs[kind].Failure), TMessageKind::mkError, true);
+        ShowMessageBox(QString::fromLatin1(output.Failure), TMessageKind::mkError, true);
         return;
     }
     lstbxErrMsg->hide();
@@ -136,22 +222,21 @@ void TfrmVantrix::GenerateOnRequest(TOutputKind kind) {
 
     TBusyCursor busy;
     const QString caption = PageCaption(PageControl_->indexOf(source));
-    const std::string path = vantrix::OutputFileName(
-        source->FileName.toStdString(), outputs[kind].Extension, caption.toStdString());
-    std::string text;
-    switch (kind) {
-    case okListFile: text = vantrix::BuildListFileText(Assembler(), Machine); break;
-    case okObjectFile: text = vantrix::BuildObjectFileText(Assembler(), Machine); break;
-    case okHexFile: text = vantrix::BuildIntelHexText(Assembler(), Machine); break;
-    case okSymbolFile: text = vantrix::BuildSymbolText(Assembler()); break;
-    case okSourceListing: text = vantrix::BuildSourceListingText(Assembler(), Machine); break;
+    const QString path = OutputPath(source->FileName, output.Extension, caption);
+    if (vantrix::OutputIsSource(source->FileName.toStdString(), path.toStdString())) {
+        // Saving such a page would replace the source.
+        ShowMessageBox(QString::fromStdString(
+                           vantrix::OutputIsSourceText(output.Extension, path.toStdString())),
+                       TMessageKind::mkError, true);
+        return;
     }
+    const std::string text = output.Build(Assembler(), Machine);
 
     TEditor* page = OpenEditorPage(QString(), false);
     if (!page) return;
     SetHighlighter(page, false);
-    page->FileName = QString::fromStdString(path);
-    page->Encoding = TTextEncoding::teLatin1;
+    page->FileName = path;
+    page->Encoding = TSourceEncoding::seLatin1;
     PageControl_->setTabText(PageControl_->indexOf(page),
                              AmpersandsShown(QFileInfo(page->FileName).fileName()));
     page->SetLoadedText(QString::fromLatin1(text.data(), qsizetype(text.size())));

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <QSet>
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
@@ -63,6 +65,9 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
     setIndicatorDrawUnder(false, TextIndicator_);
     setUtf8(true);
     setAcceptDrops(true);
+    // Widths of many short pieces of text are kept: a very long line is measured mostly from
+    // them after each key.
+    SendScintilla(SCI_SETPOSITIONCACHE, 16384L);
 
     CaretOverlay_ = new TCaretOverlay(viewport(), [this] { return CaretRect(); });
     CaretOverlay_->hide();
@@ -74,6 +79,7 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
     });
 
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        ShowAroundCaret();
         RefreshLineColours();
         UpdateCaretShape();
         if (TextNumbers_) RefreshGutterNumbers();
@@ -100,43 +106,62 @@ bool TEditor::LoadFromFile(const QString& path, QString* error) {
     TTextFile file;
     if (!ReadTextFile(path, file, error)) return false;
     Encoding = file.Encoding;
-    SetLoadedText(file.Text);
+    HasBom = file.HasBom;
+    Binary = file.HasNul;
+    SetLoadedUtf8(file.Utf8);
     return true;
 }
 
 void TEditor::SetLoadedText(const QString& text) {
-    const auto crlf = text.indexOf(QLatin1String("\r\n"));
-    const auto lf = text.indexOf(QLatin1Char('\n'));
-    const auto cr = text.indexOf(QLatin1Char('\r'));
+    SetLoadedUtf8(text.toUtf8());
+}
+
+void TEditor::SetLoadedUtf8(const QByteArray& utf8) {
+    const auto crlf = utf8.indexOf("\r\n");
+    const auto lf = utf8.indexOf('\n');
+    const auto cr = utf8.indexOf('\r');
     if (crlf >= 0 && crlf == cr && (lf < 0 || crlf + 1 == lf))
         setEolMode(EolWindows);
     else if (cr >= 0 && (lf < 0 || cr < lf))
         setEolMode(EolMac);
     else
         setEolMode(EolUnix);
-    setText(text);
+    // By length, not as a C string: a NUL byte is text like any other.
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    // The caret to the start without scrolling to it: measuring a very long line before it
+    // is coloured (and mostly hidden) would take seconds.
+    SendScintilla(SCI_SETEMPTYSELECTION, 0L);
+    setReadOnly(readOnly);
+}
+
+QByteArray TEditor::Utf8Text() const {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return text ? QByteArray(text, qsizetype(length)) : QByteArray();
 }
 
 QStringList TEditor::Lines() const {
-    QStringList lines = text().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    // A final line ending closes the last line; it does not start an empty one.
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    QStringList lines;
+    for (const std::string& line : Utf8Lines())
+        lines << QString::fromUtf8(line.data(), qsizetype(line.size()));
     return lines;
 }
 
 std::vector<std::string> TEditor::Utf8Lines() const {
-    const QStringList lines = Lines();
-    std::vector<std::string> result;
-    result.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        result.push_back(line.toStdString());
-    return result;
+    const QByteArray text = Utf8Text();
+    std::vector<std::string> lines = vantrix::text::SplitSourceLines(
+        std::string_view(text.constData(), std::size_t(text.size())));
+    // An empty page is one empty line, as the editor shows it.
+    if (lines.empty()) lines.emplace_back();
+    return lines;
 }
 
 int TEditor::CaretLine() const {
-    int line = 0, index = 0;
-    getCursorPosition(&line, &index);
-    return line;
+    // By position, not by counting the characters before the caret (slow on a long line).
+    return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
 }
 
 int TEditor::CaretColumn() const {
@@ -219,6 +244,16 @@ QRect TEditor::CaretRect() const {
     case ctBlock: break;
     }
     return {x, y, width, height};
+}
+
+void TEditor::ShowAroundCaret() {
+    auto* colouring = qobject_cast<TSyn8085Lexer*>(lexer());
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (!colouring || !colouring->NeedsRecolour(caret)) return;
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    colouring->styleText(int(start), int(start + SendScintilla(SCI_LINELENGTH, line)));
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void TEditor::UpdateCaretShape() {
@@ -470,27 +505,46 @@ void TEditor::mousePressEvent(QMouseEvent* event) {
     QsciScintilla::mousePressEvent(event);
 }
 
-void TEditor::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        if (Options_.DragDropFiles)
-            event->acceptProposedAction();
-        else
-            event->ignore();
-        return;
+// Dropped files are taken as a copy: the file manager must never delete the originals.
+bool TEditor::TakeFileDrag(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) return false;
+    if (Options_.DragDropFiles && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
     }
-    QsciScintilla::dragEnterEvent(event);
+    return true;
+}
+
+void TEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (!TakeFileDrag(event)) QsciScintilla::dragEnterEvent(event);
+}
+
+void TEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (!TakeFileDrag(event)) QsciScintilla::dragMoveEvent(event);
 }
 
 void TEditor::dropEvent(QDropEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        QStringList paths;
-        for (const QUrl& url : event->mimeData()->urls())
-            if (url.isLocalFile()) paths << url.toLocalFile();
-        event->acceptProposedAction();
-        if (Options_.DragDropFiles && !paths.isEmpty()) emit FilesDropped(paths);
+    if (!TakeFileDrag(event)) {
+        QsciScintilla::dropEvent(event);
         return;
     }
-    QsciScintilla::dropEvent(event);
+    if (!event->isAccepted()) return;
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (!paths.isEmpty()) emit FilesDropped(paths);
+}
+
+void RemoveKeyBindings(TEditor& editor, const QList<QKeySequence>& shortcuts) {
+    QSet<int> keys;
+    for (const QKeySequence& sequence : shortcuts)
+        if (sequence.count() == 1) keys.insert(sequence[0].toCombined());
+    for (QsciCommand* command : editor.standardCommands()->commands()) {
+        if (keys.contains(command->key())) command->setKey(0);
+        if (keys.contains(command->alternateKey())) command->setAlternateKey(0);
+    }
 }
 
 // ---- settings
@@ -585,12 +639,16 @@ void TEditor::SetOptions(const TEditorSettings& settings) {
     setIndentationWidth(settings.TabWidth);
     WantTabs = settings.WantTabs;
 
+    // The page's font never depends on the highlighter: without one, every style takes the
+    // default style's font (and colours) again.
     const QFont font = EditorFont(settings);
     setFont(font);
     if (auto* lexer = qobject_cast<TSyn8085Lexer*>(this->lexer()))
         lexer->SetBaseFont(font);
     else if (QsciLexer* other = this->lexer())
         other->setFont(font);
+    else
+        SendScintilla(SCI_STYLECLEARALL);
     ApplyGutter();
     ApplyLineHighlight();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One editor page's component: the editor with the page's file name, the encoding the
 // file was read in, the editor settings as they were copied onto it, and the two special
-// line colours (current-line highlight and the error-line marker).
+// line colours (current-line highlight and the error-line marker). The text is held as the
+// file's bytes decoded to UTF-8, NUL bytes included: every read and write of the whole text
+// goes through Utf8Text and SetLoadedUtf8, never through C strings.
 
 #include "core/settings/editor_settings.h"
 #include "shell/file_io.h"
@@ -24,7 +26,10 @@ public:
 
     QString FileName;
     bool NeverSaved = false;
-    TTextEncoding Encoding = TTextEncoding::teUtf8;
+    TSourceEncoding Encoding = TSourceEncoding::seUtf8;
+    bool HasBom = false;
+    // The file holds NUL bytes: it opens read-only (the caller warns) and saves whole.
+    bool Binary = false;
     // The Tab key types into the page; a new page always wants tabs, whatever the settings.
     bool WantTabs = true;
 
@@ -35,6 +40,9 @@ public:
     // Loads the file's text; the line endings found become the ones new lines get.
     bool LoadFromFile(const QString& path, QString* error = nullptr);
     void SetLoadedText(const QString& text);
+    void SetLoadedUtf8(const QByteArray& utf8);
+    // The whole text as UTF-8, NUL bytes included.
+    QByteArray Utf8Text() const;
     QStringList Lines() const;
     // The same lines in UTF-8, as the assembler and the debugger take them.
     std::vector<std::string> Utf8Lines() const;
@@ -47,6 +55,8 @@ public:
     // Re-evaluates both special colours against the caret (after each caret move).
     void RefreshLineColours();
     void UpdateCaretShape();
+    // On a very long line only the part around the caret is shown (see TSyn8085Lexer).
+    void ShowAroundCaret();
 
     // Undo within the "max undo buffer" depth: that many steps can be taken back.
     bool CanUndo() const;
@@ -65,10 +75,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool TakeFileDrag(QDropEvent* event);
     void PaintLineColours();
     void ApplyLineHighlight();
     void ApplyGutter();
@@ -96,6 +108,10 @@ private:
     bool TextNumbers_ = false;
     QHash<int, QString> NumberTexts_;
 };
+
+// Drops every key binding of the editor component that one of these shortcuts also uses:
+// the window's commands own their keys (Ctrl+L is Re&Load, never "cut the line").
+void RemoveKeyBindings(TEditor& editor, const QList<QKeySequence>& shortcuts);
 
 // Copies the editor settings onto one page.
 void CopyEditorOptionsTo(const settings::TEditorSettings& settings, TEditor& editor);

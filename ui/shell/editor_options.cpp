@@ -149,8 +149,8 @@ QCheckBox* TfrmEditorOptions::Check(QWidget* parent, const char* key, const QStr
 QSpinBox* TfrmEditorOptions::Spin(QWidget* parent, const char* key, int TEditorSettings::*field) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(key));
-    const TKeySpec& spec = KeyOf(key);
-    box->setRange(int(spec.Min), int(spec.Max));
+    const TKeySpec& keySpec = KeyOf(key);
+    box->setRange(int(keySpec.Min), int(keySpec.Max));
     box->setFixedWidth(56);
     connect(box, &QSpinBox::valueChanged, this, [this, field](int value) {
         if (Refreshing_) return;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace vantrix::shell {
@@ -17,10 +18,6 @@ namespace {
 const QString OpenFilter =
     QStringLiteral("*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
                    "All programming files (*.a85 *.asm *.pas *.c);;All files (*)");
-const QString SaveFilter = QStringLiteral(
-    "*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
-    "*.htm;*.html (*.htm *.html);;*.rtf (*.rtf);;All Programming files (*.a85 *.asm *.pas *.c);;"
-    "All files (*)");
 const QString SavingCanceled = QStringLiteral("File saving process canceled !");
 } // namespace
 
@@ -28,8 +25,18 @@ void TfrmVantrix::FileNewCmdExecute() {
     OpenEditorPage(QString(), false);
 }
 
+namespace {
+// A path that names something other than a regular file (a folder, a FIFO, a device) is
+// never opened and never enters the history.
+bool IsOtherThanAFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+} // namespace
+
 void TfrmVantrix::OpenFiles(const QStringList& paths, bool readOnly) {
     for (const QString& path : paths) {
+        if (IsOtherThanAFile(path)) continue;
         OpenEditorPage(path, readOnly);
         AddToFileHistory(path);
     }
@@ -38,8 +45,23 @@ void TfrmVantrix::OpenFiles(const QStringList& paths, bool readOnly) {
 void TfrmVantrix::FileOpenCmdExecute() {
     const TPromptHandler::TOpenResult chosen = Prompts().OpenFileNames(
         QStringLiteral("Open a text file ..."), Settings.LastFileDirectory, OpenFilter);
+    RegainFocus();
     if (chosen.Files.isEmpty()) return;
-    OpenFiles(chosen.Files, chosen.ReadOnly);
+    // A typed name the user agreed to create becomes an empty file, opened like any other.
+    QStringList files;
+    for (const QString& file : chosen.Files) {
+        if (!QFileInfo::exists(file)) {
+            QFile created(file);
+            if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                ShowMessageBox(QStringLiteral("Cannot create file \"%1\". %2")
+                                   .arg(file, created.errorString()),
+                               TMessageKind::mkError, true);
+                continue;
+            }
+        }
+        files << file;
+    }
+    OpenFiles(files, chosen.ReadOnly);
     Settings.LastFileDirectory = QFileInfo(chosen.Files.first()).absolutePath();
 }
 
@@ -55,20 +77,32 @@ void TfrmVantrix::PromoteInFileHistory(const QString& path) {
     SyncHistoryMenus();
 }
 
+namespace {
+// Long paths are shortened in the middle, so the folder's start and the file name show.
+constexpr int HistoryTextWidth = 420;
+QString HistoryCaption(const QMenu* menu, const QString& path) {
+    return AmpersandsShown(menu->fontMetrics().elidedText(path, Qt::ElideMiddle, HistoryTextWidth));
+}
+} // namespace
+
 void TfrmVantrix::SyncHistoryMenus() {
     const QStringList& items = History.Items();
     ReOpen1_->clear();
+    ReOpen1_->setToolTipsVisible(true);
+    HistoryDropDown_->setToolTipsVisible(true);
     for (const QString& path : items) {
-        QAction* item = ReOpen1_->addAction(AmpersandsShown(path));
+        QAction* item = ReOpen1_->addAction(HistoryCaption(ReOpen1_, path));
         item->setData(path);
+        item->setToolTip(path);
         connect(item, &QAction::triggered, this, [this, path] { HistoryClick(path); });
     }
     const QList<QAction*> drop = HistoryDropDown_->actions();
     for (int i = 0; i < drop.size(); ++i) {
         const bool shown = i < items.size();
         drop[i]->setVisible(shown);
-        drop[i]->setText(shown ? AmpersandsShown(items[i]) : QString());
+        drop[i]->setText(shown ? HistoryCaption(HistoryDropDown_, items[i]) : QString());
         drop[i]->setData(shown ? items[i] : QString());
+        drop[i]->setToolTip(shown ? items[i] : QString());
     }
 }
 
@@ -115,9 +149,26 @@ bool TfrmVantrix::CheckWritable(const QString& path) {
 }
 
 bool TfrmVantrix::SaveEditor(TEditor* editor) {
+    const QByteArray text = editor->Utf8Text();
+    QByteArray bytes;
+    if (!EncodeText(text, editor->Encoding, editor->HasBom, bytes)) {
+        // Never replace a character silently: the file changes its encoding, or stays unsaved.
+        const auto answer = Prompts().Question(
+            QStringLiteral("The file \"") + editor->FileName +
+                QStringLiteral("\" was read as %1, which cannot hold some of the characters it "
+                               "now contains.\r\n\nSave it as UTF-8 ?")
+                    .arg(EncodingName(editor->Encoding)),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
+            return false;
+        }
+        editor->Encoding = TSourceEncoding::seUtf8;
+        editor->HasBom = false;
+        EncodeText(text, editor->Encoding, false, bytes);
+    }
     QString reason;
-    if (!WriteFileAtomically(editor->FileName, EncodeText(editor->text(), editor->Encoding),
-                             reason)) {
+    if (!WriteFileAtomically(editor->FileName, bytes, reason)) {
         ShowMessageBox(
             QStringLiteral("Cannot create file \"%1\". %2").arg(editor->FileName, reason),
             TMessageKind::mkError, true);
@@ -129,28 +180,34 @@ bool TfrmVantrix::SaveEditor(TEditor* editor) {
 }
 
 void TfrmVantrix::FileSaveCmdExecute() {
-    TEditor* editor = ActiveEditor();
-    if (!editor) return;
-    if (editor->NeverSaved) {
-        FileSaveAsCmdExecute();
-        return;
-    }
-    if (CheckWritable(editor->FileName))
-        SaveEditor(editor);
-    else
-        ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
+    SaveFile(ActiveEditor());
+}
+
+// Every save question and dialog is about one page: a page that arrives meanwhile (a
+// hand-over from a second copy) neither takes its place nor becomes the one saved.
+bool TfrmVantrix::SaveFile(TEditor* editor) {
+    if (!editor) return false;
+    if (editor->NeverSaved) return SaveFileAs(editor);
+    if (CheckWritable(editor->FileName)) return SaveEditor(editor);
+    ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
+    return false;
 }
 
 void TfrmVantrix::FileSaveAsCmdExecute() {
-    TEditor* editor = ActiveEditor();
-    if (!editor) return;
+    SaveFileAs(ActiveEditor());
+}
+
+bool TfrmVantrix::SaveFileAs(TEditor* editor) {
+    if (!editor) return false;
+    const QPointer<TEditor> page(editor);
     const QString name = Prompts().SaveFileName(QStringLiteral("save \"") + editor->FileName +
                                                     QStringLiteral("\" as"),
-                                                editor->FileName, SaveFilter);
-    if (name.isEmpty()) return;
+                                                editor->FileName, SaveDialogFilter());
+    RegainFocus();
+    if (name.isEmpty() || !page) return false;
     if (!CheckWritable(name)) {
         ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
-        return;
+        return false;
     }
     AddToFileHistory(name);
     editor->FileName = name;
@@ -159,7 +216,7 @@ void TfrmVantrix::FileSaveAsCmdExecute() {
     PageControlChange();
     editor->NeverSaved = false;
     editor->setModified(true);
-    FileSaveCmdExecute();
+    return SaveFile(editor);
 }
 
 void TfrmVantrix::FileSaveAllCmdExecute() {
@@ -168,22 +225,33 @@ void TfrmVantrix::FileSaveAllCmdExecute() {
         TEditor* editor = EditorAt(i);
         if (!editor->isModified()) continue;
         PageControl_->setCurrentIndex(i);
-        FileSaveCmdExecute();
+        SaveFile(editor);
     }
     if (remembered && PageControl_->indexOf(remembered) >= 0)
         PageControl_->setCurrentWidget(remembered);
+}
+
+void TfrmVantrix::RegainFocus() {
+    // A question raised inside a file dialog leaves the keyboard nowhere once both are gone.
+    if (QApplication::activeModalWidget()) return;
+    activateWindow();
+    if (TEditor* editor = ActiveEditor(); editor && !Machine.DebugModeActive) editor->setFocus();
 }
 
 // ---- closing --------------------------------------------------------------------------------
 
 void TfrmVantrix::ClosePage(int index) {
     QWidget* page = PageControl_->widget(index);
+    const bool wasActive = page == PageControl_->currentWidget();
     PageControl_->removeTab(index);
     delete page;
     if (PageCount() > 0) {
-        // The first closed: the last becomes active; else the page that followed, or the new last.
-        const int next = index == 0 ? PageCount() - 1 : std::min(index, PageCount() - 1);
-        PageControl_->setCurrentIndex(next);
+        // The first closed: the last becomes active; else the page that followed, or the new
+        // last. A page closed by its own tab button while another was active leaves that one.
+        if (wasActive) {
+            const int next = index == 0 ? PageCount() - 1 : std::min(index, PageCount() - 1);
+            PageControl_->setCurrentIndex(next);
+        }
         PageControlChange();
         if (TEditor* editor = ActiveEditor()) editor->setFocus();
     } else {
@@ -198,22 +266,28 @@ void TfrmVantrix::ClosePage(int index) {
 
 void TfrmVantrix::FileCloseCmdExecute() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    TEditor* editor = ActiveEditor();
-    if (!editor) return;
+    CloseEditor(ActiveEditor());
+}
+
+bool TfrmVantrix::CloseEditor(TEditor* editor) {
+    if (!editor) return false;
+    const QPointer<TEditor> page(editor);
     if (editor->isModified()) {
         const auto answer = Prompts().Question(
             QStringLiteral("Save changes to file \"") + editor->FileName + QStringLiteral("\" ?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (!page) return false;
         if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape) {
             CloseAllFlag_ = false;
-            return;
+            return false;
         }
         if (answer == QMessageBox::Yes) {
-            FileSaveCmdExecute();
-            if (editor->isModified()) return;
+            SaveFile(editor);
+            if (!page || editor->isModified()) return false;
         }
     }
     ClosePage(PageControl_->indexOf(editor));
+    return true;
 }
 
 void TfrmVantrix::FileCloseAllCmdExecute() {
@@ -232,14 +306,15 @@ bool TfrmVantrix::CloseQuery() {
     for (int i = 0; i < PageCount(); ++i) {
         TEditor* editor = EditorAt(i);
         if (!editor->isModified()) continue;
+        const QPointer<TEditor> page(editor);
         PageControl_->setCurrentIndex(i);
         const auto answer = Prompts().Question(
             QStringLiteral("Save changes to file \"") + editor->FileName + QStringLiteral("\" ?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::No) continue;
-        if (answer != QMessageBox::Yes) return false;
-        FileSaveCmdExecute();
-        if (editor->isModified()) return false;
+        if (answer != QMessageBox::Yes || !page) return false;
+        SaveFile(editor);
+        if (!page || editor->isModified()) return false;
     }
     return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
-// Reading and writing source files: text is read as UTF-8, or as Latin-1 when it is not
-// valid UTF-8, and written back in the encoding it came in. Writing is atomic: the old
-// file stays untouched unless the whole new content reached the disk.
+// Reading and writing source files. The bytes go through the shared source codec: UTF-8
+// (with or without its byte-order mark), UTF-16 with its mark, or Latin-1 for anything
+// else, and a file is written back in the encoding it came in. NUL bytes are kept as
+// data. Writing is atomic: the old file stays untouched unless the whole new content
+// reached the disk.
+
+#include "core/text/source_codec.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,16 +16,25 @@ class QIODevice;
 
 namespace vantrix::shell {
 
-enum class TTextEncoding { teUtf8, teLatin1 };
+using vantrix::text::TSourceEncoding;
 
 struct TTextFile {
-    QString Text;
-    TTextEncoding Encoding = TTextEncoding::teUtf8;
+    QByteArray Utf8; // the whole text, NUL bytes included
+    TSourceEncoding Encoding = TSourceEncoding::seUtf8;
+    bool HasBom = false;
+    bool HasNul = false; // binary-looking: shown read-only
 };
 
+// Only regular files are read: a FIFO, a device or a folder is refused before it is
+// opened, so nothing waits on a writer that never comes.
 bool ReadTextFile(const QString& path, TTextFile& file, QString* error = nullptr);
 
-QByteArray EncodeText(const QString& text, TTextEncoding encoding);
+// The UTF-8 text in the file's encoding. False when a character has no code there
+// (Latin-1 beyond U+00FF); `out` is then unspecified.
+bool EncodeText(const QByteArray& utf8, TSourceEncoding encoding, bool bom, QByteArray& out);
+
+// How the encoding is named to the user.
+QString EncodingName(TSourceEncoding encoding);
 
 // Writes beside the target and renames over it. On failure returns false with the
 // system's reason in `error`, and the target is as it was.

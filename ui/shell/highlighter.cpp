@@ -5,7 +5,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace vantrix::shell {
 
@@ -74,6 +76,7 @@ const char* TSyn8085Lexer::language() const {
 }
 
 QString TSyn8085Lexer::description(int style) const {
+    if (style == HiddenStyle) return QStringLiteral("Hidden");
     return style >= 0 && style < TSyn8085AsmSyn::AttributeCount ? Shared_.Attribute(style).Name
                                                                 : QString();
 }
@@ -102,28 +105,72 @@ void TSyn8085Lexer::ApplyAttributes() {
     }
 }
 
+std::pair<long, long> TSyn8085Lexer::ShownPart(long length, long caret) {
+    if (length <= LongLine) return {0, length};
+    const long from = std::clamp(caret - ShownBytes / 2, 0L, length - ShownBytes);
+    return {from, from + ShownBytes};
+}
+
+bool TSyn8085Lexer::NeedsRecolour(long position) const {
+    QsciScintilla* view = editor();
+    if (!view) return false;
+    const long line = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+    const long start = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = view->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    if (end - start <= LongLine) return false;
+    const auto hidden = [view](long at) {
+        return view->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at) == HiddenStyle;
+    };
+    return hidden(std::max(start, position - ShownMargin)) ||
+           hidden(std::max(start, std::min(end - 1, position + ShownMargin)));
+}
+
 void TSyn8085Lexer::styleText(int start, int end) {
     QsciScintilla* view = editor();
     if (!view || start >= end) return;
+    view->SendScintilla(QsciScintillaBase::SCI_STYLESETVISIBLE, HiddenStyle, 0L);
     const long firstLine = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
     const long lastLine = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end - 1);
     startStyling(int(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine)));
+    const long caret = view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long caretLine = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
     QByteArray buffer;
-    // Lines are coloured one by one; nothing carries over from one line to the next.
+    // Lines are coloured one by one; nothing carries over from one line to the next. Of a
+    // very long line only the part around the caret (or its start) is coloured and shown,
+    // the rest is hidden until the caret comes near: the editor measures every shown
+    // character after each key, which for a line of megabytes would take seconds.
     for (long line = firstLine; line <= lastLine; ++line) {
         const long length = view->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, line);
         if (length <= 0) continue;
-        buffer.resize(length + 1);
-        view->SendScintilla(QsciScintillaBase::SCI_GETLINE, line, buffer.data());
-        const std::string_view text(buffer.constData(), std::size_t(length));
+        const long lineStart = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        // The line ending always shows: a hidden one would let the caret pass it unseen.
+        const long content =
+            view->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line) - lineStart;
+        auto [from, to] = ShownPart(content, line == caretLine ? caret - lineStart : 0);
+        if (to == content) to = length;
+        // Whole characters only.
+        const auto characterStart = [view, lineStart](long at) {
+            return view->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, lineStart + at + 1) -
+                   lineStart;
+        };
+        if (from > 0) from = characterStart(from);
+        if (to < content) to = characterStart(to);
+        if (from > 0) setStyling(int(from), HiddenStyle);
+        buffer.resize(to - from + 1); // the text and a closing NUL
+        view->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, lineStart + from, lineStart + to,
+                            buffer.data());
+        const std::string_view text(buffer.constData(), std::size_t(to - from));
         std::size_t covered = 0;
         for (const vantrix::TToken& token : vantrix::Tokenize(text)) {
             const int style = vantrix::AttributeIndexOf(token.Kind);
             setStyling(int(token.Length), style < 0 ? SpaceStyle : style);
             covered += token.Length;
         }
-        if (covered < std::size_t(length))
-            setStyling(int(std::size_t(length) - covered), SpaceStyle);
+        if (covered < text.size()) setStyling(int(text.size() - covered), SpaceStyle);
+        if (to < length) {
+            setStyling(int(content - to), HiddenStyle);
+            setStyling(int(length - content), SpaceStyle);
+        }
     }
 }
 

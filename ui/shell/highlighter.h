@@ -15,6 +15,7 @@
 #include <Qsci/qscilexercustom.h>
 
 #include <array>
+#include <utility>
 
 namespace vantrix::shell {
 
@@ -59,6 +60,17 @@ public:
     QString description(int style) const override;
     const char* wordCharacters() const override;
     void styleText(int start, int end) override;
+
+    // A line longer than LongLine bytes shows and colours only ShownBytes of itself: around
+    // the caret when the caret is on it, else its start. The rest has HiddenStyle.
+    static constexpr long LongLine = 65536;
+    static constexpr long ShownBytes = 16384;
+    static constexpr int HiddenStyle = TSyn8085AsmSyn::AttributeCount;
+    static std::pair<long, long> ShownPart(long length, long caret);
+    // Whether the caret at `position` has come within ShownMargin bytes of a hidden part of
+    // its line; the line is then coloured again around it.
+    static constexpr long ShownMargin = 2048;
+    bool NeedsRecolour(long position) const;
 
     // The page's font; each element adds its own style bits.
     void SetBaseFont(const QFont& font);

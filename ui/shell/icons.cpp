@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace vantrix::shell {
 
 namespace {
@@ -172,9 +174,26 @@ void Draw(QPainter& p, const QString& name) {
         p.setPen(QPen(red, 2.5));
         p.drawLine(QPointF(13, 2), QPointF(13, 14));
     } else if (name == "Terminate") {
-        p.setPen(QPen(red.darker(150), 1));
-        p.setBrush(red);
+        // Leaving debug mode: a dark blue square, nothing like the red stop sign.
+        p.setPen(QPen(QColor(0, 0, 80), 1));
+        p.setBrush(QColor(40, 60, 150));
         p.drawRect(QRectF(3.5, 3.5, 9, 9));
+        p.setPen(QPen(QColor(150, 170, 230), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(5.5, 5.5, 5, 5));
+    } else if (name == "Stop") {
+        // Stopping a run: a red octagon with a white bar.
+        QPolygonF sign;
+        for (int i = 0; i < 8; ++i) {
+            const double angle = (22.5 + 45.0 * i) * 3.14159265358979 / 180.0;
+            sign << QPointF(8 + 7.2 * std::cos(angle), 8 + 7.2 * std::sin(angle));
+        }
+        p.setPen(QPen(QColor(110, 0, 0), 1));
+        p.setBrush(QColor(220, 20, 20));
+        p.drawPolygon(sign);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 6.5, 9, 3));
     } else if (name == "Reload") {
         p.setPen(QPen(blue, 2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
@@ -225,6 +244,19 @@ QIcon ToolIcon(const QString& name) {
     icon.addPixmap(Render(name, false), QIcon::Normal);
     icon.addPixmap(Render(name, true), QIcon::Active);
     return icon;
+}
+
+QIcon PageMarkIcon(bool modified) {
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::transparent);
+    if (modified) {
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(120, 0, 0), 1));
+        p.setBrush(QColor(220, 60, 30));
+        p.drawEllipse(QRectF(0.5, 0.5, 7, 7));
+    }
+    return QIcon(pixmap);
 }
 
 QPixmap SplashPicture(int width, int height) {

@@ -9,8 +9,11 @@
 namespace vantrix::shell {
 
 // Names: New Open Save SaveAll SaveAs Close Print Cut Copy Paste Undo Redo Find Replace
-// TraceInto StepOver Run RunHere Terminate Reload HotRescue Exit.
+// TraceInto StepOver Run RunHere Terminate Reload HotRescue Exit Stop.
 QIcon ToolIcon(const QString& name);
+
+// A tab's modified mark: a small red dot, or an empty picture of the same size.
+QIcon PageMarkIcon(bool modified);
 
 // The pictures of the splash window and the About box.
 QPixmap SplashPicture(int width, int height);

@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,6 +41,19 @@ const QString HistoryHint = QStringLiteral("Previously opened file history");
 const QString MessageWindowHint =
     QStringLiteral("Press enter or double-click to go to the erroneous line");
 
+// Message window rows of one fixed height, so that four whole lines fill the window.
+class TMessageRowDelegate : public QStyledItemDelegate {
+public:
+    TMessageRowDelegate(int rowHeight, QObject* parent)
+        : QStyledItemDelegate(parent), RowHeight_(rowHeight) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight_};
+    }
+
+private:
+    int RowHeight_;
+};
+
 } // namespace
 
 TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
@@ -58,10 +72,14 @@ TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
     PageControl_->setStatusTip(
         QStringLiteral("to change tabs from keyboard, use \"Ctrl+Tab\" or \"Ctrl+Shift+Tab\""));
     PageControl_->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    PageControl_->setTabsClosable(true);
     column->addWidget(PageControl_, 1);
     lstbxErrMsg = new QListWidget(EditView_);
     lstbxErrMsg->setObjectName(QStringLiteral("lstbxErrMsg"));
-    lstbxErrMsg->setFixedHeight(56);
+    lstbxErrMsg->setFont(StatusBarFont());
+    const int rowHeight = std::max(13, lstbxErrMsg->fontMetrics().height());
+    lstbxErrMsg->setItemDelegate(new TMessageRowDelegate(rowHeight, lstbxErrMsg));
+    lstbxErrMsg->setFixedHeight(4 * rowHeight + 2 * lstbxErrMsg->frameWidth());
     lstbxErrMsg->setStatusTip(MessageWindowHint);
     lstbxErrMsg->setUniformItemSizes(true);
     lstbxErrMsg->hide();
@@ -77,9 +95,16 @@ TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
     CreateStatusBar();
 
     connect(PageControl_, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
-    connect(
-        PageControl_->tabBar(), &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { EditorPopup_->popup(PageControl_->tabBar()->mapToGlobal(at)); });
+    // The pop-up of a tab acts on the tab clicked: it becomes the active page first.
+    connect(PageControl_->tabBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) {
+                const int index = PageControl_->tabBar()->tabAt(at);
+                if (index >= 0) PageControl_->setCurrentIndex(index);
+                EditorPopup_->popup(PageControl_->tabBar()->mapToGlobal(at));
+            });
+    connect(PageControl_, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        if (Edit()) CloseEditor(EditorAt(index));
+    });
     connect(lstbxErrMsg, &QListWidget::itemDoubleClicked, this, [this] { JumpToErrorLine(); });
 
     // Rules are re-evaluated before a shortcut is handled and whenever the program idles.
@@ -139,6 +164,16 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
     connect(editor, &TEditor::StatusChange, this, &TfrmVantrix::EditorStatusChange);
     connect(editor, &TEditor::FilesDropped, this,
             [this](const QStringList& paths) { OpenFiles(paths, false); });
+    connect(editor, &QsciScintilla::modificationChanged, this,
+            [this, editor] { UpdateTabMarker(editor); });
+    // Every key of a window command reaches the command, whatever the page's own keys are.
+    // Ctrl+Backspace stays the editor's: the step undo that shares it only runs in debug
+    // mode, where no page is shown.
+    QList<QKeySequence> windowKeys;
+    for (QAction* action : actions())
+        if (action->objectName() != QStringLiteral("DebugUndoCmd"))
+            windowKeys << action->shortcuts();
+    RemoveKeyBindings(*editor, windowKeys);
     SetHighlighter(editor, true);
 
     bool loaded = true;
@@ -166,10 +201,20 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
         editor->WantTabs = true;
         editor->setOverwriteMode(false);
         editor->setModified(false);
-        editor->setReadOnly(readOnly);
+        editor->setReadOnly(readOnly || editor->Binary);
         editor->ClearUndo();
         editor->setFocus();
+        UpdateTabMarker(editor);
         result = editor;
+        if (editor->Binary) {
+            // After the caller's work (a hand-over's answer goes back first).
+            const QString text =
+                QStringLiteral("The file \"%1\" contains NUL bytes and looks like a binary "
+                               "file.\r\n\nIt is opened read-only; saving it keeps every byte.")
+                    .arg(path);
+            QTimer::singleShot(0, this,
+                               [text] { ShowMessageBox(text, TMessageKind::mkWarning, false); });
+        }
         qCInfo(lcShell) << "page opened:" << editor->FileName;
     } else {
         delete editor;
@@ -179,6 +224,11 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
     PageControlChange();
     SetPanelText(4, QString());
     return result;
+}
+
+void TfrmVantrix::UpdateTabMarker(TEditor* editor) {
+    const int index = PageControl_->indexOf(editor);
+    if (index >= 0) PageControl_->setTabIcon(index, PageMarkIcon(editor->isModified()));
 }
 
 void TfrmVantrix::PageControlChange() {
@@ -254,6 +304,7 @@ QToolButton* TfrmVantrix::InsertToolButton(QAction* action, const QString& after
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setToolTipDuration(10000);
+    button->setFocusPolicy(Qt::NoFocus); // the keyboard stays with the page or the screen
     button->setFixedSize(18, 24);
     button->setIconSize(QSize(12, 12));
     QAction* before = nullptr;
@@ -318,8 +369,7 @@ void TfrmVantrix::ShowDebugScreen(bool on) {
 // ---- single instance ------------------------------------------------------------------------
 
 void TfrmVantrix::ReceiveHandOver(const QString& path) {
-    OpenEditorPage(path, false);
-    AddToFileHistory(path);
+    OpenFiles({path}, false);
 }
 
 void TfrmVantrix::BringToFront() {

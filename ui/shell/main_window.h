@@ -4,6 +4,7 @@
 // every command (through the action registry).
 
 #include "core/assembler/assembler.h"
+#include "core/assembler/compile.h"
 #include "core/machine/machine_state.h"
 #include "shell/actions.h"
 #include "shell/editor.h"
@@ -68,6 +69,10 @@ public:
     void FileSaveAllCmdExecute();
     void FileCloseCmdExecute();
     void FileCloseAllCmdExecute();
+    // The save and close steps of one page, whichever page is active meanwhile.
+    bool SaveFile(TEditor* editor);
+    bool SaveFileAs(TEditor* editor);
+    bool CloseEditor(TEditor* editor);
     void OpenFiles(const QStringList& paths, bool readOnly);
     void HistoryClick(const QString& path);
     void AddToFileHistory(const QString& path);
@@ -90,6 +95,10 @@ public:
     void SourceListing1Click();
     void MessageWindow1Click();
     void JumpToErrorLine();
+    // What a compilation reports in the window: the message lines, the message window,
+    // the selected summary, the beep and the success box. Debug Mode's failed
+    // compilation shows itself through it as well.
+    void ShowCompileResult(const vantrix::TCompileResult& result);
     bool CompileOK() const;
     vantrix::TAssemblerState& Assembler() { return Assembler_; }
     bool QuietCompile = false;
@@ -172,8 +181,17 @@ private:
     QString PageCaption(int index) const;
     bool Edit() const { return PageCount() > 0 && !Machine.DebugModeActive; }
     bool SaveEditor(TEditor* editor);
+    // Back to the main window and its editor after a file dialog and its questions.
+    void RegainFocus();
+    void UpdateTabMarker(TEditor* editor);
     enum TOutputKind { okListFile, okObjectFile, okHexFile, okSymbolFile, okSourceListing };
     void GenerateOnRequest(TOutputKind kind);
+    // The output files that Compile writes beside the source, by the settings.
+    std::vector<TOutputKind> AutomaticOutputs() const;
+    QString SourceClash(const QString& source, const QString& caption,
+                        const char*& extension) const;
+    // The automatic output files; false with the reason in `failure`.
+    bool WriteGeneratedFiles(const QString& source, const QString& caption, QString& failure);
     bool CompileOK_ = false;
 
     TActionRegistry* Actions_ = nullptr;

@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 namespace vantrix::shell {
 
 namespace {
@@ -70,6 +72,14 @@ void TfrmVantrix::CreateActions() {
     });
     a.Add("FilePrintCmd", "&Print", Keys("Ctrl+P"), "Print current editor file", {}, edit);
     a.Add("FileExitCmd", "E&xit", Keys("Alt+X"), "Exit from Vantrix", [this] { close(); });
+    // Second keys as most programs have them; the menus show the first.
+    for (const auto& [name, second] : {std::pair{"FileNewCmd", "Ctrl+N"},
+                                       {"FileOpenCmd", "Ctrl+O"},
+                                       {"FileSaveCmd", "Ctrl+S"},
+                                       {"FileCloseCmd", "Ctrl+W"}}) {
+        QAction* action = a[QString::fromLatin1(name)];
+        action->setShortcuts({action->shortcut(), Keys(second)});
+    }
 
     // Edit
     a.Add(
@@ -446,7 +456,6 @@ void TfrmVantrix::CreateToolBar() {
         {"EditFindCmd", "Find", nullptr},
         {"EditReplaceCmd", "Replace", nullptr},
         {nullptr, nullptr, nullptr},
-        {nullptr, nullptr, nullptr},
         {"DebugTraceIntoCmd", "TraceInto", "Trace into any call instruction", "tbtnStepInto"},
         {"DebugStepOverCmd", "StepOver", "Step over any call instruction", "tbtnStepOver"},
         {"DebugRunCmd", "Run", "Run program", "tbtnRun"},
@@ -470,6 +479,7 @@ void TfrmVantrix::CreateToolBar() {
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setToolTipDuration(10000);
+        button->setFocusPolicy(Qt::NoFocus); // the keyboard stays with the page or the screen
         const QString name = QString::fromLatin1(b.Action);
         button->setObjectName(b.Name ? QString::fromLatin1(b.Name) : QStringLiteral("tbtn") + name);
         if (b.Hint) {

@@ -11,6 +11,7 @@ using vantrix::ui::BusyCursor;
 using vantrix::ui::NormalCursor;
 using vantrix::ui::PlaySoundEffect;
 using vantrix::ui::Prompts;
+using vantrix::ui::SaveDialogFilter;
 using vantrix::ui::SetPromptHandler;
 using vantrix::ui::SetSoundListener;
 using vantrix::ui::ShowMessageBox;

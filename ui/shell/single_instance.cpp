@@ -1,12 +1,19 @@
 #include "shell/single_instance.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalSocket>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QtEndian>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -21,6 +28,9 @@ constexpr int ProbeTimeoutMs = 3000;
 constexpr int HandOverTimeoutMs = 20000;
 // A peer that starts a message and never finishes it is dropped.
 constexpr int StalledPeerMs = 5000;
+// How often a server checks that it still listens.
+constexpr int WatchdogMs = 1000;
+const QString SocketPrefix = QStringLiteral("TfrmVantrix-");
 
 // Whether the process at the other end of a connected socket runs as `owner`.
 bool PeerRunsAs(const QLocalSocket& socket, long owner) {
@@ -44,6 +54,15 @@ bool PeerRunsAs(const QLocalSocket& socket, long owner) {
 #endif
 }
 
+bool OwnedByMe(const QString& path) {
+    const QFileInfo info(path);
+#ifdef Q_OS_UNIX
+    return info.exists() && info.ownerId() == uint(::getuid());
+#else
+    return info.exists();
+#endif
+}
+
 QByteArray Frame(char kind, const QByteArray& data) {
     QByteArray payload;
     payload.append(kind);
@@ -54,19 +73,118 @@ QByteArray Frame(char kind, const QByteArray& data) {
 }
 } // namespace
 
-QString TSingleInstanceServer::DefaultName() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
-    user.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
-    return QStringLiteral("TfrmVantrix-") + (user.isEmpty() ? QStringLiteral("user") : user);
+QString InstanceFolder() {
+#ifdef Q_OS_UNIX
+    const uid_t uid = ::getuid();
+    const auto ownedFolder = [uid](const QByteArray& path, bool privateOnly) {
+        struct stat status {};
+        return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+               status.st_uid == uid && (!privateOnly || (status.st_mode & 077) == 0);
+    };
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && ownedFolder(QFile::encodeName(runtime), true)
+                               ? runtime + QStringLiteral("/vantrix")
+                               : QDir::tempPath() + QStringLiteral("/vantrix-%1").arg(uid);
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return {};
+    // Ours alone: a folder someone else made, or a link planted in its place, is not used.
+    if (!ownedFolder(path, false)) return {};
+    if (!ownedFolder(path, true) && ::chmod(path.constData(), 0700) != 0) return {};
+    return folder;
+#else
+    const QString folder = QDir::tempPath() + QStringLiteral("/vantrix");
+    return QDir().mkpath(folder) ? folder : QString();
+#endif
 }
 
-TSingleInstanceServer::TSingleInstanceServer(QObject* parent) : QObject(parent) {
+QString DisplayToken() {
+    const QString platform = QGuiApplication::platformName();
+    QString display;
+    if (platform.startsWith(QStringLiteral("wayland"))) {
+        display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    } else {
+        // ":0" and ":0.1" are one X display: the screen number is left out.
+        display = qEnvironmentVariable("DISPLAY");
+        const auto colon = display.lastIndexOf(QLatin1Char(':'));
+        const auto dot = display.indexOf(QLatin1Char('.'), colon + 1);
+        if (colon >= 0 && dot > colon) display.truncate(dot);
+    }
+    const QByteArray key = (platform + QLatin1Char('|') + display).toUtf8();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
+}
+
+QStringList RunningCopies() {
+    const QString folder = InstanceFolder();
+    if (folder.isEmpty()) return {};
+    const QDir dir(folder);
+    const QString own = SocketPrefix + DisplayToken() + QLatin1Char('-') +
+                        QString::number(QCoreApplication::applicationPid());
+    QStringList names;
+    for (const QString& entry :
+         dir.entryList({SocketPrefix + DisplayToken() + QStringLiteral("-*")},
+                       QDir::System | QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed))
+        if (entry != own) names << dir.filePath(entry);
+    return names;
+}
+
+// ---- capped server ------------------------------------------------------------------------
+
+TCappedLocalServer::TCappedLocalServer(int cap, QObject* parent) : QLocalServer(parent), Cap_(cap) {
+    Watchdog_.setInterval(WatchdogMs);
+    connect(&Watchdog_, &QTimer::timeout, this, [this] { Watch(); });
+}
+
+bool TCappedLocalServer::ListenOn(const QString& name) {
+    Name_ = name;
+    Watchdog_.start();
+    return listen(name);
+}
+
+void TCappedLocalServer::Watch() {
+    // An accept that failed (no file handle left) ends listening for good: start again.
+    if (isListening() || Name_.isEmpty()) return;
+    QLocalSocket probe;
+    probe.connectToServer(Name_);
+    if (probe.waitForConnected(ConnectTimeoutMs)) return; // someone else serves the name now
+    QLocalServer::removeServer(Name_);
+    listen(Name_);
+}
+
+void TCappedLocalServer::incomingConnection(quintptr descriptor) {
+    if (Open_ >= Cap_) {
+#ifdef Q_OS_UNIX
+        ::close(int(descriptor));
+#endif
+        return;
+    }
+    ++Open_;
+    QLocalServer::incomingConnection(descriptor);
+}
+
+QLocalSocket* TCappedLocalServer::nextPendingConnection() {
+    // A connection counts from its arrival until it is destroyed.
+    QLocalSocket* socket = QLocalServer::nextPendingConnection();
+    if (socket) connect(socket, &QObject::destroyed, this, [this] { --Open_; });
+    return socket;
+}
+
+// ---- server -------------------------------------------------------------------------------
+
+TSingleInstanceServer::TSingleInstanceServer(QObject* parent)
+    : QObject(parent), Server_(MaxConnections) {
     Server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&Server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = Server_.nextPendingConnection())
             Serve(socket);
     });
+}
+
+bool TSingleInstanceServer::Listen() {
+    const QString folder = InstanceFolder();
+    if (folder.isEmpty()) return false;
+    return Listen(QDir(folder).filePath(SocketPrefix + DisplayToken() + QLatin1Char('-') +
+                                        QString::number(QCoreApplication::applicationPid())));
 }
 
 bool TSingleInstanceServer::Listen(const QString& name) {
@@ -77,7 +195,7 @@ bool TSingleInstanceServer::Listen(const QString& name) {
     if (probe.waitForConnected(ConnectTimeoutMs)) return false;
     // Nobody answers: whatever is left on the name belongs to a crashed copy.
     QLocalServer::removeServer(name);
-    return Server_.listen(name);
+    return Server_.ListenOn(name);
 }
 
 QString TSingleInstanceServer::ServerName() const {
@@ -124,8 +242,11 @@ void TSingleInstanceServer::Serve(QLocalSocket* socket) {
     });
 }
 
+TSingleInstanceClient::TSingleInstanceClient(const QStringList& names, long owner)
+    : Names_(names), Owner_(owner), Socket_(new QLocalSocket) {}
+
 TSingleInstanceClient::TSingleInstanceClient(const QString& name, long owner)
-    : Name_(name), Owner_(owner), Socket_(new QLocalSocket) {}
+    : TSingleInstanceClient(QStringList{name}, owner) {}
 
 TSingleInstanceClient::~TSingleInstanceClient() {
     Socket_->abort();
@@ -145,13 +266,27 @@ bool TSingleInstanceClient::Exchange(char kind, const QByteArray& data, int time
 }
 
 bool TSingleInstanceClient::FindPreviousInstance() {
-    Socket_->connectToServer(Name_);
-    if (!Socket_->waitForConnected(ConnectTimeoutMs)) return false;
-    if (!PeerRunsAs(*Socket_, Owner_)) {
+    while (Next_ < Names_.size()) {
+        const QString name = Names_.at(Next_++);
         Socket_->abort();
-        return false;
+        Socket_->connectToServer(name);
+        if (!Socket_->waitForConnected(ConnectTimeoutMs)) {
+            // Nobody listens: a socket left by a copy that crashed.
+            const auto error = Socket_->error();
+            if ((error == QLocalSocket::ConnectionRefusedError ||
+                 error == QLocalSocket::ServerNotFoundError) &&
+                Owner_ == CurrentUser && OwnedByMe(name))
+                QFile::remove(name);
+            continue;
+        }
+        if (!PeerRunsAs(*Socket_, Owner_)) {
+            Socket_->abort();
+            continue;
+        }
+        if (Exchange(ProbeRequest, {}, ProbeTimeoutMs)) return true;
     }
-    return Exchange(ProbeRequest, {}, ProbeTimeoutMs);
+    Socket_->abort();
+    return false;
 }
 
 bool TSingleInstanceClient::HandOver(const QString& path) {

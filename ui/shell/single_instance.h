@@ -1,13 +1,16 @@
 #pragma once
-// One running copy per user takes the files that later starts are given. The running
-// copy listens on a local socket only its user can reach; a newcomer probes it (answer
-// 1 = takes files now, 0 = not available) and then hands over the path (answer 1 =
-// taken). Each message is framed as a 4-byte big-endian length and a payload whose
-// first byte says what it is; a peer may send at most MaxMessage bytes.
+// A later start hands its file to a copy that already runs, for the same user on the same
+// display. Every copy listens on a local socket of its own in a folder only its user can
+// enter; a newcomer asks the copies of its display in turn, oldest first: a probe (answer
+// 1 = takes files now, 0 = not available, as in debug mode), then the path (answer 1 =
+// taken). Each message is framed as a 4-byte big-endian length and a payload whose first
+// byte says what it is; a peer may send at most MaxMessage bytes.
 
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -15,20 +18,57 @@ class QLocalSocket;
 
 namespace vantrix::shell {
 
+// The folder of the copies' sockets: "vantrix" in the user's runtime folder, or
+// "vantrix-<uid>" in the temporary folder; made for the user alone. Empty when no such
+// folder can be had (the copy then runs alone, reachable by nobody).
+QString InstanceFolder();
+
+// The display (or desktop session) this copy shows on, as a short token: copies on other
+// displays, as in a lab of shared accounts or a remote session, are never asked.
+QString DisplayToken();
+
+// The sockets of the running copies of this user on this display, oldest first.
+QStringList RunningCopies();
+
+// A local server that keeps at most `cap` connections open (a surplus one is closed at
+// once, so a burst of connections never exhausts the process's open files) and that
+// listens again whenever listening stopped.
+class TCappedLocalServer : public QLocalServer {
+    Q_OBJECT
+public:
+    explicit TCappedLocalServer(int cap, QObject* parent = nullptr);
+    int OpenConnections() const { return Open_; }
+    // Listens on the name; watched from then on.
+    bool ListenOn(const QString& name);
+    QLocalSocket* nextPendingConnection() override;
+
+protected:
+    void incomingConnection(quintptr descriptor) override;
+
+private:
+    void Watch();
+    int Cap_;
+    int Open_ = 0;
+    QString Name_;
+    QTimer Watchdog_;
+};
+
 class TSingleInstanceServer : public QObject {
     Q_OBJECT
 public:
     static constexpr int MaxMessage = 4096;
-
-    // Per-user name derived from the main window's class name.
-    static QString DefaultName();
+    static constexpr int MaxConnections = 16;
 
     explicit TSingleInstanceServer(QObject* parent = nullptr);
 
-    // Starts serving; a socket left behind by a crashed copy is removed first.
+    // Starts serving on this copy's own name in the instance folder.
+    bool Listen();
+    // Starts serving on `name`; a socket left behind by a crashed copy is removed first.
     // False when another live copy already serves the name.
-    bool Listen(const QString& name = DefaultName());
+    bool Listen(const QString& name);
     QString ServerName() const;
+    int OpenConnections() const { return Server_.OpenConnections(); }
+    bool Listening() const { return Server_.isListening(); }
 
     // Whether this copy takes files now (false in debug mode).
     std::function<bool()> Accepting;
@@ -39,26 +79,30 @@ public:
 
 private:
     void Serve(QLocalSocket* socket);
-    QLocalServer Server_;
+    TCappedLocalServer Server_;
 };
 
 // The newcomer's side: blocking, with timeouts, no event loop needed. Only a copy run by
 // the given user (by default this process's user) counts: a socket that another user put
-// on the name never receives a path.
+// on a name never receives a path.
 class TSingleInstanceClient {
 public:
     static constexpr long CurrentUser = -1;
-    explicit TSingleInstanceClient(const QString& name = TSingleInstanceServer::DefaultName(),
+    explicit TSingleInstanceClient(const QStringList& names = RunningCopies(),
                                    long owner = CurrentUser);
+    explicit TSingleInstanceClient(const QString& name, long owner = CurrentUser);
     ~TSingleInstanceClient();
-    // Connects and probes; true when a running copy answered 1.
+    // Probes the copies not asked yet, in turn; true at the first that takes files now
+    // (its connection stays open for HandOver). A socket nobody listens on is removed.
     bool FindPreviousInstance();
-    // Hands the path over on the probed connection; true when it was taken.
+    // Hands the path over to the copy found; true when it was taken. When it was not
+    // (the copy entered debug mode meanwhile), FindPreviousInstance goes on with the next.
     bool HandOver(const QString& path);
 
 private:
     bool Exchange(char kind, const QByteArray& data, int timeoutMs);
-    QString Name_;
+    QStringList Names_;
+    qsizetype Next_ = 0;
     long Owner_;
     QLocalSocket* Socket_;
 };

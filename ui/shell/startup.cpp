@@ -2,6 +2,7 @@
 
 #include "shell/about.h"
 #include "shell/editor.h"
+#include "shell/hints.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 #include "shell/single_instance.h"
@@ -36,11 +37,12 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
     ApplyZoomBeforeStart(ZoomBeforeStart(argc, argv));
     QApplication app(argc, argv);
     RestoreScaleFactor();
+    // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
-    QApplication::setApplicationDisplayName(TfrmVantrix::ApplicationTitle);
     QApplication::setApplicationVersion(ProductVersion());
     QApplication::setWindowIcon(appicons::ProgramIcon(QStringLiteral("vantrix")));
     InstallFontSubstitutions();
+    InstallHints();
 
     // "--settings PATH" chooses the settings file; of the rest only the first argument counts.
     QStringList arguments = QApplication::arguments();
@@ -51,16 +53,19 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
         const QString argument = arguments.at(1);
         path = ResolveCommandLineFile(argument, QApplication::applicationDirPath(),
                                       QDir::currentPath());
+        // Absolute, as every other history entry: one file, one entry.
+        if (!path.isEmpty()) path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
         if (path.isEmpty()) {
             ShowMessageBox(QStringLiteral("The file you specified \"") + argument +
                                QStringLiteral("\" couldn't found !"),
                            TMessageKind::mkError, true);
         } else {
+            // Every copy of this user on this display is asked in turn until one takes it.
             TSingleInstanceClient client;
-            if (client.FindPreviousInstance()) {
+            while (client.FindPreviousInstance()) {
                 QApplication::beep();
                 QApplication::beep();
-                if (client.HandOver(QFileInfo(path).absoluteFilePath())) return 0;
+                if (client.HandOver(path)) return 0;
             }
         }
     }

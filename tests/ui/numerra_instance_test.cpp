@@ -1,0 +1,92 @@
+// Numerra's single-instance server under a burst of connections and after running out of
+// file handles: it keeps answering.
+
+#include "calculator/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QtTest>
+
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <vector>
+
+using namespace numerra;
+
+namespace {
+QByteArray Ask(const QString& name, const QByteArray& request) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::ConnectedState; }, 2000))
+        return "no connection";
+    socket.write(request);
+    (void)QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 3000);
+    return socket.readAll();
+}
+} // namespace
+
+class NumerraInstanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void burstsAndLackOfHandlesNeverStopTheServer() {
+        const QString name =
+            QStringLiteral("numerraBurst%1").arg(QCoreApplication::applicationPid());
+        TNumerraInstanceServer server;
+        QVERIFY(server.Listen(name));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(server.ServerName().startsWith('/')
+                                                      ? server.ServerName()
+                                                      : QDir(QDir::tempPath()).filePath(name));
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const auto connectRaw = [&address] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd >= 0 &&
+                ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::close(fd);
+                return -1;
+            }
+            return fd;
+        };
+
+        // Many silent peers held open: the server keeps only a few of them.
+        const auto openHandles = [] {
+            return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System).size());
+        };
+        const int before = openHandles();
+        std::vector<int> peers;
+        for (int i = 0; i < 300; ++i) {
+            const int fd = connectRaw();
+            if (fd >= 0) peers.push_back(fd);
+            if (i % 20 == 0) QTest::qWait(5);
+        }
+        QTest::qWait(100);
+        const int kept = openHandles() - before - int(peers.size());
+        QVERIFY2(kept <= 20, qPrintable(QString::number(kept)));
+        for (int fd : peers)
+            ::close(fd);
+        QVERIFY(QTest::qWaitFor([&] { return Ask(name, "probe\n") == "1\n"; }, 5000));
+
+        // No handle left when a connection arrives: listening stops, then starts again.
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        const int probe = connectRaw();
+        QVERIFY(probe >= 0);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(probe + 1);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        QTest::qWait(300);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        ::close(probe);
+        QVERIFY(QTest::qWaitFor([&] { return Ask(name, "probe\n") == "1\n"; }, 5000));
+    }
+};
+
+QTEST_MAIN(NumerraInstanceTest)
+#include "numerra_instance_test.moc"
