@@ -1,4 +1,5 @@
-// Assembling a generated 20,000-line program with 2,000 labels and forward references.
+// Assembling a generated 20,000-line program with 2,000 labels and forward references, in
+// the default dialect and the same program in the textbook dialect.
 #include "core/assembler/compile.h"
 
 #include <benchmark/benchmark.h>
@@ -9,10 +10,12 @@
 
 namespace {
 
-std::vector<std::string> GeneratedProgram() {
+// The textbook spelling writes pairs as H and D and indents with a tab.
+std::vector<std::string> GeneratedProgram(bool textbook = false) {
+    const std::string indent = textbook ? "\t" : "        ";
     std::vector<std::string> lines;
     lines.reserve(20000);
-    lines.push_back("        Org 0100H");
+    lines.push_back(indent + "Org 0100H");
     int label = 0;
     while (lines.size() < 20000) {
         const int i = int(lines.size());
@@ -23,22 +26,26 @@ std::vector<std::string> GeneratedProgram() {
             continue;
         }
         switch (i % 10) {
-        case 2: lines.push_back("        JNZ L" + std::to_string((label + 5) % 2000)); break;
-        case 3: lines.push_back("        LXI HL,L" + std::to_string((label + 17) % 2000)); break;
-        case 4: lines.push_back("        MOV B,A"); break;
-        case 5: lines.push_back("        Db 1,2,'ab'"); break;
-        case 6: lines.push_back("        ADI 12H"); break;
-        case 7: lines.push_back("        ; a comment line"); break;
-        case 8: lines.push_back("        CALL L" + std::to_string((label + 900) % 2000)); break;
-        default: lines.push_back("        INX DE"); break;
+        case 2: lines.push_back(indent + "JNZ L" + std::to_string((label + 5) % 2000)); break;
+        case 3:
+            lines.push_back(indent + (textbook ? "LXI H,L" : "LXI HL,L") +
+                            std::to_string((label + 17) % 2000));
+            break;
+        case 4: lines.push_back(indent + "MOV B,A"); break;
+        case 5: lines.push_back(indent + "Db 1,2,'ab'"); break;
+        case 6: lines.push_back(indent + "ADI 12H"); break;
+        case 7: lines.push_back(indent + "; a comment line"); break;
+        case 8: lines.push_back(indent + "CALL L" + std::to_string((label + 900) % 2000)); break;
+        default: lines.push_back(indent + (textbook ? "INX D" : "INX DE")); break;
         }
     }
     return lines;
 }
 
-void BM_AssembleProgram(benchmark::State& st) {
-    const std::vector<std::string> lines = GeneratedProgram();
+void AssembleProgram(benchmark::State& st, vantrix::TDialect dialect) {
+    const std::vector<std::string> lines = GeneratedProgram(dialect == vantrix::TDialect::dlIntel);
     auto assembler = std::make_unique<vantrix::TAssemblerState>();
+    assembler->Dialect = dialect;
     auto machine = std::make_unique<vantrix::TMachineState>();
     for (auto _ : st) {
         auto r = vantrix::Compile(*assembler, *machine, lines, "bench.asm", true, false, {});
@@ -49,6 +56,14 @@ void BM_AssembleProgram(benchmark::State& st) {
     st.counters["lines/s"] = benchmark::Counter(double(lines.size()) * double(st.iterations()),
                                                 benchmark::Counter::kIsRate);
 }
+void BM_AssembleProgram(benchmark::State& st) {
+    AssembleProgram(st, vantrix::TDialect::dlDefault);
+}
 BENCHMARK(BM_AssembleProgram)->Unit(benchmark::kMillisecond);
+
+void BM_AssembleProgramTextbook(benchmark::State& st) {
+    AssembleProgram(st, vantrix::TDialect::dlIntel);
+}
+BENCHMARK(BM_AssembleProgramTextbook)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,14 +23,23 @@ void PrintBox(const TMessage& message) {
 
 int AsmCommand(int argc, char** argv) {
     std::string file;
-    bool lst = false, obj = false;
+    bool lst = false, obj = false, hex = false, sym = false, prn = false;
     uint16_t codeEntry = 0x2000;
+    TDialect dialect = TDialect::dlDefault;
     const int usage =
         ReadArguments(argc, argv, file, [&](const std::string& arg, const TTakeValue& value) {
             if (arg == "--lst")
                 lst = true;
             else if (arg == "--obj")
                 obj = true;
+            else if (arg == "--hex")
+                hex = true;
+            else if (arg == "--sym")
+                sym = true;
+            else if (arg == "--prn")
+                prn = true;
+            else if (arg == "--dialect")
+                return TakeDialect(arg, value, dialect);
             else if (arg == "--code-entry")
                 return TakeHexValue(arg, value, codeEntry);
             else
@@ -44,10 +53,14 @@ int AsmCommand(int argc, char** argv) {
 
     auto assembler = std::make_unique<TAssemblerState>();
     auto machine = std::make_unique<TMachineState>();
+    assembler->Dialect = dialect;
     machine->EntryPoints.CodeEntry = codeEntry;
     TCompileOptions options;
     options.GenerateListFile = lst;
     options.GenerateObjectFile = obj;
+    options.GenerateHexFile = hex;
+    options.GenerateSymbolFile = sym;
+    options.GenerateSourceListing = prn;
     // A page's tab caption is its file name without the folder; it names the output files
     // of a source whose name part is empty (".asm" gives ".asm.lst").
     options.TabCaption = file.substr(file.find_last_of("/\\") + 1);

@@ -138,9 +138,12 @@ int FinishOutput(int code) {
 }
 
 const char* const UsageText =
-    "usage: vantrix-cli asm [--code-entry HHHH] [--lst] [--obj] [--] FILE\n"
-    "       vantrix-cli listing [--code-entry HHHH] [--from HHHH] [--count N] [--] FILE\n"
-    "       vantrix-cli run [--code-entry HHHH] [--stack-entry HHHH] [--max-steps N] "
+    "usage: vantrix-cli asm [--dialect intel] [--code-entry HHHH] [--lst] [--obj] [--hex] "
+    "[--sym] [--prn] [--] FILE\n"
+    "       vantrix-cli listing [--dialect intel] [--code-entry HHHH] [--from HHHH] [--count N] "
+    "[--] FILE\n"
+    "       vantrix-cli run [--dialect intel] [--code-entry HHHH] [--stack-entry HHHH] "
+    "[--max-steps N] "
     "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats]\n"
     "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N]\n"
     "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--] FILE\n"
@@ -183,6 +186,15 @@ int TakeHexValue(const std::string& arg, const TTakeValue& value, uint16_t& out)
     const auto v = ParseHexOption(*text);
     if (!v) return UsageError(arg + " expects 1 to 4 hexadecimal digits");
     out = *v;
+    return 0;
+}
+
+int TakeDialect(const std::string& arg, const TTakeValue& value, TDialect& out) {
+    const auto text = value();
+    if (!text) return UsageError(arg + " needs a value");
+    const auto dialect = DialectFromName(*text);
+    if (!dialect) return UsageError(arg + " expects default or intel");
+    out = *dialect;
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the vantrix-cli subcommands share: reading a source file and the option values.
 
+#include "core/assembler/dialect.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,8 @@ int ReadArguments(int argc, char** argv, std::string& file, const TOptionHandler
 // Takes the value of option `arg` as 1 to 4 hexadecimal digits into `out`; returns 0, else
 // the exit code of the usage error.
 int TakeHexValue(const std::string& arg, const TTakeValue& value, uint16_t& out);
+// Takes the value of --dialect (default or intel, either case) into `out`.
+int TakeDialect(const std::string& arg, const TTakeValue& value, TDialect& out);
 
 } // namespace vantrix::cli
 

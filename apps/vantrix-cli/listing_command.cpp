@@ -17,9 +17,11 @@ int ListingCommand(int argc, char** argv) {
     uint16_t codeEntry = 0x2000;
     std::optional<uint16_t> from;
     uint32_t count = 16;
+    TDialect dialect = TDialect::dlDefault;
     const int usage =
         ReadArguments(argc, argv, file, [&](const std::string& arg, const TTakeValue& value) {
             if (arg == "--code-entry") return TakeHexValue(arg, value, codeEntry);
+            if (arg == "--dialect") return TakeDialect(arg, value, dialect);
             if (arg == "--from") {
                 uint16_t address = 0;
                 if (const int error = TakeHexValue(arg, value, address)) return error;
@@ -43,6 +45,7 @@ int ListingCommand(int argc, char** argv) {
 
     auto assembler = std::make_unique<TAssemblerState>();
     auto machine = std::make_unique<TMachineState>();
+    assembler->Dialect = dialect;
     machine->EntryPoints.CodeEntry = codeEntry;
     const TCompileResult result =
         Compile(*assembler, *machine, lines, file, true, false,

@@ -48,6 +48,7 @@ struct TRunOptions {
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
     bool Stats = false;
+    TDialect Dialect = TDialect::dlDefault;
     TGraderOptions Grader; // --set, --reg, --json, --trace
     bool Realtime = false;
     double ClockMHz = DefaultClockMHz;
@@ -128,6 +129,8 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
             o.Interrupts.push_back(*scheduled);
         } else if (arg == "--code-entry") {
             return TakeHexValue(arg, value, o.CodeEntry);
+        } else if (arg == "--dialect") {
+            return TakeDialect(arg, value, o.Dialect);
         } else if (arg == "--stack-entry") {
             return TakeHexValue(arg, value, o.StackEntry);
         } else if (arg == "--break") {
@@ -233,6 +236,7 @@ int RunCommand(int argc, char** argv) {
 
     auto machine = std::make_unique<TMachineState>();
     auto assembler = std::make_unique<TAssemblerState>();
+    assembler->Dialect = o.Dialect;
     auto debugger = std::make_unique<TDebugger>(*machine, *assembler);
     TDebuggerOptions options; // the default port assignments
     options.CodeEntry = o.CodeEntry;

@@ -2,8 +2,11 @@
 
 #include "core/assembler/line_reader.h"
 #include "core/assembler/numbers.h"
+#include "core/assembler/statement_table.h"
+#include "core/assembler/textbook.h"
 #include "core/text/source_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantrix {
@@ -130,15 +133,7 @@ bool ReadOffset(TAssemblerState& state, const TLineParts& parts, uint32_t n, uin
 void OrgDirective(TAssemblerState& state, const TLineParts& parts, uint32_t n) {
     uint16_t offset = 0;
     if (!ReadOffset(state, parts, n, offset)) return;
-    if (!state.OrgSeen) {
-        if (state.CodeStarted)
-            state.Segments.push_back({state.InitialOrigin, state.LocationCounter});
-    } else {
-        state.Segments.push_back({state.OpenSegmentStart, state.LocationCounter});
-    }
-    state.OpenSegmentStart = offset;
-    state.LocationCounter = offset;
-    state.OrgSeen = true;
+    SetOrigin(state, offset);
     ++state.LinesCompiled;
 }
 
@@ -146,13 +141,7 @@ void KickOffDirective(TAssemblerState& state, TMachineState& machine, const TLin
                       uint32_t n) {
     uint16_t offset = 0;
     if (!ReadOffset(state, parts, n, offset)) return;
-    if (state.CodeStarted) {
-        WriteError(state, n,
-                   "(WARNING)  KickOff directive is omitted !  The initial origin is " +
-                       HexWord(state.InitialOrigin) + "h now !");
-        return;
-    }
-    machine.KickOffAddress = offset;
+    if (!SetKickOff(state, machine, n, offset)) return;
     ++state.LinesCompiled;
 }
 
@@ -231,10 +220,7 @@ void DbDirective(TAssemblerState& state, TMachineState& machine, const TLinePart
         }
     }
     if (!ok) return;
-    state.CodeStarted = true;
-    ++state.LinesCompiled;
-    for (char b : bytes)
-        if (!PlaceByte(state, machine, n, uint8_t(b))) return;
+    PlaceData(state, machine, n, bytes);
 }
 
 // The count of FillByte and FillByteStep; the message is kept when the count is bad.
@@ -247,23 +233,6 @@ int32_t FillCount(const TLineParts& parts, std::string& message) {
     else if (count < 0)
         message = "First parameter expected as a number";
     return count;
-}
-
-// What FillByte and FillByteStep do before they write `count` bytes: report the line's
-// message or the overflow (false), else count the line and its bytes.
-bool StartFill(TAssemblerState& state, uint32_t n, const std::string& message, int32_t count) {
-    if (!message.empty()) {
-        WriteError(state, n, message);
-        return false;
-    }
-    if (uint32_t(count) + state.LocationCounter > 0x10000) {
-        Overflow(state, n);
-        return false;
-    }
-    state.CodeStarted = true;
-    ++state.LinesCompiled;
-    state.CodeLength += uint32_t(count);
-    return true;
 }
 
 // A byte-sized number parameter read from pos; the messages are those of its position.
@@ -340,18 +309,8 @@ void FillByteStepDirective(TAssemblerState& state, TMachineState& machine, const
     uint8_t start = 0, step = 0;
     bool up = true;
     auto finish = [&] {
-        if (!StartFill(state, n, message, count)) return;
-        int value = start;
-        for (int32_t i = 0; i < count; ++i) {
-            machine.Memory[state.LocationCounter++] = uint8_t(value);
-            if (up) {
-                value += step;
-                if (value > 0xFF) value -= 0xFF;
-            } else {
-                value -= step;
-                if (value < 0) value += 0xFF;
-            }
-        }
+        if (StartFill(state, n, message, count))
+            FillStepped(state, machine, count, start, step, up);
     };
 
     // Start value.
@@ -423,6 +382,10 @@ void CollectLabels(TAssemblerState& state) {
     uint32_t n = 0;
     for (const std::string& text : state.SourceLines) {
         ++n;
+        if (state.Dialect == TDialect::dlIntel) {
+            if (!CollectTextbookNames(state, text, n)) break; // END
+            continue;
+        }
         const std::string_view line(text);
         std::size_t pos = SkipBlanks(line, 0);
         if (pos >= line.size() || line[pos] == ';') continue;
@@ -442,6 +405,10 @@ void CollectLabels(TAssemblerState& state) {
 
 void AssembleLine(TAssemblerState& state, TMachineState& machine, std::string_view line,
                   uint32_t n) {
+    if (state.Dialect == TDialect::dlIntel) {
+        AssembleTextbookLine(state, machine, line, n);
+        return;
+    }
     const std::size_t len = line.size();
     std::size_t pos = SkipBlanks(line, 0);
     if (pos >= len || line[pos] == ';') return;
@@ -478,21 +445,21 @@ void AssembleLine(TAssemblerState& state, TMachineState& machine, std::string_vi
     }
 
     if (parts.LineOK) {
-        static constexpr const char* Directives[] = {"FillByte", "FillByteStep", "KickOff", "Org",
-                                                     "Db"};
-        for (int d = 0; d < 5; ++d) {
-            if (!SameText(parts.Mnemonic, Directives[d])) continue;
+        if (const TDirectiveSpec* spec = FindDirective(parts.Mnemonic, TDialect::dlDefault)) {
             if (n == 0) {
-                state.Messages.push_back(std::string("You can NOT use \"") + Directives[d] +
+                state.Messages.push_back(std::string("You can NOT use \"") + spec->Name +
                                          "\" here , that is NOT an instruction");
                 return;
             }
-            switch (d) {
-            case 0: FillByteDirective(state, machine, parts, n); break;
-            case 1: FillByteStepDirective(state, machine, parts, n); break;
-            case 2: KickOffDirective(state, machine, parts, n); break;
-            case 3: OrgDirective(state, parts, n); break;
-            case 4: DbDirective(state, machine, parts, n); break;
+            switch (spec->Id) {
+            case TDirectiveId::diFillByte: FillByteDirective(state, machine, parts, n); break;
+            case TDirectiveId::diFillByteStep:
+                FillByteStepDirective(state, machine, parts, n);
+                break;
+            case TDirectiveId::diKickOff: KickOffDirective(state, machine, parts, n); break;
+            case TDirectiveId::diOrg: OrgDirective(state, parts, n); break;
+            case TDirectiveId::diDb: DbDirective(state, machine, parts, n); break;
+            default: break; // the textbook dialect's own
             }
             return;
         }
@@ -509,30 +476,68 @@ void AssembleProgram(TAssemblerState& state, TMachineState& machine) {
     state.Fixups.clear();
     state.LinesCompiled = 0;
     state.CompileAborted = false;
+    state.KickOffSeen = false;
+    state.EndSeen = false;
+    state.Deferred.clear();
+    state.LinePlacements.assign(state.SourceLines.size(), TLinePlacement{});
     machine.ClearMemoryForCompile();
 
     uint32_t n = 0;
     for (const std::string& line : state.SourceLines) {
+        const uint32_t lengthBefore = state.CodeLength;
         AssembleLine(state, machine, line, ++n);
-        if (state.CompileAborted) break;
+        // A directive that reserves or defines a value has set its own row already.
+        TLinePlacement& placement = state.LinePlacements[n - 1];
+        if (placement.Kind == TLinePlacement::lpNotRead) {
+            placement.Kind = TLinePlacement::lpAddress;
+            placement.Length = state.CodeLength - lengthBefore;
+            placement.Address = state.LocationCounter - placement.Length;
+        }
+        if (state.CompileAborted || state.EndSeen) break;
     }
 
+    if (state.Dialect == TDialect::dlIntel) ResolveConstants(state);
     for (const TFixup& fixup : state.Fixups) {
-        const uint16_t address = state.LabelTable[fixup.LabelIndex].Address;
-        machine.Memory[fixup.OperandAddress] = uint8_t(address);
+        uint16_t value = 0;
+        if (!FixupValue(state, fixup, value)) continue;
+        machine.Memory[fixup.OperandAddress] = uint8_t(value);
         // An instruction cut short at the top of memory has no high byte to patch.
-        if (fixup.OperandAddress < 0xFFFF)
-            machine.Memory[fixup.OperandAddress + 1] = uint8_t(address >> 8);
+        if (fixup.Width == 2 && fixup.OperandAddress < 0xFFFF)
+            machine.Memory[fixup.OperandAddress + 1] = uint8_t(value >> 8);
     }
 
     if (state.OrgSeen) state.Segments.push_back({state.OpenSegmentStart, state.LocationCounter});
 }
 
+uint32_t SourceLineAt(const TAssemblerState& state, uint16_t address) {
+    for (std::size_t i = state.LinePlacements.size(); i-- > 0;) {
+        const TLinePlacement& p = state.LinePlacements[i];
+        if (p.Kind == TLinePlacement::lpAddress && p.Address <= address &&
+            address < uint64_t(p.Address) + p.Length)
+            return uint32_t(i + 1);
+    }
+    return 0;
+}
+
+std::vector<uint32_t> BuildAddressLineMap(const TAssemblerState& state) {
+    std::vector<uint32_t> map(0x10000, 0);
+    for (std::size_t i = 0; i < state.LinePlacements.size(); ++i) {
+        const TLinePlacement& p = state.LinePlacements[i];
+        if (p.Kind != TLinePlacement::lpAddress) continue;
+        const uint64_t end = std::min<uint64_t>(uint64_t(p.Address) + p.Length, 0x10000);
+        for (uint64_t a = p.Address; a < end; ++a)
+            map[a] = uint32_t(i + 1);
+    }
+    return map;
+}
+
 TSingleInstruction AssembleSingleInstruction(TAssemblerState& state, TMachineState& machine,
-                                             std::string_view text) {
+                                             std::string_view text, bool hexNumbers) {
     state.Messages.clear();
     const uint32_t lengthBefore = state.CodeLength;
+    state.HexNumbers = hexNumbers;
     AssembleLine(state, machine, text, 0);
+    state.HexNumbers = false;
     TSingleInstruction result;
     result.Messages = state.Messages;
     const uint32_t placed = state.CodeLength - lengthBefore;

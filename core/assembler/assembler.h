@@ -2,6 +2,7 @@
 // The two-pass assembler: pass 1 collects labels, pass 2 places code and data straight into
 // the machine's memory, then the fix-ups write the label addresses.
 
+#include "core/assembler/dialect.h"
 #include "core/assembler/label_table.h"
 #include "core/machine/machine_state.h"
 #include "core/machine/messages.h"
@@ -16,7 +17,19 @@ namespace vantrix {
 struct TFixup {
     uint32_t LabelIndex = 0;     // row of LabelTable
     uint16_t OperandAddress = 0; // address of the low byte of a two-byte operand
+    // The textbook dialect also writes one-byte operands, and operands whose expression
+    // names something further down (an index into Deferred instead of the label's address).
+    uint8_t Width = 2;
+    int32_t Expression = -1;
     bool operator==(const TFixup&) const = default;
+};
+
+// An operand expression (textbook dialect) worked out after pass 2: its text, its line and
+// the location counter ($) of that line.
+struct TDeferredExpression {
+    std::string Text;
+    uint32_t Line = 0;
+    uint32_t LocationCounter = 0;
 };
 
 // A region the program filled: Start .. End (exclusive); End may be 10000h.
@@ -26,7 +39,25 @@ struct TSegment {
     bool operator==(const TSegment&) const = default;
 };
 
+// Where pass 2 put one source line. A line that places bytes holds their first address and
+// count; a line that places none (a label alone, Org, KickOff) the location counter it left.
+struct TLinePlacement {
+    enum TKind : uint8_t {
+        lpNotRead,  // after the end of the program, or pass 2 stopped before it
+        lpAddress,  // Address is the location counter; Length the bytes placed from it
+        lpReserved, // Address starts Length reserved bytes (nothing placed)
+        lpValue,    // a constant's definition: Address holds its value
+    };
+    TKind Kind = lpNotRead;
+    uint32_t Address = 0;
+    uint32_t Length = 0;
+    bool operator==(const TLinePlacement&) const = default;
+};
+
 struct TAssemblerState {
+    // The source dialect, a setting of the owner; passes, labels, fix-ups and writers are
+    // the same for both.
+    TDialect Dialect = TDialect::dlDefault;
     std::vector<std::string> SourceLines; // UTF-8
     TLabelTable LabelTable;
     std::vector<TFixup> Fixups;
@@ -41,10 +72,21 @@ struct TAssemblerState {
     bool OrgSeen = false;
     std::vector<TSegment> Segments;
     uint32_t OpenSegmentStart = 0; // start of the region the next Org closes
+    bool KickOffSeen = false;      // a start address was given (KickOff, END with an address)
+    bool EndSeen = false;          // END: the lines after it are not read
+    std::vector<TDeferredExpression> Deferred;
+
+    // One row per SourceLines row, filled by pass 2: the map from source lines to the bytes
+    // they placed (SourceLineAt reads it the other way round).
+    std::vector<TLinePlacement> LinePlacements;
 
     // The message window's lines as the assembler writes them. The compile command puts
     // the summary line in front; single-instruction callers clear it themselves.
     std::vector<std::string> Messages;
+
+    // Single-instruction mode of the default dialect reads operand numbers as hexadecimal
+    // (the debugger's hexadecimal input); set only for the duration of that call.
+    bool HexNumbers = false;
 
     // Called for the internal-error box; empty means nobody listens.
     TMessageBoxHook MessageBoxHook;
@@ -70,14 +112,21 @@ void AssembleProgram(TAssemblerState& state, TMachineState& machine);
 void AssembleLine(TAssemblerState& state, TMachineState& machine, std::string_view line,
                   uint32_t lineNumber);
 
+// The 1-based source line whose bytes memory holds at address (the last line that placed a
+// byte there), or 0 when no line placed one.
+uint32_t SourceLineAt(const TAssemblerState& state, uint16_t address);
+// The same for every address at once: 65536 source line numbers, 0 where nothing was placed.
+std::vector<uint32_t> BuildAddressLineMap(const TAssemblerState& state);
+
 // Outcome of single-instruction mode: the debug screen's code insert and change.
 struct TSingleInstruction {
     std::vector<std::string> Messages; // non-empty: refused, these are the reasons
     uint8_t ByteCount = 0;             // 0 when the text holds no instruction
     uint8_t Bytes[3] = {};
 };
-// Clears Messages, assembles the text as line 0 and reads the outcome.
+// Clears Messages, assembles the text as line 0 and reads the outcome. With hexNumbers the
+// default dialect reads operand numbers as hexadecimal with or without H.
 TSingleInstruction AssembleSingleInstruction(TAssemblerState& state, TMachineState& machine,
-                                             std::string_view text);
+                                             std::string_view text, bool hexNumbers = false);
 
 } // namespace vantrix

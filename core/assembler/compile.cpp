@@ -1,5 +1,6 @@
 #include "core/assembler/compile.h"
 
+#include "core/assembler/export_files.h"
 #include "core/assembler/list_file.h"
 
 namespace vantrix {
@@ -73,8 +74,11 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
         return result;
     }
     // A list or object file that is the source itself is refused before anything is written.
-    for (const auto& [wanted, extension] : {std::pair{options.GenerateListFile, ".lst"},
-                                            std::pair{options.GenerateObjectFile, ".obj"}}) {
+    for (const auto& [wanted, extension] :
+         {std::pair{options.GenerateListFile, ".lst"},
+          std::pair{options.GenerateObjectFile, ".obj"}, std::pair{options.GenerateHexFile, ".hex"},
+          std::pair{options.GenerateSymbolFile, ".sym"},
+          std::pair{options.GenerateSourceListing, ".prn"}}) {
         const std::string path = OutputFileName(fileName, extension, options.TabCaption);
         if (!wanted || !OutputIsSource(fileName, path)) continue;
         assembler.CompileOK = false;
@@ -93,6 +97,16 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
     }
     if (options.GenerateObjectFile &&
         !WriteObjectFile(assembler, machine, fileName, options.TabCaption, &result.FailedFile)) {
+        assembler.CompileOK = false;
+        return result;
+    }
+    if ((options.GenerateHexFile && !WriteIntelHexFile(assembler, machine, fileName,
+                                                       options.TabCaption, &result.FailedFile)) ||
+        (options.GenerateSymbolFile &&
+         !WriteSymbolFile(assembler, fileName, options.TabCaption, &result.FailedFile)) ||
+        (options.GenerateSourceListing &&
+         !WriteSourceListingFile(assembler, machine, fileName, options.TabCaption,
+                                 &result.FailedFile))) {
         assembler.CompileOK = false;
         return result;
     }

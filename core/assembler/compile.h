@@ -16,7 +16,11 @@ struct TCompileOptions {
     bool QuietCompile = false;       // no success report, no automatic files
     bool GenerateListFile = false;   // automatic mode: write the list file beside the source
     bool GenerateObjectFile = false; // automatic mode: write the object file beside the source
-    std::string TabCaption;          // used when the file name has no name part
+    // Automatic mode, after the list and object files: Intel HEX, symbol file, source listing.
+    bool GenerateHexFile = false;
+    bool GenerateSymbolFile = false;
+    bool GenerateSourceListing = false;
+    std::string TabCaption; // used when the file name has no name part
 };
 
 struct TCompileResult {

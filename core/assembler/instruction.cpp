@@ -2,6 +2,7 @@
 #include "core/assembler/assembler.h"
 #include "core/assembler/line_reader.h"
 #include "core/assembler/numbers.h"
+#include "core/assembler/statement_table.h"
 #include "core/isa/opcode_table.h"
 
 #include <string>
@@ -27,33 +28,26 @@ enum class TGroup {
     grNone,
 };
 
+// The specified group of an instruction, read from the kinds of its operands in the table
+// both dialects share.
 TGroup GroupOf(const std::string& mnemonic) {
-    static const std::unordered_map<std::string, TGroup> groups = [] {
-        std::unordered_map<std::string, TGroup> m;
-        for (const char* s : {"ADC", "ADD", "ANA", "CMP", "DCR", "INR", "ORA", "SBB", "SUB", "XRA"})
-            m[s] = TGroup::grRegister;
-        for (const char* s : {"ACI", "ADI", "ANI", "CPI", "IN", "ORI", "OUT", "SBI", "SUI", "XRI"})
-            m[s] = TGroup::grImmediate;
-        for (const char* s : {"DAD", "DCX", "INX", "POP", "PUSH"})
-            m[s] = TGroup::grPair;
-        for (const char* s : {"LDAX", "STAX"})
-            m[s] = TGroup::grPointerPair;
-        for (const char* s :
-             {"CALL", "CC",  "CM",  "CNC", "CNZ", "CP",  "CPE", "CPO", "CZ",   "JMP",  "JC",
-              "JM",   "JNC", "JNZ", "JP",  "JPE", "JPO", "JZ",  "LDA", "LHLD", "SHLD", "STA"})
-            m[s] = TGroup::grAddress;
-        for (const char* s : {"CMA", "CMC", "DAA", "DI",  "EI",  "HLT",  "NOP", "PCHL", "RAL",
-                              "RAR", "RLC", "RRC", "RET", "RC",  "RM",   "RNC", "RNZ",  "RP",
-                              "RPE", "RPO", "RZ",  "RIM", "SIM", "SPHL", "STC", "XCHG", "XTHL"})
-            m[s] = TGroup::grNoOperand;
-        m["RST"] = TGroup::grRestart;
-        m["LXI"] = TGroup::grLxi;
-        m["MOV"] = TGroup::grMov;
-        m["MVI"] = TGroup::grMvi;
-        return m;
-    }();
-    auto it = groups.find(mnemonic);
-    return it == groups.end() ? TGroup::grNone : it->second;
+    const TInstructionSpec* spec = FindInstruction(mnemonic);
+    if (!spec) return TGroup::grNone;
+    switch (spec->First) {
+    case TOperandKind::okRegister:
+        return spec->Second == TOperandKind::okRegister ? TGroup::grMov
+               : spec->Second == TOperandKind::okByte   ? TGroup::grMvi
+                                                        : TGroup::grRegister;
+    case TOperandKind::okByte: return TGroup::grImmediate;
+    case TOperandKind::okPair:
+    case TOperandKind::okPairOrPsw:
+        return spec->Second == TOperandKind::okWord ? TGroup::grLxi : TGroup::grPair;
+    case TOperandKind::okPointerPair: return TGroup::grPointerPair;
+    case TOperandKind::okWord: return TGroup::grAddress;
+    case TOperandKind::okRestart: return TGroup::grRestart;
+    case TOperandKind::okNone: break;
+    }
+    return TGroup::grNoOperand;
 }
 
 bool IsRegister(const std::string& s) {
@@ -69,7 +63,7 @@ constexpr const char* OnlyOne = "This command takes only one parameter which is 
 // A number operand: messages for -1, -2, -3 by position ("First" or "Second").
 bool ReadOperandNumber(TAssemblerState& state, uint32_t n, std::string_view text,
                        const char* position, int32_t& value) {
-    value = ParseNumber(text);
+    value = state.HexNumbers && n == 0 ? ParseHexInput(text) : ParseNumber(text);
     if (value >= 0) return true;
     std::string message = position;
     if (value == nrTooBig)
@@ -231,35 +225,18 @@ void NoOpcodeRow(TAssemblerState& state, uint32_t n) {
 }
 
 // The opcode of the row and its operand bytes; a label operand leaves a fix-up.
-void PlaceInstruction(TAssemblerState& state, TMachineState& machine, uint32_t n, std::size_t row,
-                      const TOperands& ops) {
-    state.CodeStarted = true;
-    if (n != 0)
-        ++state.LinesCompiled;
-    else
-        state.LocationCounter = 0x10000;
-
-    auto place = [&](uint8_t value) { return PlaceByte(state, machine, n, value); };
-
-    if (!place(OpcodeByte(row))) return;
-    const uint8_t operandBytes = OpcodeTable[row].OperandBytes;
-    if (operandBytes == 1) {
-        place(uint8_t(ops.SecondIsNumber ? ops.Value2 : ops.Value1));
-    } else if (operandBytes == 2) {
-        uint16_t value = 0;
-        if (ops.SecondIsNumber)
-            value = uint16_t(ops.Value2);
-        else if (ops.FirstIsNumber)
-            value = uint16_t(ops.Value1);
-        if (n != 0 && state.LocationCounter > 0xFFFF) {
-            Overflow(state, n);
-            return;
-        }
-        if (!ops.SecondIsNumber && !ops.FirstIsNumber && n != 0)
-            state.Fixups.push_back({ops.LabelIndex, uint16_t(state.LocationCounter)});
-        if (!place(uint8_t(value))) return;
-        place(uint8_t(value >> 8));
-    }
+void PlaceOperands(TAssemblerState& state, TMachineState& machine, uint32_t n, std::size_t row,
+                   const TOperands& ops) {
+    uint16_t value = 0;
+    if (ops.SecondIsNumber)
+        value = uint16_t(ops.Value2);
+    else if (ops.FirstIsNumber)
+        value = uint16_t(ops.Value1);
+    // A label operand: its address is written after pass 2.
+    TFixup fixup;
+    fixup.LabelIndex = ops.LabelIndex;
+    const bool labelOperand = !ops.SecondIsNumber && !ops.FirstIsNumber;
+    PlaceInstruction(state, machine, n, row, value, labelOperand ? &fixup : nullptr);
 }
 
 } // namespace
@@ -291,7 +268,7 @@ void AssembleInstruction(TAssemblerState& state, TMachineState& machine, const T
         NoOpcodeRow(state, n);
         return;
     }
-    PlaceInstruction(state, machine, n, *row, ops);
+    PlaceOperands(state, machine, n, *row, ops);
 }
 
 } // namespace asmline

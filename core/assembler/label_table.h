@@ -16,6 +16,14 @@ constexpr std::size_t MaxLabelLength = 13; // in characters
 struct TLabelEntry {
     std::string Name;     // as written in the source (UTF-8), 1 to 13 characters
     uint16_t Address = 0; // 0 until pass 2 reaches the label's line
+    // The textbook dialect's names: a constant (EQU) keeps its signed value beside the
+    // address; Known tells whether the value is final yet; a constant defined through a
+    // name further down keeps its expression (an index into the deferred expressions).
+    bool IsConstant = false;
+    bool Known = false;
+    bool Resolving = false; // its expression is being worked out (a name defined by itself)
+    int32_t Value = 0;
+    int32_t Deferred = -1;
 };
 
 class TLabelTable {

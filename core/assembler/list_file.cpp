@@ -141,7 +141,11 @@ bool OutputIsSource(const std::string& sourceFileName, const std::string& output
 }
 
 std::string OutputIsSourceText(std::string_view extension, const std::string& outputPath) {
-    const char* kind = extension == ".lst" ? "list" : "object";
+    const char* kind = extension == ".lst"   ? "list"
+                       : extension == ".obj" ? "object"
+                       : extension == ".hex" ? "Intel HEX"
+                       : extension == ".sym" ? "symbol"
+                                             : "source listing";
     return std::string("The ") + kind + " file would overwrite its own source \"" +
            EscapeControlCharacters(outputPath) + "\": nothing was written";
 }

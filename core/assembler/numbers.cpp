@@ -117,4 +117,27 @@ std::string HexWord(uint16_t value) {
     return HexByte(uint8_t(value >> 8)) + HexByte(uint8_t(value));
 }
 
+int32_t ParseHexInput(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty()) return nrEmpty;
+    if (text.back() == 'H' || text.back() == 'h') text.remove_suffix(1);
+    if (text.empty()) return nrNotNumber;
+    uint32_t value = 0;
+    for (char c : text) {
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        if (d < 0) return nrNotNumber;
+        if (value <= 0xFFFF) value = value * 16 + uint32_t(d);
+    }
+    return value > 0xFFFF ? nrTooBig : int32_t(value);
+}
+
 } // namespace vantrix

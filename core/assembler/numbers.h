@@ -17,6 +17,9 @@ constexpr int32_t nrEmptyDirect = -4; // empty text passed straight to ParseHex/
 int32_t ParseNumber(std::string_view text);
 int32_t ParseHex(std::string_view text);
 int32_t ParseBinary(std::string_view text);
+// Hexadecimal input: hexadecimal digits with an optional H, blanks around ignored; the value
+// 0..65535 or the codes of ParseNumber (-1 empty, -2 greater than a word, -3 not a number).
+int32_t ParseHexInput(std::string_view text);
 std::string FormatOctal(unsigned value);
 
 // Upper-case hexadecimal without suffix.

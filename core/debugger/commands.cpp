@@ -6,6 +6,7 @@
 #include "core/assembler/numbers.h"
 #include "core/debugger/debugger.h"
 #include "core/debugger/in_place_edit.h"
+#include "core/debugger/typed_number.h"
 
 #include <algorithm>
 #include <functional>
@@ -365,7 +366,13 @@ TReply TDebugger::Answer(const TInputRequest& request, std::string_view text) {
 
 TReply TDebugger::GotoAddress(std::string_view text) {
     TReply reply;
-    const int32_t value = ParseNumber(text);
+    const TTypedNumber typed = ReadTypedNumber(text, HexInput);
+    if (HexInput && !typed.Ok()) {
+        reply.Input = GotoAddressRequest(std::string(text));
+        reply.Input->Prompt = PromptWithReason(reply.Input->Prompt, typed.Reason);
+        return reply;
+    }
+    const int32_t value = typed.Value;
     if (value < 0) {
         const char* reason = value == nrEmpty    ? texts::NothingEntered
                              : value == nrTooBig ? texts::NotInWordRange

@@ -67,6 +67,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
     FontStyle = options.FontStyle;
     ClockMHz = ParseClockMHz(options.ClockMHz).value_or(DefaultClockMHz);
     RunSpeed = options.RunSpeed;
+    HexInput = options.HexInput;
 }
 
 TDebuggerOptions TDebugger::CurrentOptions() const {
@@ -83,6 +84,7 @@ TDebuggerOptions TDebugger::CurrentOptions() const {
     options.ShowLabels = ShowLabels;
     options.ClockMHz = ClockMHzText(ClockMHz);
     options.RunSpeed = RunSpeed;
+    options.HexInput = HexInput;
     return options;
 }
 

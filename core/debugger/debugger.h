@@ -70,6 +70,9 @@ public:
     // while ShowLabels is on.
     TSymbolIndex Symbols;
     bool ShowLabels = false;
+    // Numbers typed into the input boxes are hexadecimal (with or without H), and a refused
+    // one reopens its box with the reason. Off: decimal unless suffixed, as specified.
+    bool HexInput = false;
     uint8_t AnimationTicks = 0; // the run's status animation; never reset by a run
     uint8_t AnimationShift = 0;
     // The clock that real time and the Timing window go by, and how fast runs go.
@@ -84,8 +87,8 @@ public:
     // port; checked before the port block. -1: none.
     void SetConsolePort(int port, std::function<void(uint8_t)> consoleOut);
     // Copies the options into the live settings: colours, ports, entry points, undo depth,
-    // font, labels in the code pane. The journal keeps its records; TrimUndoJournal cuts them
-    // to the depth.
+    // font, labels in the code pane, hexadecimal input. The journal keeps its records;
+    // TrimUndoJournal cuts them to the depth.
     void ApplyOptions(const TDebuggerOptions& options);
     // The live settings as options: what a Cancel puts back.
     TDebuggerOptions CurrentOptions() const;

@@ -72,12 +72,15 @@ const settings::TSectionTable<TDebuggerOptions>& TDebuggerOptions::Table() {
             {IntegerKey("FontSize", 10, 1, 999), [](S& s) -> TFieldRef { return s.FontSize; }});
         t.Keys.push_back(
             {FontStyleKey("FontStyle", fsBold), [](S& s) -> TFieldRef { return s.FontStyle; }});
-        t.Keys.push_back(
-            {BoolKey("ShowLabels", false), [](S& s) -> TFieldRef { return s.ShowLabels; }});
+        // Keys beyond the first set stay out of a file until they differ from their defaults.
+        t.Keys.push_back({OnlyWhenChanged(BoolKey("ShowLabels", false)),
+                          [](S& s) -> TFieldRef { return s.ShowLabels; }});
+        t.Keys.push_back({OnlyWhenChanged(BoolKey("HexInput", false)),
+                          [](S& s) -> TFieldRef { return s.HexInput; }});
         // Timing: a clock that is not a number from 0.001 to 100 reads as 3.072 when applied.
-        t.Keys.push_back(
-            {TextKey("ClockMHz", "3.072"), [](S& s) -> TFieldRef { return s.ClockMHz; }});
-        t.Keys.push_back({ChoiceKey("RunSpeed", RunSpeedNames(), 0),
+        t.Keys.push_back({OnlyWhenChanged(TextKey("ClockMHz", "3.072")),
+                          [](S& s) -> TFieldRef { return s.ClockMHz; }});
+        t.Keys.push_back({OnlyWhenChanged(ChoiceKey("RunSpeed", RunSpeedNames(), 0)),
                           [](S& s) -> TFieldRef { return s.RunSpeed; }});
         return t;
     }();

@@ -1,7 +1,8 @@
 #pragma once
 // The debugger's settings as the options dialog edits them: the entry points, the undo
 // depth, the port block's numbers and directions, the eleven debug-screen colours and the
-// debugger font. Their keys and defaults are the table of section Debugger.
+// debugger font, and hexadecimal input. Their keys and defaults are the table of section
+// Debugger.
 
 #include "core/debugger/run_pacer.h"
 #include "core/machine/machine_state.h"
@@ -52,6 +53,8 @@ struct TDebuggerOptions {
     bool ShowLabels;      // "Show labels in the code pane"
     std::string ClockMHz; // the clock of Real time and the Timing window, as "3.072"
     TRunSpeed RunSpeed;   // the Run button's drop-down
+    // Numbers typed into the debug screen's boxes are hexadecimal (key HexInput, off).
+    bool HexInput;
 
     TDebuggerOptions();
     static const settings::TSectionTable<TDebuggerOptions>& Table();

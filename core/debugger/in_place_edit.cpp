@@ -80,6 +80,7 @@ std::string OfferedCodeText(const TListingLine& line) {
 
 #include "core/debugger/debugger.h"
 #include "core/debugger/screen_text.h"
+#include "core/debugger/typed_number.h"
 
 #include <algorithm>
 
@@ -104,6 +105,34 @@ TInputRequest MemoryRequest(std::string text) {
             "enter new HEX data byte or a data string", std::move(text)};
 }
 
+// The boxes of register rows 0 to 8 and of a stack row, offering the current value.
+TInputRequest RegisterRequest(const TMachineState& m, unsigned row) {
+    static constexpr const char* names = "ABCDEHL";
+    const TRegisterSet& r = m.Registers;
+    const uint8_t values[7] = {r.A, r.B, r.C, r.D, r.E, r.H, r.L};
+    if (row < 7)
+        return {TInputKind::ikChangeRegister, "register value change ...",
+                std::string("enter new reg \"") + names[row] + "\" value",
+                HexByte(values[row]) + "H"};
+    if (row == 7)
+        return {TInputKind::ikChangeRegister, "memory value change ...", "enter new \"[HL]\" value",
+                HexByte(m.ReadByte(m.Pair(rpHL))) + "H"};
+    return {TInputKind::ikChangeRegister, "register value change ...", "enter new reg \"SP\" value",
+            HexWord(m.Registers.SP) + "H"};
+}
+
+TInputRequest StackRequest(const TMachineState& m, unsigned row) {
+    return {TInputKind::ikChangeStackWord, "memory value change ...",
+            "enter new " + StackOffsetText(row) + " value", HexWord(StackRowWord(m, row)) + "H"};
+}
+
+// A refused hexadecimal input: the same box again with the typed text and the reason.
+TInputRequest AskAgain(TInputRequest request, std::string_view text, const std::string& reason) {
+    request.Text = std::string(text);
+    request.Prompt = PromptWithReason(request.Prompt, reason);
+    return request;
+}
+
 } // namespace
 
 // Enter in the active pane. The register and stack boxes offer the value with the H suffix,
@@ -115,34 +144,14 @@ TReply TDebugger::EditRequest() {
     const TMachineState& m = Machine;
     switch (View.ActivePane) {
     case pnCode: reply.Input = CodeRequest(OfferedCodeText(Listing.Line(CursorLine()))); break;
-    case pnRegisters: {
-        static constexpr const char* names = "ABCDEHL";
-        const unsigned row = View.RegisterRow;
-        if (row < 7) {
-            const uint8_t value = *RegisterOfRow(Machine.Registers, row);
-            reply.Input = TInputRequest{TInputKind::ikChangeRegister, "register value change ...",
-                                        std::string("enter new reg \"") + names[row] + "\" value",
-                                        HexByte(value) + "H"};
-        } else if (row == 7) {
-            reply.Input =
-                TInputRequest{TInputKind::ikChangeRegister, "memory value change ...",
-                              "enter new \"[HL]\" value", HexByte(m.ReadByte(m.Pair(rpHL))) + "H"};
-        } else if (row == 8) {
-            reply.Input =
-                TInputRequest{TInputKind::ikChangeRegister, "register value change ...",
-                              "enter new reg \"SP\" value", HexWord(m.Registers.SP) + "H"};
-        } else {
+    case pnRegisters:
+        if (View.RegisterRow < 9)
+            reply.Input = RegisterRequest(m, View.RegisterRow);
+        else
             reply.WarningBeep = true; // PC moves with New Origin
-        }
         break;
-    }
     case pnFlags: ToggleFlagAtCursor(); break;
-    case pnStack: {
-        reply.Input = TInputRequest{TInputKind::ikChangeStackWord, "memory value change ...",
-                                    "enter new " + StackOffsetText(View.StackRow) + " value",
-                                    HexWord(StackRowWord(m, View.StackRow)) + "H"};
-        break;
-    }
+    case pnStack: reply.Input = StackRequest(m, View.StackRow); break;
     case pnMemory: reply.Input = MemoryRequest(""); break;
     }
     return reply;
@@ -152,7 +161,13 @@ TReply TDebugger::ChangeRegister(std::string_view text) {
     TReply reply;
     if (!ScreenInputAllowed()) return reply;
     const unsigned row = View.RegisterRow;
-    const int32_t value = ParseNumber(text);
+    // With hexadecimal input a register or [HL] takes a byte, SP a word.
+    const TTypedNumber typed = ReadTypedNumber(text, HexInput, row < 8 ? 0xFF : 0xFFFF);
+    if (HexInput && !typed.Ok() && row < 9) {
+        reply.Input = AskAgain(RegisterRequest(Machine, row), text, typed.Reason);
+        return reply;
+    }
+    const int32_t value = typed.Value;
     if (value < 0 || row == 9) {
         reply.WarningBeep = true;
         return reply;
@@ -201,7 +216,12 @@ void TDebugger::ToggleFlagAtCursor() {
 TReply TDebugger::ChangeStackWord(std::string_view text) {
     TReply reply;
     if (!ScreenInputAllowed()) return reply;
-    const int32_t value = ParseNumber(text);
+    const TTypedNumber typed = ReadTypedNumber(text, HexInput);
+    if (HexInput && !typed.Ok()) {
+        reply.Input = AskAgain(StackRequest(Machine, View.StackRow), text, typed.Reason);
+        return reply;
+    }
+    const int32_t value = typed.Value;
     if (value < 0) {
         reply.Message = TMessage{texts::InvalidNumber, TMessageKind::mkError, true};
         return reply;
@@ -248,7 +268,9 @@ TReply TDebugger::ChangeCodeLine(std::string_view text) {
     }
     std::vector<uint8_t> bytes;
     if (parsed.Kind == TEditBytes::ebQuoted) {
-        const TSingleInstruction one = AssembleSingleInstruction(Assembler, Machine, parsed.Quoted);
+        const TSingleInstruction one =
+            AssembleSingleInstruction(Assembler, Machine, parsed.Quoted,
+                                      HexInput && Assembler.Dialect == TDialect::dlDefault);
         LastCompile.Messages = one.Messages; // the message window shows this assembly's reasons
         if (!one.Messages.empty()) {
             std::string message = texts::InstructionError;

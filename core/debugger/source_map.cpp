@@ -28,11 +28,7 @@ std::optional<uint16_t> TSourceMap::FirstAddressOf(uint32_t line) const {
 
 TSourceMap BuildSourceMap(const TAssemblerState& state) {
     TSourceMap map;
-#if __has_include("core/assembler/export_files.h") // the assembler that keeps its lines' places
     map.Assign(BuildAddressLineMap(state), uint32_t(state.SourceLines.size()));
-#else
-    (void)state;
-#endif
     return map;
 }
 

@@ -154,8 +154,18 @@ void LoadValue(const TIniDocument& doc, std::string_view section, const TKeySpec
     field.SetNumber(value ? *value : key.Default);
 }
 
+TKeySpec OnlyWhenChanged(TKeySpec key) {
+    key.OnlyWhenChanged = true;
+    return key;
+}
+
 void SaveValue(TIniDocument& doc, std::string_view section, const TKeySpec& key,
                const TFieldRef& field) {
+    if (key.OnlyWhenChanged && !doc.Get(section, key.Name)) {
+        const bool atDefault =
+            field.IsText() ? field.Text() == key.TextDefault : field.Number() == key.Default;
+        if (atDefault) return;
+    }
     doc.Set(section, key.Name, field.IsText() ? field.Text() : WriteNumber(key, field.Number()));
 }
 

@@ -40,7 +40,13 @@ struct TKeySpec {
     std::span<const std::string_view> Choices;
     int64_t Unmatched = -1;        // choice: what a text of no choice reads as; -1 the default
     bool SixteenIsDefault = false; // font style: 16 stands for the default, not for regular
+    // A key beyond the specified set: written only once the file has it or the value differs
+    // from its default, so a file of defaults stays exactly as it was without these keys.
+    bool OnlyWhenChanged = false;
 };
+
+// The key, written only when it is in the file already or differs from its default.
+TKeySpec OnlyWhenChanged(TKeySpec key);
 
 TKeySpec BoolKey(std::string name, bool value);
 TKeySpec IntegerKey(std::string name, int64_t value, int64_t min, int64_t max);

@@ -1,5 +1,6 @@
 // Arbitrary and mutated source text must assemble without a crash (run under the sanitizers).
 #include "core/assembler/compile.h"
+#include "core/assembler/export_files.h"
 #include "core/assembler/list_file.h"
 #include "core/assembler/tokenizer.h"
 
@@ -63,6 +64,62 @@ TEST(AssemblerFuzz, RandomAndMutatedLines) {
         if (r.CompileOK) {
             (void)BuildListFileText(state, machine);
             (void)BuildObjectFileText(state, machine);
+        }
+        for (const std::string& line : lines)
+            (void)AssembleSingleInstruction(state, machine, line);
+    }
+}
+
+// The textbook dialect with its expressions, constants and fix-ups, and the files beside the
+// list file.
+TEST(AssemblerFuzz, TextbookDialectLines) {
+    const std::vector<std::string> seeds = {"LOOP:\tMVI A,LOW(TABLE+1) ; c",
+                                            "\tDB 'It''s', 1, HIGH($), 'x'-1",
+                                            "\tDW LOOP, TABLE, $+2",
+                                            "N EQU M*2",
+                                            "M EQU N+1",
+                                            "SIZE: EQU TEND-TABLE",
+                                            "\tORG 0FFFEH",
+                                            "\tDS SIZE",
+                                            "\tJMP (LOOP+3) MOD 7",
+                                            "\tLXI H,TABLE",
+                                            "TABLE:\tDB 0x1F, 17Q, 101B, 9D",
+                                            "TEND:\tEND LOOP",
+                                            "\tFillByteStep 4,'A',1,Up",
+                                            "\tRST 7",
+                                            "\tMVI B,'\xC3\xA9'"};
+    const std::string alphabet = " ,;:'()+-*/$0123456789ABHDQOXhx\tLOOPTABLEMODHIGHLOWEQU\xC3\xA9";
+    std::mt19937 rng(8080);
+    TAssemblerState state;
+    state.Dialect = TDialect::dlIntel;
+    TMachineState machine;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> lines;
+        const int count = 1 + int(rng() % 20);
+        for (int i = 0; i < count; ++i) {
+            std::string line = seeds[rng() % seeds.size()];
+            const int edits = int(rng() % 4);
+            for (int e = 0; e < edits; ++e) {
+                const std::size_t at = rng() % (line.size() + 1);
+                switch (rng() % 3) {
+                case 0: line.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+                case 1:
+                    if (at < line.size()) line.erase(at, 1);
+                    break;
+                default:
+                    if (at < line.size()) line[at] = char(rng() % 256);
+                    break;
+                }
+            }
+            lines.push_back(line);
+        }
+        machine.EntryPoints.CodeEntry = uint16_t(rng());
+        TCompileResult r = Compile(state, machine, lines, "fuzz.asm", true, false, {});
+        EXPECT_EQ(r.CompileOK, state.CompileOK);
+        if (r.CompileOK) {
+            (void)BuildIntelHexText(state, machine);
+            (void)BuildSymbolText(state);
+            (void)BuildSourceListingText(state, machine);
         }
         for (const std::string& line : lines)
             (void)AssembleSingleInstruction(state, machine, line);

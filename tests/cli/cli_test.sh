@@ -42,7 +42,43 @@ asm_files)
     if [ "$(id -u)" != 0 ]; then expect 2 "" "cannot write" -- asm --lst "$work/ro/x.asm"; fi
     chmod 700 "$work/ro"
     ;;
+asm_exports)
+    printf 'KickOff 2000H\nSTART: MVI A,05H\nLOOP: JMP LOOP\n' >"$work/lab.v1.asm"
+    expect 0 "" "" -- asm --hex --sym --prn "$work/lab.v1.asm"
+    printf ':052000003E05C30220B3\r\n:0400000300002000D9\r\n:00000001FF\r\n' | cmp - "$work/lab.hex" ||
+        fail "Intel HEX file differs"
+    printf '2000 START\r\n2002 LOOP\r\n' | cmp - "$work/lab.sym" || fail "symbol file differs"
+    head -2 "$work/lab.prn" | tr -d '\r' >"$work/got"
+    printf '%s\n' '    1  2000               KickOff 2000H' '    2  2000  3E 05        START: MVI A,05H' |
+        diff -u - "$work/got" || fail "source listing differs"
+    [ ! -e "$work/lab.lst" ] || fail "list file written without --lst"
+    printf 'MVI A,300\n' >"$work/bad.asm"
+    expect 1 "" "" -- asm --hex --sym --prn "$work/bad.asm"
+    [ ! -e "$work/bad.hex" ] && [ ! -e "$work/bad.sym" ] && [ ! -e "$work/bad.prn" ] ||
+        fail "files written for a failed compilation"
+    ;;
+asm_dialect)
+    cp "$examples/textbook.asm" "$work/t.asm"
+    printf '%s\n' '[ Last compiled "t.asm"   is compiled successfully with a object code length of 10 byte(s) ]' >"$work/want"
+    (cd "$work" && expect 0 "$work/want" "" -- asm --dialect intel --hex t.asm) || exit 1
+    grep -q '^:0400000300002000D9' "$work/t.hex" || fail "END START gives no start record"
+    # The default dialect reads the same file as the specified one does.
+    expect 1 "" "" -- asm "$work/t.asm"
+    grep -q '^Line(3) : Not a command$' "$work/out" || fail "default dialect took the textbook source"
+    printf '\tCPM B\n\tMVI A,300\n\tJMP SKP\n' >"$work/e.asm"
+    printf '%s\n' '[ Last compiled "e.asm"   with  3  error(s) ]' \
+        "Line(1) : Unknown instruction 'CPM'" 'Line(2) : Value 300 does not fit in a byte' \
+        "Line(3) : Undefined label 'SKP'" >"$work/want"
+    (cd "$work" && expect 1 "$work/want" "" -- asm --dialect Intel e.asm) || exit 1
+    printf '%s\n' '2000  0605       MVI B,05' '2002  78         MOV A,B' >"$work/want"
+    expect 0 "$work/want" "" -- listing --dialect intel --count 2 "$work/t.asm"
+    "$cli" run --dialect intel "$work/t.asm" >"$work/out" 2>&1 || fail "run exit $?"
+    grep -q '^stop=halt steps=22 A=01 B=00' "$work/out" || fail "run: $(cat "$work/out")"
+    ;;
 asm_usage)
+    expect 2 "" "expects default or intel" -- asm --dialect zilog x.asm
+    expect 2 "" "--dialect needs a value" -- listing x.asm --dialect
+    expect 2 "" "expects default or intel" -- run --dialect 8086 x.asm
     expect 2 "" "usage" -- asm
     expect 2 "" "unknown option" -- asm --bogus x.asm
     expect 2 "" "only one FILE may be given" -- asm x.asm y.asm

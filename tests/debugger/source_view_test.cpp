@@ -36,7 +36,6 @@ protected:
 
 TEST_F(SourceView, MapLeadsFromEachPlacedByteToItsLine) {
     const TSourceMap map = BuildSourceMap(Assembler);
-    if (map.Empty()) GTEST_SKIP() << "the assembler does not keep where its lines went yet";
     const struct {
         uint16_t Address;
         uint32_t Line;

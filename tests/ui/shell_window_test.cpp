@@ -479,6 +479,49 @@ private slots:
             w.EditorAt(i)->setModified(false);
     }
 
+    void textbookDialectStatusPanelAndTheFilesBesideTheListFile() {
+        QTemporaryDir dir;
+        TScriptedPrompts prompts;
+        TfrmVantrix w;
+        QCOMPARE(w.DialectPanelText(), QString());
+        const QString path = WriteFile(dir, "lab.asm", "START:\tLXI H,2050H\n\tHLT\n\tEND\n");
+        w.OpenEditorPage(path, false);
+        w.Compile1Click();
+        QVERIFY(!w.CompileOK()); // the default dialect refuses the textbook spelling
+
+        w.ApplyDialect(vantrix::TDialect::dlIntel);
+        QCOMPARE(w.DialectPanelText(), QStringLiteral("Intel dialect"));
+        w.HexFile1Click();
+        QCOMPARE(w.PageControl()->tabText(1), QStringLiteral("lab.hex"));
+        QCOMPARE(w.ActiveEditor()->text(),
+                 QStringLiteral(":0420000021502076D5\r\n:00000001FF\r\n"));
+        w.PageControl()->setCurrentIndex(0);
+        w.SourceListing1Click();
+        QVERIFY(w.ActiveEditor()->Lines()[0].startsWith(
+            QStringLiteral("    1  2000  21 50 20     START:")));
+        w.PageControl()->setCurrentIndex(0);
+        w.SymbolFile1Click();
+        QCOMPARE(w.ActiveEditor()->text(), QStringLiteral("2000 START\r\n"));
+
+        // Automatic generation writes only the files asked for.
+        w.PageControl()->setCurrentIndex(0);
+        w.Actions()["AutoGenerateFiles1"]->trigger();
+        w.Actions()["AutoGenerateListing1"]->trigger();
+        QVERIFY(w.Settings.Assembler.AutoGenerateListing);
+        w.Compile1Click();
+        QVERIFY(w.CompileOK());
+        QVERIFY(QFile::exists(dir.filePath("lab.lst")));
+        QVERIFY(QFile::exists(dir.filePath("lab.prn")));
+        QVERIFY(!QFile::exists(dir.filePath("lab.hex")));
+        QVERIFY(!QFile::exists(dir.filePath("lab.sym")));
+
+        w.ApplyDialect(vantrix::TDialect::dlDefault);
+        QCOMPARE(w.DialectPanelText(), QString());
+        QCOMPARE(w.Assembler().Dialect, vantrix::TDialect::dlDefault);
+        for (int i = 0; i < w.PageCount(); ++i)
+            w.EditorAt(i)->setModified(false);
+    }
+
     void highlightingAndReadOnlyToggles() {
         TfrmVantrix w;
         TEditor* editor = w.OpenEditorPage(QString(), false);

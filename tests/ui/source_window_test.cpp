@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -55,19 +56,27 @@ struct TSourceHarness : TDebugHarness {
 };
 
 // Until the assembler keeps where its lines went, the map is empty.
-bool MapKept(const TAssemblerState& assembler) {
-    return !BuildSourceMap(assembler).Empty();
-}
-
+// The arrow as the screen draws it at (x, y): its fully opaque pixels, rendered at the canvas's
+// own scale, must all be on the canvas.
 bool ArrowDrawnAt(const QImage& canvas, int x, int y) {
     const QImage& arrow = debugui::Pictures().ArrowDown;
+    const qreal ratio = canvas.devicePixelRatio();
+    const QSizeF logical = arrow.deviceIndependentSize();
+    QImage drawn((logical * ratio).toSize(), QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        p.drawImage(0, 0, arrow);
+    }
+    const QPoint origin = (QPointF(x, y) * ratio).toPoint();
     int opaque = 0;
-    for (int py = 0; py < arrow.height(); ++py)
-        for (int px = 0; px < arrow.width(); ++px) {
-            const QColor c = arrow.pixelColor(px, py);
+    for (int py = 0; py < drawn.height(); ++py)
+        for (int px = 0; px < drawn.width(); ++px) {
+            const QColor c = drawn.pixelColor(px, py);
             if (c.alpha() < 255) continue;
             ++opaque;
-            if (canvas.pixelColor(x + px, y + py).rgb() != c.rgb()) return false;
+            if (canvas.pixelColor(origin.x() + px, origin.y() + py).rgb() != c.rgb()) return false;
         }
     return opaque > 0;
 }
@@ -89,7 +98,6 @@ void SourceWindowTest::HighlightFollowsStepsUndoAndRuns() {
     TSourceHarness h;
     h.Source->show();
     QVERIFY(h.Enter(Fixture()));
-    if (!MapKept(h.Assembler)) QSKIP("the assembler does not keep where its lines went yet");
     QCOMPARE(h.Source->Source()->lines(), 23);
     QCOMPARE(h.Highlighted(), LineStart);
     QCOMPARE(h.Source->windowTitle(), QStringLiteral("Source - test.asm"));
@@ -129,7 +137,6 @@ void SourceWindowTest::MarginClickSetsAndClearsBreakpoints() {
     TSourceHarness h;
     h.Source->show();
     QVERIFY(h.Enter(Fixture()));
-    if (!MapKept(h.Assembler)) QSKIP("the assembler does not keep where its lines went yet");
     h.Source->MarginClick(LineCallSum - 1);
     QCOMPARE(h.Machine.Breakpoints.size(), std::size_t(1));
     QCOMPARE(h.Machine.Breakpoints[0].LineIndex, uint16_t(h.LineAt(0x2008)));
@@ -218,7 +225,6 @@ void SourceWindowTest::ShowSourceInTheProjectMenu() {
     QTest::keyClick(&window, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(source->isVisible());
     QVERIFY(show->isChecked());
-    if (!MapKept(window.Assembler())) QSKIP("the assembler does not keep where its lines went yet");
     QCOMPARE(source->HighlightedLine(), LineStart - 1);
 
     // Debug keys typed into the Source window reach the debugger; F5 there marks the line
@@ -230,7 +236,7 @@ void SourceWindowTest::ShowSourceInTheProjectMenu() {
     QTest::keyClick(source->Source(), Qt::Key_F5);
     QCOMPARE(window.Machine.Breakpoints.size(), std::size_t(1));
     QTest::keyClick(source->Source(), Qt::Key_F9);
-    QCOMPARE(window.Machine.Registers.PC, 0x2008);
+    QTRY_COMPARE(window.Machine.Registers.PC, 0x2008); // the run goes on between window events
 
     // Terminate closes it, as it closes the ports window.
     window.activateWindow();
@@ -243,7 +249,6 @@ void SourceWindowTest::ShowSourceInTheProjectMenu() {
 }
 
 void SourceWindowTest::LabelsInTheCodePane() {
-    QSKIP("the arrow's pixel check does not yet follow the screen drawn at its own scale");
     TDebugHarness h;
     QVERIFY(h.Enter("        JMP far_away_name\n"
                     "far_away_name: HLT\n"));
@@ -262,7 +267,9 @@ void SourceWindowTest::LabelsInTheCodePane() {
     QVERIFY(!ArrowDrawnAt(h.Canvas(), 6 + 270, y));
     QVERIFY(ArrowDrawnAt(h.Canvas(), 6 + 50 + width * 34 + 2, y));
     // Row height, width and colours stay: the cursor bar still fills the whole row in navy.
-    QCOMPARE(CountColor(h.Canvas(), QRect(6, y, 467, 1), Navy) > 400, true);
+    const qreal ratio = h.Canvas().devicePixelRatio();
+    const QRect row((QPointF(6, y) * ratio).toPoint(), QSize(qRound(467 * ratio), 1));
+    QVERIFY(CountColor(h.Canvas(), row, Navy) > 400 * ratio);
 }
 
 QTEST_MAIN(SourceWindowTest)

@@ -26,6 +26,14 @@ public:
             child->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // F5 is also the window's Breakpoint shortcut, which would mark the code pane's
+            // line: claimed here, it arrives as a key press below.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (QKeySequence(key->keyCombination()) != QKeySequence(Qt::Key_F5)) return false;
+            key->accept();
+            return true;
+        }
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence typed(key->keyCombination());

@@ -134,7 +134,13 @@ QWidget* TfrmDebuggerOptions::CreateDebuggerPage() {
                                            "of jumps, calls and loads"));
     connect(ShowLabels_, &QCheckBox::clicked, this, [this](bool on) { Working_.ShowLabels = on; });
     grid->addWidget(ShowLabels_, 4, 0, 1, 3);
-    grid->setRowStretch(5, 1);
+    HexInput_ = new QCheckBox(QStringLiteral("hexadecimal input"), initials);
+    HexInput_->setObjectName(QStringLiteral("fcbxHexInput"));
+    HexInput_->setToolTip(
+        QStringLiteral("numbers typed on the debug screen are hexadecimal, with or without H"));
+    connect(HexInput_, &QCheckBox::clicked, this, [this](bool on) { Working_.HexInput = on; });
+    grid->addWidget(HexInput_, 5, 0, 1, 3);
+    grid->setRowStretch(6, 1);
     row->addWidget(initials);
 
     auto* ports = new QGroupBox(QStringLiteral(" Port Assignments "), page);
@@ -321,6 +327,7 @@ void TfrmDebuggerOptions::RefreshOptionControls() {
     IsBIn_->setChecked(Working_.Ports.BIsInput != 0);
     IsCIn_->setChecked(Working_.Ports.CIsInput != 0);
     ShowLabels_->setChecked(Working_.ShowLabels);
+    HexInput_->setChecked(Working_.HexInput);
     hex(CodeEntry_, Working_.CodeEntry);
     hex(DataEntry_, Working_.DataEntry);
     hex(StackEntry_, Working_.StackEntry);

@@ -89,6 +89,7 @@ private:
     QCheckBox* IsBIn_ = nullptr;
     QCheckBox* IsCIn_ = nullptr;
     QCheckBox* ShowLabels_ = nullptr;
+    QCheckBox* HexInput_ = nullptr;
     QListWidget* Elements_ = nullptr;
     ui::TColorComboBox* ElementColor_ = nullptr;
     std::array<QLabel*, 7> SampleLines_{};

@@ -1,6 +1,7 @@
 // Compile with its message window, and the list and object file commands.
 
 #include "core/assembler/compile.h"
+#include "core/assembler/export_files.h"
 #include "core/assembler/list_file.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
@@ -27,10 +28,44 @@ QString OutputPath(const QString& source, const char* extension, const QString& 
         vantrix::OutputFileName(source.toStdString(), extension, caption.toStdString()));
 }
 
-// A source named like its own list or object file ("demo.lst") is never overwritten by it:
+// What each output file is called and how its text is built; in the order of TOutputKind.
+struct TOutputFile {
+    const char* Extension;
+    const char* Failure; // the compilation failed before an output on request
+    std::string (*Build)(const vantrix::TAssemblerState&, const vantrix::TMachineState&);
+};
+const TOutputFile kOutputFiles[] = {
+    {".lst", "File has syntax error(s)\n\rCould NOT build a list file !",
+     &vantrix::BuildListFileText},
+    {".obj", "File has syntax error(s)\n\rCould NOT build an object file !",
+     &vantrix::BuildObjectFileText},
+    {".hex", "File has syntax error(s)\n\rCould NOT build an Intel HEX file !",
+     &vantrix::BuildIntelHexText},
+    {".sym", "File has syntax error(s)\n\rCould NOT build a symbol file !",
+     [](const vantrix::TAssemblerState& state, const vantrix::TMachineState&) {
+         return vantrix::BuildSymbolText(state);
+     }},
+    {".prn", "File has syntax error(s)\n\rCould NOT build a source listing !",
+     &vantrix::BuildSourceListingText},
+};
+} // namespace
+
+std::vector<TfrmVantrix::TOutputKind> TfrmVantrix::AutomaticOutputs() const {
+    std::vector<TOutputKind> kinds;
+    if (!Settings.AutoGenerateFiles) return kinds;
+    kinds = {okListFile, okObjectFile};
+    if (Settings.Assembler.AutoGenerateHex) kinds.push_back(okHexFile);
+    if (Settings.Assembler.AutoGenerateSymbols) kinds.push_back(okSymbolFile);
+    if (Settings.Assembler.AutoGenerateListing) kinds.push_back(okSourceListing);
+    return kinds;
+}
+
+// A source named like one of its own output files ("demo.lst") is never overwritten by it:
 // the output that would be the source, or empty.
-QString SourceClash(const QString& source, const QString& caption, const char*& extension) {
-    for (const char* candidate : {".lst", ".obj"}) {
+QString TfrmVantrix::SourceClash(const QString& source, const QString& caption,
+                                 const char*& extension) const {
+    for (const TOutputKind kind : AutomaticOutputs()) {
+        const char* candidate = kOutputFiles[kind].Extension;
         const QString path = OutputPath(source, candidate, caption);
         if (vantrix::OutputIsSource(source.toStdString(), path.toStdString())) {
             extension = candidate;
@@ -39,7 +74,6 @@ QString SourceClash(const QString& source, const QString& caption, const char*& 
     }
     return {};
 }
-} // namespace
 
 void TfrmVantrix::Compile1Click() {
     TEditor* editor = ActiveEditor();
@@ -47,7 +81,7 @@ void TfrmVantrix::Compile1Click() {
     if (!editor) return;
     editor->SetErrorLine(-1);
     const QString caption = PageCaption(PageControl_->currentIndex());
-    // The automatic list and object files are written here, each replacing its old file
+    // The automatic output files are written here, each replacing its old file
     // only when the whole new one reached the disk, so a failure can say why.
     vantrix::TCompileOptions options;
     options.QuietCompile = QuietCompile;
@@ -90,10 +124,10 @@ void TfrmVantrix::Compile1Click() {
 
 bool TfrmVantrix::WriteGeneratedFiles(const QString& source, const QString& caption,
                                       QString& failure) {
-    for (const bool listFile : {true, false}) {
-        const QString path = OutputPath(source, listFile ? ".lst" : ".obj", caption);
-        const std::string text = listFile ? vantrix::BuildListFileText(Assembler(), Machine)
-                                          : vantrix::BuildObjectFileText(Assembler(), Machine);
+    for (const TOutputKind kind : AutomaticOutputs()) {
+        const TOutputFile& output = kOutputFiles[kind];
+        const QString path = OutputPath(source, output.Extension, caption);
+        const std::string text = output.Build(Assembler(), Machine);
         QString reason;
         if (!WriteFileAtomically(path, QByteArray(text.data(), qsizetype(text.size())), reason)) {
             failure = QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
@@ -154,27 +188,33 @@ void TfrmVantrix::JumpToErrorLine() {
     target->setFocus();
 }
 
-// ---- list and object files on request ------------------------------------------------------
+// ---- output files on request ---------------------------------------------------------------
 
 void TfrmVantrix::ListFile1Click() {
-    GenerateOnRequest(true);
+    GenerateOnRequest(okListFile);
 }
 void TfrmVantrix::ObjectFile1Click() {
-    GenerateOnRequest(false);
+    GenerateOnRequest(okObjectFile);
+}
+void TfrmVantrix::HexFile1Click() {
+    GenerateOnRequest(okHexFile);
+}
+void TfrmVantrix::SymbolFile1Click() {
+    GenerateOnRequest(okSymbolFile);
+}
+void TfrmVantrix::SourceListing1Click() {
+    GenerateOnRequest(okSourceListing);
 }
 
-void TfrmVantrix::GenerateOnRequest(bool listFile) {
+void TfrmVantrix::GenerateOnRequest(TOutputKind kind) {
+    const TOutputFile& output = kOutputFiles[kind];
     TEditor* source = ActiveEditor();
     if (!source) return;
     QuietCompile = true;
     Compile1Click();
     QuietCompile = false;
     if (!CompileOK()) {
-        ShowMessageBox(
-            listFile
-                ? QStringLiteral("File has syntax error(s)\n\rCould NOT build a list file !")
-                : QStringLiteral("File has syntax error(s)\n\rCould NOT build an object file !"),
-            TMessageKind::mkError, true);
+        ShowMessageBox(QString::fromLatin1(output.Failure), TMessageKind::mkError, true);
         return;
     }
     lstbxErrMsg->hide();
@@ -182,17 +222,15 @@ void TfrmVantrix::GenerateOnRequest(bool listFile) {
 
     TBusyCursor busy;
     const QString caption = PageCaption(PageControl_->indexOf(source));
-    const char* extension = listFile ? ".lst" : ".obj";
-    const QString path = OutputPath(source->FileName, extension, caption);
+    const QString path = OutputPath(source->FileName, output.Extension, caption);
     if (vantrix::OutputIsSource(source->FileName.toStdString(), path.toStdString())) {
         // Saving such a page would replace the source.
-        ShowMessageBox(
-            QString::fromStdString(vantrix::OutputIsSourceText(extension, path.toStdString())),
-            TMessageKind::mkError, true);
+        ShowMessageBox(QString::fromStdString(
+                           vantrix::OutputIsSourceText(output.Extension, path.toStdString())),
+                       TMessageKind::mkError, true);
         return;
     }
-    const std::string text = listFile ? vantrix::BuildListFileText(Assembler(), Machine)
-                                      : vantrix::BuildObjectFileText(Assembler(), Machine);
+    const std::string text = output.Build(Assembler(), Machine);
 
     TEditor* page = OpenEditorPage(QString(), false);
     if (!page) return;

@@ -331,6 +331,23 @@ QWidget* TfrmEditorOptions::CreateEditorPage2() {
     fontColumn->addWidget(NonOemOnly_);
     grid->addWidget(font, 0, 2, 2, 1);
     Refreshers_.push_back([this] { ShowFontLabel(); });
+
+    // Section Assembler: the dialect Compile and the debugger read.
+    auto* assembler = new QGroupBox(QStringLiteral(" Assembler "), page);
+    auto* assemblerRow = new QHBoxLayout(assembler);
+    assemblerRow->addWidget(Caption(assembler, "dialect"));
+    DialectBox_ = new QComboBox(assembler);
+    DialectBox_->setObjectName(QStringLiteral("fcbxDialect"));
+    DialectBox_->addItem(QStringLiteral("Default"));
+    DialectBox_->addItem(QStringLiteral("Intel (textbook: LXI H, EQU, DW, DS, END)"));
+    DialectBox_->setToolTip(QStringLiteral("how Compile reads the source"));
+    connect(DialectBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!Refreshing_ && index >= 0) WorkingDialect_ = TDialect(index);
+    });
+    Refreshers_.push_back([this] { DialectBox_->setCurrentIndex(int(WorkingDialect_)); });
+    assemblerRow->addWidget(DialectBox_);
+    assemblerRow->addStretch();
+    grid->addWidget(assembler, 2, 0, 1, 3);
     return page;
 }
 
@@ -615,6 +632,11 @@ void TfrmEditorOptions::LoadEditorSettings() {
             Window_.SyncHistoryMenus();
     }
     Load(doc, static_cast<TCommonSettings&>(Window_.Settings));
+    TAssemblerSettings assembler;
+    Load(doc, assembler);
+    WorkingDialect_ = assembler.Dialect; // applied with the rest
+    assembler.Dialect = Window_.Settings.Assembler.Dialect;
+    Window_.Settings.Assembler = assembler;
     Window_.Actions().UpdateAll();
     TEditorSettings loaded = Working_;
     Load(doc, loaded);
@@ -629,15 +651,19 @@ bool TfrmEditorOptions::SaveEditorSettings() {
         files.OpenedFile[slot] = history[slot].toStdString();
     const TCommonSettings common = Window_.Settings;
     const TEditorSettings editor = Working_;
+    TAssemblerSettings assembler = Window_.Settings.Assembler;
+    assembler.Dialect = WorkingDialect_;
     return Window_.Settings.File.Write([&](TIniDocument& doc) {
         Save(doc, files);
         SaveKeys(doc, common, {"AutoGenerateFiles"});
         Save(doc, editor);
+        Save(doc, assembler);
     });
 }
 
 void TfrmEditorOptions::ApplyEditorOptions() {
     Window_.ApplyEditorSettings(Working_);
+    Window_.ApplyDialect(WorkingDialect_);
 }
 
 void TfrmEditorOptions::CopyEditorOptionsTo(TEditor& editor) const {
@@ -660,8 +686,10 @@ void TfrmEditorOptions::StoreZoom() {
 }
 
 void TfrmEditorOptions::DefaultsClick() {
-    const bool erased =
-        Window_.Settings.File.Write([](TIniDocument& doc) { EraseSection<TEditorSettings>(doc); });
+    const bool erased = Window_.Settings.File.Write([](TIniDocument& doc) {
+        EraseSection<TEditorSettings>(doc);
+        SaveKeys(doc, TAssemblerSettings(), {"Dialect"});
+    });
     if (erased) {
         LoadEditorSettings();
         return;
@@ -669,6 +697,7 @@ void TfrmEditorOptions::DefaultsClick() {
     // The section stays in the file; the dialog still shows the defaults, and a save writes them.
     TEditorSettings defaults;
     defaults.Print = Working_.Print;
+    WorkingDialect_ = TDialect::dlDefault;
     SetWorking(defaults);
 }
 
@@ -684,6 +713,7 @@ void TfrmEditorOptions::ApplyClick() {
 }
 
 void TfrmEditorOptions::CancelClick() {
+    WorkingDialect_ = SnapshotDialect_;
     SetWorking(Snapshot_);
     ApplyEditorOptions();
     QDialog::reject();
@@ -703,6 +733,7 @@ void TfrmEditorOptions::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     Apply_->setEnabled(Window_.PageCount() > 0 && !Window_.Machine.DebugModeActive);
     Snapshot_ = Working_;
+    SnapshotDialect_ = WorkingDialect_;
     if (QScreen* screen = Window_.screen())
         move(screen->availableGeometry().center() - rect().center());
     if (PrintMode_ && PrintFocus_)

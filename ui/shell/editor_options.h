@@ -2,9 +2,10 @@
 // TfrmEditorOptions: the modal dialog "Vantrix - Editor Options". Its controls and its
 // preview editor hold the working copy of every editor setting; "&Ok" and "&Apply" make
 // it every page's, "&Cancel" returns to what the dialog held when it was shown. It loads
-// and saves sections EditorFiles, Common and Editor of the settings file. The printing
+// and saves sections EditorFiles, Common, Editor and Assembler of the settings file. The printing
 // part shows the same dialog in print mode with its own tabs and buttons.
 
+#include "core/assembler/dialect.h"
 #include "core/settings/editor_settings.h"
 
 #include <QDialog>
@@ -46,6 +47,8 @@ public:
     void CopyEditorOptionsTo(TEditor& editor) const;
 
     const settings::TEditorSettings& Working() const { return Working_; }
+    // The assembler dialect the dialog shows (section Assembler).
+    TDialect WorkingDialect() const { return WorkingDialect_; }
     // Shows the settings in every control and in the preview.
     void SetWorking(const settings::TEditorSettings& settings);
     TEditor* Preview() const { return Preview_; }
@@ -108,6 +111,9 @@ private:
     TfrmVantrix& Window_;
     settings::TEditorSettings Working_;
     settings::TEditorSettings Snapshot_;
+    TDialect WorkingDialect_ = TDialect::dlDefault;
+    TDialect SnapshotDialect_ = TDialect::dlDefault;
+    QComboBox* DialectBox_ = nullptr;
     TEditor* Preview_ = nullptr;
     TSyn8085AsmSyn* WorkingHighlighter_ = nullptr;
     QTabWidget* Pages_ = nullptr;

@@ -422,7 +422,30 @@ void TfrmVantrix::CreateStatusBar() {
     stack->addWidget(SimpleBar_, 1);
     stack->addWidget(PanelBar_, 1);
     bar->addWidget(holder, 1);
+    // The assembler dialect, shown only while it is not the default one.
+    DialectPanel_ = new QLabel(bar);
+    DialectPanel_->setObjectName(QStringLiteral("DialectPanel"));
+    DialectPanel_->setFrameShape(QFrame::Panel);
+    DialectPanel_->setFrameShadow(QFrame::Sunken);
+    DialectPanel_->setToolTip(QStringLiteral("Assembler dialect (Options)"));
+    DialectPanel_->hide();
+    bar->addPermanentWidget(DialectPanel_);
     SetSimpleMode(true);
+}
+
+void TfrmVantrix::ApplyDialect(vantrix::TDialect dialect) {
+    Settings.Assembler.Dialect = dialect;
+    Assembler_.Dialect = dialect;
+    const bool other = dialect != vantrix::TDialect::dlDefault;
+    DialectPanel_->setText(
+        other
+            ? QStringLiteral(" %1 dialect ").arg(QString::fromLatin1(vantrix::DialectName(dialect)))
+            : QString());
+    DialectPanel_->setVisible(other);
+}
+
+QString TfrmVantrix::DialectPanelText() const {
+    return DialectPanel_->isHidden() ? QString() : DialectPanel_->text().trimmed();
 }
 
 void TfrmVantrix::SetSimpleText(const QString& text) {

@@ -89,6 +89,10 @@ public:
     void Compile1Click();
     void ListFile1Click();
     void ObjectFile1Click();
+    // The files beside them: Intel HEX, symbol file, source listing (on request).
+    void HexFile1Click();
+    void SymbolFile1Click();
+    void SourceListing1Click();
     void MessageWindow1Click();
     void JumpToErrorLine();
     // What a compilation reports in the window: the message lines, the message window,
@@ -136,6 +140,12 @@ public:
     void ReceiveHandOver(const QString& path);
     void BringToFront();
 
+    // ---- the assembler dialect ----
+    // The dialect Compile, Debug Mode and the code edits read; the status bar shows it while
+    // it is not the default.
+    void ApplyDialect(vantrix::TDialect dialect);
+    QString DialectPanelText() const;
+
     // ---- status bar ----
     // The status bar's own font, small enough for the longest key hint of the debug screen.
     static QFont StatusBarFont();
@@ -174,8 +184,13 @@ private:
     // Back to the main window and its editor after a file dialog and its questions.
     void RegainFocus();
     void UpdateTabMarker(TEditor* editor);
-    void GenerateOnRequest(bool listFile);
-    // The automatic list and object files; false with the reason in `failure`.
+    enum TOutputKind { okListFile, okObjectFile, okHexFile, okSymbolFile, okSourceListing };
+    void GenerateOnRequest(TOutputKind kind);
+    // The output files that Compile writes beside the source, by the settings.
+    std::vector<TOutputKind> AutomaticOutputs() const;
+    QString SourceClash(const QString& source, const QString& caption,
+                        const char*& extension) const;
+    // The automatic output files; false with the reason in `failure`.
     bool WriteGeneratedFiles(const QString& source, const QString& caption, QString& failure);
     bool CompileOK_ = false;
 
@@ -188,6 +203,7 @@ private:
     QLabel* SimpleLabel_ = nullptr;
     QWidget* PanelBar_ = nullptr;
     std::array<QLabel*, 5> Panels_{};
+    QLabel* DialectPanel_ = nullptr;
     QMenu* ReOpen1_ = nullptr;
     QMenu* HistoryDropDown_ = nullptr;
     QMenu* EditorPopup_ = nullptr;

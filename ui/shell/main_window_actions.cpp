@@ -177,6 +177,43 @@ void TfrmVantrix::CreateActions() {
              return TActionUpdate{true, Settings.AutoGenerateFiles ? 1 : 0};
          })
         ->setCheckable(true);
+    // The files beside the list and object files: on request, and with the automatic ones.
+    a.Add(
+        "HexFile1", "Intel &HEX File", {}, "Generate Intel HEX file of current editor content",
+        [this] { HexFile1Click(); }, pageNotDebug);
+    a.Add(
+        "SymbolFile1", "S&ymbol File", {}, "Generate symbol file of current editor content",
+        [this] { SymbolFile1Click(); }, pageNotDebug);
+    a.Add(
+        "SourceListing1", "Source Listin&g", {},
+        "Generate source listing (.prn) of current editor content",
+        [this] { SourceListing1Click(); }, pageNotDebug);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        bool TAssemblerSettings::*Flag;
+    } alsoGenerate[] = {
+        {"AutoGenerateHex1", "Also Intel HEX File",
+         "Automatic generation writes the Intel HEX file too",
+         &TAssemblerSettings::AutoGenerateHex},
+        {"AutoGenerateSymbols1", "Also Symbol File",
+         "Automatic generation writes the symbol file too",
+         &TAssemblerSettings::AutoGenerateSymbols},
+        {"AutoGenerateListing1", "Also Source Listing",
+         "Automatic generation writes the source listing too",
+         &TAssemblerSettings::AutoGenerateListing},
+    };
+    for (const auto& also : alsoGenerate) {
+        const auto flag = also.Flag;
+        a.Add(
+             also.Name, also.Caption, {}, also.Hint,
+             [this, flag] { Settings.Assembler.*flag = !(Settings.Assembler.*flag); },
+             [this, flag] {
+                 return TActionUpdate{true, Settings.Assembler.*flag ? 1 : 0};
+             })
+            ->setCheckable(true);
+    }
 
     // Hot Rescue's two starting points: exactly one is checked.
     QAction* from0000 = a.Add("MenuItem00", "from offset 0000", {}, "Regenerate the screen lines");
@@ -329,6 +366,10 @@ void TfrmVantrix::CreateMenus() {
         project->addAction(a[name]);
     project->addSeparator();
     for (const char* name : {"ListFile1", "ObjectFile1", "AutoGenerateFiles1"})
+        project->addAction(a[name]);
+    project->addSeparator();
+    for (const char* name : {"HexFile1", "SymbolFile1", "SourceListing1", "AutoGenerateHex1",
+                             "AutoGenerateSymbols1", "AutoGenerateListing1"})
         project->addAction(a[name]);
 
     QMenu* options = menu("&Options");

@@ -4,6 +4,7 @@
 // file they are read from and written to.
 
 #include "common/settings_file.h"
+#include "core/assembler/dialect.h"
 #include "core/settings/editor_settings.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ struct TShellSettings : settings::TCommonSettings {
     // Applied: what every page gets, and what a new page copies.
     TEditorSettings Editor;
     QString LastFileDirectory;
+    // Section Assembler: the dialect (applied through ApplyDialect) and the checks of the
+    // "Also ..." items of the Project menu.
+    vantrix::TAssemblerSettings Assembler;
     ui::TSettingsFile File;
 };
 
