@@ -16,6 +16,12 @@ fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
+# The textbook dialect's bytes are compared with an independent assembler's (npm package asm80,
+# used by that test alone); without npm or the registry the comparison is skipped.
+if command -v npm >/dev/null && [ ! -x build/asm80/node_modules/.bin/asm80 ]; then
+  timeout 300 npm install --silent --prefix build/asm80 asm80 >/dev/null 2>&1 ||
+    echo "asm80 could not be installed: its comparison is skipped" >&2
+fi
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRIX_SANITIZE=ON \
