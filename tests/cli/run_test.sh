@@ -141,17 +141,17 @@ run_interrupts)
 run_presets)
     # Data and registers preloaded without editing the program: 3 x 4 = 12.
     want 'Execution is terminated due to "HLT" instruction' '2050: 03 04 0C 00' \
-        'stop=halt steps=26 A=04 B=00 C=00 D=00 E=03 H=00 L=0C SP=3000 PC=2013 F=44'
+        'stop=halt steps=26 A=04 B=00 C=00 D=00 E=03 H=00 L=0C SP=3000 PC=2013 F=44 tstates=217'
     expect 0 "$work/want" "" -- run --set 2050=03,04 --dump 2050:4 "$examples/multiply.asm"
     # Later --set bytes win; pairs and SP/PC; PC skips the LXI SP, so the call pushes below
     # the preset SP. Lower-case names and an H suffix are read too.
     want 'Execution is terminated due to "HLT" instruction' '2050: 02 05 0A 00' '2FEE: 10 20' \
-        'stop=halt steps=28 A=05 B=01 C=00 D=00 E=02 H=00 L=0A SP=2FF0 PC=2013 F=44'
+        'stop=halt steps=28 A=05 B=01 C=00 D=00 E=02 H=00 L=0A SP=2FF0 PC=2013 F=44 tstates=231'
     expect 0 "$work/want" "" -- run --set 2050=01,05 --set 2050=2 --reg bc=0102H --reg SP=2FF0 \
         --reg PC=2003 --dump 2050:4 --dump 2FEE:2 "$examples/multiply.asm"
     # Code changed by --set is what runs, and --break finds the listing line it decodes to.
     source_file '        MVI A,1' '        NOP' '        NOP' '        HLT'
-    want 'stop=breakpoint steps=1 A=07 B=00 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=2002 F=00'
+    want 'stop=breakpoint steps=1 A=07 B=00 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=2002 F=00 tstates=7'
     expect 0 "$work/want" "" -- run --set 2001=07,00 --break 2002 "$work/p.asm"
     # F sets the flags the program tests.
     source_file '        JZ done' '        MVI A,1' 'done:   HLT'
@@ -166,7 +166,7 @@ run_trace)
         '2012  C9         RET          A=18 B=18 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=200E F=14' \
         '200E  76         HLT          A=18 B=18 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=200E F=14' \
         'Execution is terminated due to "HLT" instruction' \
-        'stop=halt steps=18 A=18 B=18 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=200E F=14'
+        'stop=halt steps=18 A=18 B=18 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=200E F=14 tstates=142'
     expect 0 "$work/want" "" -- run --trace 5 "$examples/subroutine.asm"
     # A trace longer than the run shows every step, from the first.
     "$cli" run --trace 100 "$examples/subroutine.asm" >"$work/out" || fail "exit $?"
@@ -177,17 +177,17 @@ run_trace)
     "$cli" run --console F0 --trace 1 "$work/p.asm" >"$work/out" || fail "exit $?"
     want 'A' '2004  76         HLT          A=41 B=00 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=2004 F=00' \
         'Execution is terminated due to "HLT" instruction' \
-        'stop=halt steps=3 A=41 B=00 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=2004 F=00'
+        'stop=halt steps=3 A=41 B=00 C=00 D=00 E=00 H=00 L=00 SP=3000 PC=2004 F=00 tstates=22'
     diff -u "$work/want" "$work/out" || fail "console and trace"
     ;;
 run_json)
     command -v jq >/dev/null || fail "jq is needed (scripts/setup.sh installs it)"
     # Shape: every field with its type, whatever the run.
-    schema='(keys - ["trace","console","tstates"]) == ["dumps","flags","message","outs","registers","steps","stop"]
+    schema='(keys - ["trace","console"]) == ["dumps","flags","message","outs","registers","steps","stop","tstates"]
         and (.stop | IN("halt","breakpoint","address-limit","pc-limit","port-error","max-steps"))
         and (.message == null or (.message | type == "string"))
         and (.steps | type == "number")
-        and (.tstates == null or (.tstates | type == "number"))
+        and (.tstates | type == "number")
         and (.registers | keys == ["A","B","C","D","E","F","H","L","PC","SP"])
         and ([.registers | to_entries[] | .value | test(if (. | length) == 4 then "^[0-9A-F]{4}$" else "^[0-9A-F]{2}$" end)] | all)
         and ([.registers.SP, .registers.PC] | all(test("^[0-9A-F]{4}$")))
@@ -228,7 +228,7 @@ run_json)
     jq -e '.console == "\u0007\u00e9"' "$work/out" >/dev/null || fail "escapes: $(cat "$work/out")"
     # A breakpoint stop.
     json --break 2008 "$examples/subroutine.asm"
-    jq -e '.stop == "breakpoint" and .steps == 7 and .registers.B == "06"' "$work/out" >/dev/null ||
+    jq -e '.stop == "breakpoint" and .steps == 7 and .tstates == 57 and .registers.B == "06"' "$work/out" >/dev/null ||
         fail "breakpoint: $(cat "$work/out")"
     ;;
 run_grader_usage)

@@ -222,6 +222,7 @@ TEST(DebuggerOptions, CurrentOptionsGiveBackWhatWasApplied) {
     EXPECT_EQ(debugger.CurrentOptions(), TDebuggerOptions());
     TDebuggerOptions options = Changed<TDebuggerOptions>();
     options.Ports.LatchA = 0x5A;
+    options.ClockMHz = "1.000"; // the text as the debugger writes a clock it took
     debugger.ApplyOptions(options);
     EXPECT_EQ(debugger.CurrentOptions(), options);
     EXPECT_EQ(machine.Ports.LatchA, 0x5A);

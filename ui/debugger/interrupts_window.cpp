@@ -1,6 +1,6 @@
 #include "interrupts_window.h"
 
-#include "assembler/numbers.h"
+#include "core/assembler/numbers.h"
 #include "debug_pictures.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // RST 7.5, RST 6.5, RST 5.5, INTR with the RST n chosen in a box), set the SID input and
 // watch SOD, the mask bits, IE and the pending requests.
 
-#include "machine/interrupts.h"
-#include "machine/machine_state.h"
+#include "core/machine/interrupts.h"
+#include "core/machine/machine_state.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "timing_window.h"
 
-#include "debugger/run_pacer.h"
+#include "core/debugger/run_pacer.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

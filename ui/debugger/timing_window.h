@@ -3,7 +3,7 @@
 // total since debug mode was entered (or Reset), that time at the clock setting, and the
 // last step's T-states.
 
-#include "debugger/debugger.h"
+#include "core/debugger/debugger.h"
 
 #include <QWidget>
 
