@@ -1,4 +1,5 @@
 #include "interrupts_window.h"
+#include "tool_window_place.h"
 
 #include "core/assembler/numbers.h"
 #include "debug_pictures.h"
@@ -182,8 +183,7 @@ void TfrmInterrupts::SidClick() {
 
 void TfrmInterrupts::showEvent(QShowEvent* event) {
     if (!Placed_ && MainWindow_) {
-        // Below the ports window's place.
-        move(MainWindow_->frameGeometry().topLeft() + QPoint(30, 200));
+        PlaceBesideMainWindow(*this, *MainWindow_);
         Placed_ = true;
     }
     Refresh();

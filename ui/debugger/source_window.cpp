@@ -1,4 +1,5 @@
 #include "source_window.h"
+#include "tool_window_place.h"
 
 #include "core/assembler/numbers.h"
 #include "debug_controller.h"
@@ -259,13 +260,7 @@ void TfrmSource::SymbolClick(int row) {
 void TfrmSource::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!Placed_ && MainWindow_) {
-        // Beside the main window where the screen has room, else over its right part.
-        const QRect main = MainWindow_->frameGeometry();
-        QRect area = MainWindow_->screen() ? MainWindow_->screen()->availableGeometry() : QRect();
-        QPoint at(main.right() + 4, main.top());
-        if (area.isValid() && at.x() + width() > area.right())
-            at = QPoint(std::max(area.left(), main.right() - width() - 30), main.top() + 60);
-        move(at);
+        PlaceBesideMainWindow(*this, *MainWindow_);
         Placed_ = true;
     }
     ShowState();

@@ -1,4 +1,5 @@
 #include "timing_window.h"
+#include "tool_window_place.h"
 
 #include "core/debugger/run_pacer.h"
 
@@ -78,8 +79,7 @@ void TfrmTiming::ResetClick() {
 
 void TfrmTiming::showEvent(QShowEvent* event) {
     if (!Placed_ && MainWindow_) {
-        // Beside the ports window's place, so the two do not cover each other.
-        move(MainWindow_->frameGeometry().topLeft() + QPoint(340, 30));
+        PlaceBesideMainWindow(*this, *MainWindow_);
         Placed_ = true;
     }
     Refresh();
