@@ -234,7 +234,6 @@ TReply TDebugger::Undo() {
 }
 
 void TDebugger::ResetTStates() {
-    Journal.RebaseTStates(Machine.TStates);
     Machine.TStates = 0;
     Machine.LastTStates = 0;
 }

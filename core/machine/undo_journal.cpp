@@ -35,10 +35,13 @@ void TUndoJournal::RecordStep(uint8_t opcode, uint16_t operand16) {
     r.SavedChangedRegisters = m.ChangedRegisters;
     r.SavedChangedFlags = m.ChangedFlags;
     r.Opcode = opcode;
-    r.SavedTStates = m.TStates;
     r.SavedLastTStates = m.LastTStates;
-    r.SavedInterrupts = m.Interrupts;
-    r.SavedInterruptControl = m.InterruptControl;
+    if (m.Interrupts.InUse) [[unlikely]] {
+        r.SavedInterrupts = m.Interrupts;
+        r.SavedInterruptControl = m.InterruptControl;
+    } else {
+        r.SavedInterrupts.InUse = false; // Undo leaves the interrupt state alone
+    }
     r.SavedMemory = 0;
     r.DirectAddress = 0;
 
@@ -48,13 +51,6 @@ void TUndoJournal::RecordStep(uint8_t opcode, uint16_t operand16) {
     if (w.Count == 1) r.SavedMemory = m.Memory[w.Address[0]];
     if (w.Count == 2)
         r.SavedMemory = uint16_t(m.Memory[w.Address[0]] << 8 | m.Memory[w.Address[1]]);
-}
-
-void TUndoJournal::RebaseTStates(uint64_t by) {
-    for (uint32_t i = 0; i < Count_; ++i) {
-        uint64_t& saved = Ring_[Wrap(Head_ + i)].SavedTStates;
-        saved = saved > by ? saved - by : 0;
-    }
 }
 
 bool TUndoJournal::Undo() {
@@ -67,7 +63,8 @@ bool TUndoJournal::Undo() {
         m.Ports = r.SavedPorts;
         m.ChangedRegisters = r.SavedChangedRegisters;
         m.ChangedFlags = r.SavedChangedFlags;
-        m.TStates = r.SavedTStates;
+        // After the Timing window's Reset the counter stays at 0.
+        m.TStates = m.TStates > m.LastTStates ? m.TStates - m.LastTStates : 0;
         m.LastTStates = r.SavedLastTStates;
         if (r.SavedInterrupts.InUse) {
             // The SID switch stays as the user set it.

@@ -22,7 +22,7 @@ struct TUndoRecord {
     uint16_t SavedMemory = 0;
     uint8_t Opcode = 0;
     uint16_t DirectAddress = 0; // STA and SHLD only
-    uint64_t SavedTStates = 0;
+    // The counter goes back by the undone step's own count; this is the one before it.
     uint8_t SavedLastTStates = 0;
     // Put back only when interrupts were in use (InUse): until then Undo leaves the
     // interrupt-control byte alone.
@@ -52,10 +52,6 @@ public:
     // Takes the newest step back (debug mode only), then puts the listing's current line
     // on PC. Returns true when a record was undone.
     bool Undo();
-
-    // The T-state counter was set back by `by` (the Timing window's Reset): so are the
-    // counts the records put back, down to 0.
-    void RebaseTStates(uint64_t by);
 
     void Clear() { Head_ = Count_ = 0; }
     // With 0 < MaxUndo < Count, keeps only the newest MaxUndo records, in their order.
