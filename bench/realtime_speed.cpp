@@ -28,8 +28,8 @@ const char* const Program = R"(; counts on port A for ever
 next:   MOV A,B
         OUT 21H
         INR B
-        LXI D,1000
-wait:   DCX D
+        LXI DE,1000
+wait:   DCX DE
         MOV A,D
         ORA E
         JNZ wait
