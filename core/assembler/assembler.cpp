@@ -445,13 +445,13 @@ void AssembleLine(TAssemblerState& state, TMachineState& machine, std::string_vi
     }
 
     if (parts.LineOK) {
-        if (const TDirectiveSpec* spec = FindDirective(parts.Mnemonic, TDialect::dlDefault)) {
+        if (const TDirectiveSpec* directive = FindDirective(parts.Mnemonic, TDialect::dlDefault)) {
             if (n == 0) {
-                state.Messages.push_back(std::string("You can NOT use \"") + spec->Name +
+                state.Messages.push_back(std::string("You can NOT use \"") + directive->Name +
                                          "\" here , that is NOT an instruction");
                 return;
             }
-            switch (spec->Id) {
+            switch (directive->Id) {
             case TDirectiveId::diFillByte: FillByteDirective(state, machine, parts, n); break;
             case TDirectiveId::diFillByteStep:
                 FillByteStepDirective(state, machine, parts, n);

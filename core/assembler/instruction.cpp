@@ -28,20 +28,20 @@ enum class TGroup {
     grNone,
 };
 
-// The specified group of an instruction, read from the kinds of its operands in the table
+// The default dialect's group of an instruction, read from the kinds of its operands in the table
 // both dialects share.
 TGroup GroupOf(const std::string& mnemonic) {
-    const TInstructionSpec* spec = FindInstruction(mnemonic);
-    if (!spec) return TGroup::grNone;
-    switch (spec->First) {
+    const TInstructionSpec* instruction = FindInstruction(mnemonic);
+    if (!instruction) return TGroup::grNone;
+    switch (instruction->First) {
     case TOperandKind::okRegister:
-        return spec->Second == TOperandKind::okRegister ? TGroup::grMov
-               : spec->Second == TOperandKind::okByte   ? TGroup::grMvi
+        return instruction->Second == TOperandKind::okRegister ? TGroup::grMov
+               : instruction->Second == TOperandKind::okByte   ? TGroup::grMvi
                                                         : TGroup::grRegister;
     case TOperandKind::okByte: return TGroup::grImmediate;
     case TOperandKind::okPair:
     case TOperandKind::okPairOrPsw:
-        return spec->Second == TOperandKind::okWord ? TGroup::grLxi : TGroup::grPair;
+        return instruction->Second == TOperandKind::okWord ? TGroup::grLxi : TGroup::grPair;
     case TOperandKind::okPointerPair: return TGroup::grPointerPair;
     case TOperandKind::okWord: return TGroup::grAddress;
     case TOperandKind::okRestart: return TGroup::grRestart;

@@ -118,8 +118,8 @@ constexpr TDirectiveSpec Directives[] = {
 const TInstructionSpec* FindInstruction(std::string_view mnemonic) {
     static const std::unordered_map<std::string_view, const TInstructionSpec*> index = [] {
         std::unordered_map<std::string_view, const TInstructionSpec*> m;
-        for (const TInstructionSpec& spec : Instructions)
-            m.emplace(spec.Mnemonic, &spec);
+        for (const TInstructionSpec& instruction : Instructions)
+            m.emplace(instruction.Mnemonic, &instruction);
         return m;
     }();
     const auto it = index.find(mnemonic);
@@ -128,9 +128,9 @@ const TInstructionSpec* FindInstruction(std::string_view mnemonic) {
 
 const TDirectiveSpec* FindDirective(std::string_view word, TDialect dialect) {
     // Directive names are 2 to 12 characters; most words are instructions of 2 to 4.
-    for (const TDirectiveSpec& spec : Directives)
-        if ((spec.InDefault || dialect == TDialect::dlIntel) && SameText(word, spec.Name))
-            return &spec;
+    for (const TDirectiveSpec& directive : Directives)
+        if ((directive.InDefault || dialect == TDialect::dlIntel) && SameText(word, directive.Name))
+            return &directive;
     return nullptr;
 }
 

@@ -131,12 +131,12 @@ const char* ExampleOperand(TOperandKind kind, bool second) {
     return "";
 }
 
-std::string OperandCountError(const TInstructionSpec& spec) {
-    const std::string name = spec.Mnemonic;
-    const int count = spec.OperandCount();
+std::string OperandCountError(const TInstructionSpec& instruction) {
+    const std::string name = instruction.Mnemonic;
+    const int count = instruction.OperandCount();
     if (count == 0) return Quoted(name) + " takes no operand";
-    std::string example = name + " " + ExampleOperand(spec.First, false);
-    if (count == 2) example += std::string(",") + ExampleOperand(spec.Second, true);
+    std::string example = name + " " + ExampleOperand(instruction.First, false);
+    if (count == 2) example += std::string(",") + ExampleOperand(instruction.Second, true);
     return Quoted(name) + (count == 1 ? " takes one operand" : " takes two operands") +
            ", for example " + example;
 }
@@ -409,12 +409,12 @@ void EquDirective(TAssemblerState& state, const TTextbookLine& line, uint32_t n)
 }
 
 void Directive(TAssemblerState& state, TMachineState& machine, const TTextbookLine& line,
-               uint32_t n, const TDirectiveSpec& spec) {
+               uint32_t n, const TDirectiveSpec& directive) {
     const std::size_t count = line.Operands.size();
-    switch (spec.Id) {
+    switch (directive.Id) {
     case TDirectiveId::diOrg:
     case TDirectiveId::diKickOff: {
-        const bool org = spec.Id == TDirectiveId::diOrg;
+        const bool org = directive.Id == TDirectiveId::diOrg;
         if (count != 1 || line.Operands[0].empty()) {
             WriteError(state, n,
                        org ? "ORG takes one address, for example ORG 2000H"
@@ -480,8 +480,8 @@ void Directive(TAssemblerState& state, TMachineState& machine, const TTextbookLi
 void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbookLine& line,
                  uint32_t n) {
     const std::string mnemonic = UpperWord(line.Mnemonic);
-    const TInstructionSpec* spec = FindInstruction(mnemonic);
-    if (!spec) {
+    const TInstructionSpec* instruction = FindInstruction(mnemonic);
+    if (!instruction) {
         // LOOP MOV A,B: a label written without its colon.
         const std::string_view next =
             line.Operands.empty()
@@ -496,12 +496,12 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
             WriteError(state, n, "Unknown instruction " + Quoted(line.Mnemonic));
         return;
     }
-    const int count = spec->OperandCount();
+    const int count = instruction->OperandCount();
     bool emptyOperand = false;
     for (std::string_view op : line.Operands)
         emptyOperand = emptyOperand || op.empty();
     if (int(line.Operands.size()) != count || emptyOperand) {
-        WriteError(state, n, OperandCountError(*spec));
+        WriteError(state, n, OperandCountError(*instruction));
         return;
     }
 
@@ -509,7 +509,7 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
     TOperandValue value;
     uint8_t valueWidth = 0;
     std::string_view valueText;
-    const TOperandKind kinds[2] = {spec->First, spec->Second};
+    const TOperandKind kinds[2] = {instruction->First, instruction->Second};
     for (int i = 0; i < count; ++i) {
         const std::string_view op = line.Operands[std::size_t(i)];
         pattern += i == 0 ? ' ' : ',';
@@ -636,13 +636,13 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
         }
     }
     if (line.Mnemonic.empty()) return;
-    if (const TDirectiveSpec* spec = FindDirective(line.Mnemonic, TDialect::dlIntel)) {
+    if (const TDirectiveSpec* directive = FindDirective(line.Mnemonic, TDialect::dlIntel)) {
         if (n == 0) {
             state.Messages.push_back(Quoted(UpperWord(line.Mnemonic)) +
                                      " is a directive: write an instruction here");
             return;
         }
-        Directive(state, machine, line, n, *spec);
+        Directive(state, machine, line, n, *directive);
         return;
     }
     Instruction(state, machine, line, n);

@@ -71,7 +71,7 @@ public:
     TSymbolIndex Symbols;
     bool ShowLabels = false;
     // Numbers typed into the input boxes are hexadecimal (with or without H), and a refused
-    // one reopens its box with the reason. Off: decimal unless suffixed, as specified.
+    // one reopens its box with the reason. Off: decimal unless suffixed, the default rule.
     bool HexInput = false;
     uint8_t AnimationTicks = 0; // the run's status animation; never reset by a run
     uint8_t AnimationShift = 0;

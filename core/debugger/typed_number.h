@@ -1,5 +1,5 @@
 #pragma once
-// Numbers typed into the debug screen's input boxes. As specified they are decimal unless
+// Numbers typed into the debug screen's input boxes. By default they are decimal unless
 // they end in H or B; with hexadecimal input on they are hexadecimal with or without H,
 // like every number the screen shows, and a refused one comes back with its reason.
 

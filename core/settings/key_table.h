@@ -40,7 +40,7 @@ struct TKeySpec {
     std::span<const std::string_view> Choices;
     int64_t Unmatched = -1;        // choice: what a text of no choice reads as; -1 the default
     bool SixteenIsDefault = false; // font style: 16 stands for the default, not for regular
-    // A key beyond the specified set: written only once the file has it or the value differs
+    // A key beyond the first set: written only once the file has it or the value differs
     // from its default, so a file of defaults stays exactly as it was without these keys.
     bool OnlyWhenChanged = false;
 };

@@ -9,7 +9,7 @@ TEST(TypedNumber, DecimalUnlessSuffixedWhenOffHexadecimalWhenOn) {
     EXPECT_EQ(ReadTypedNumber("2050", false).Value, 2050);
     EXPECT_EQ(ReadTypedNumber("25", false).Value, 25);
     EXPECT_EQ(ReadTypedNumber("3E", false).Value, -3);
-    EXPECT_EQ(ReadTypedNumber("3E", false).Reason, "") << "off: the specified reader, no reason";
+    EXPECT_EQ(ReadTypedNumber("3E", false).Reason, "") << "off: the default reader, no reason";
 
     const struct {
         const char* Text;

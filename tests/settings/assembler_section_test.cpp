@@ -1,4 +1,4 @@
-// Section Assembler and the HexInput key of section Debugger: the keys beyond the specified
+// Section Assembler and the HexInput key of section Debugger: the keys beyond the first
 // set, which a file of defaults never gets.
 
 #include "core/assembler/dialect.h"

@@ -55,4 +55,26 @@ std::optional<QFont> ChooseFont(QWidget* parent, const QFont& start,
     return named(dialog.selectedFont());
 }
 
+void ChooseSettingsFont(QWidget* parent, const QFont& start, QFontDialog::FontDialogOptions filters,
+                        std::string& name, int& size, int& style,
+                        const std::function<void()>& changed) {
+    const std::string oldName = name;
+    const int oldSize = size, oldStyle = style;
+    const auto take = [&](const QFont& font) {
+        name = font.family().toStdString();
+        if (font.pointSize() > 0) size = font.pointSize();
+        style = FontStyleBits(font);
+        changed();
+    };
+    if (const auto chosen = ChooseFont(parent, start, filters, take)) {
+        take(*chosen);
+    } else {
+        // Cancel also takes back what Apply showed.
+        name = oldName;
+        size = oldSize;
+        style = oldStyle;
+        changed();
+    }
+}
+
 } // namespace vantrix::ui

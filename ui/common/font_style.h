@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -25,5 +26,11 @@ QFont SettingsFont(const QString& name, int points, int bits);
 std::optional<QFont> ChooseFont(QWidget* parent, const QFont& start,
                                 QFontDialog::FontDialogOptions filters,
                                 const std::function<void(const QFont&)>& apply);
+
+// The settings font (face, size, style bits) chosen through ChooseFont: Apply and OK put the
+// font into the three fields, Cancel puts back what they held; `changed` follows each of them.
+void ChooseSettingsFont(QWidget* parent, const QFont& start, QFontDialog::FontDialogOptions filters,
+                        std::string& name, int& size, int& style,
+                        const std::function<void()>& changed);
 
 } // namespace vantrix::ui

@@ -355,24 +355,11 @@ void TfrmDebuggerOptions::ShowFontLabel() {
 }
 
 void TfrmDebuggerOptions::ShowFonts() {
-    const std::string name = Working_.FontName;
-    const int size = Working_.FontSize, style = Working_.FontStyle;
-    const auto take = [this](const QFont& font) {
-        Working_.FontName = font.family().toStdString();
-        if (font.pointSize() > 0) Working_.FontSize = font.pointSize();
-        Working_.FontStyle = ui::FontStyleBits(font);
-        ShowPreview();
-    };
-    QFont start = ui::SettingsFont(QString::fromStdString(name), size, style);
-    if (const auto chosen = ui::ChooseFont(
-            this, start, QFontDialog::MonospacedFonts | QFontDialog::ScalableFonts, take)) {
-        take(*chosen);
-    } else {
-        Working_.FontName = name;
-        Working_.FontSize = size;
-        Working_.FontStyle = style;
-        ShowPreview();
-    }
+    const QFont start = ui::SettingsFont(QString::fromStdString(Working_.FontName),
+                                         Working_.FontSize, Working_.FontStyle);
+    ui::ChooseSettingsFont(this, start, QFontDialog::MonospacedFonts | QFontDialog::ScalableFonts,
+                           Working_.FontName, Working_.FontSize, Working_.FontStyle,
+                           [this] { ShowPreview(); });
     ShowFontLabel();
 }
 

@@ -539,26 +539,11 @@ void TfrmEditorOptions::ShowFontLabel() {
 }
 
 void TfrmEditorOptions::ShowFonts() {
-    const std::string name = Working_.FontName;
-    const int size = Working_.FontSize, style = Working_.FontStyle;
-    const auto take = [this](const QFont& font) {
-        Working_.FontName = font.family().toStdString();
-        if (font.pointSize() > 0) Working_.FontSize = font.pointSize();
-        Working_.FontStyle = ui::FontStyleBits(font);
-        PreviewChanged();
-    };
     QFontDialog::FontDialogOptions filters;
     if (MonospaceOnly_->isChecked()) filters |= QFontDialog::MonospacedFonts;
     if (TrueTypeOnly_->isChecked()) filters |= QFontDialog::ScalableFonts;
-    if (const auto chosen = ui::ChooseFont(this, EditorFont(Working_), filters, take)) {
-        take(*chosen);
-    } else {
-        // Cancel also takes back what Apply showed.
-        Working_.FontName = name;
-        Working_.FontSize = size;
-        Working_.FontStyle = style;
-        PreviewChanged();
-    }
+    ui::ChooseSettingsFont(this, EditorFont(Working_), filters, Working_.FontName,
+                           Working_.FontSize, Working_.FontStyle, [this] { PreviewChanged(); });
     ShowFontLabel();
 }
 
