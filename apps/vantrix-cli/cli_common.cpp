@@ -147,7 +147,8 @@ const char* const UsageText =
     "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats]\n"
     "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N]\n"
     "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--] FILE\n"
-    "       vantrix-cli export --html|--rtf [--out FILE] [--settings FILE] [--] FILE\n"
+    "       vantrix-cli export --html|--rtf [--dialect intel] [--out FILE] [--settings FILE] [--] "
+    "FILE\n"
     "       vantrix-cli --version\n";
 
 int UsageError(const std::string& text) {

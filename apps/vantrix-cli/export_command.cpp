@@ -54,6 +54,7 @@ void ApplyEditorSection(const settings::TEditorSettings& editor, TExportOptions&
 int ExportCommand(int argc, char** argv) {
     std::string file, out, settingsPath;
     enum { none, html, rtf } format = none;
+    TDialect dialect = TDialect::dlDefault;
     const int usage =
         ReadArguments(argc, argv, file, [&](const std::string& arg, const TTakeValue& value) {
             if (arg == "--html" || arg == "--rtf") {
@@ -61,6 +62,8 @@ int ExportCommand(int argc, char** argv) {
                 if (format != none && format != chosen)
                     return UsageError("--html and --rtf exclude each other");
                 format = chosen;
+            } else if (arg == "--dialect") {
+                return TakeDialect(arg, value, dialect);
             } else if (arg == "--out" || arg == "--settings") {
                 const auto text = value();
                 if (!text || text->empty()) return UsageError(arg + " needs a file name");
@@ -78,6 +81,7 @@ int ExportCommand(int argc, char** argv) {
 
     TExportOptions options;
     options.Title = file;
+    options.Dialect = dialect;
     if (!settingsPath.empty()) {
         std::string bytes;
         if (const auto reason = ReadSourceBytes(settingsPath, bytes))

@@ -1,5 +1,6 @@
 #include "core/assembler/tokenizer.h"
 
+#include "core/assembler/statement_table.h"
 #include "core/text/source_codec.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-TTokenKind KeywordKind(std::string_view run) {
+TTokenKind KeywordKind(std::string_view run, TDialect dialect) {
     static const std::unordered_map<std::string, TTokenKind> keywords = [] {
         std::unordered_map<std::string, TTokenKind> m;
         for (const char* k : DirectiveKeywords)
@@ -51,7 +52,10 @@ TTokenKind KeywordKind(std::string_view run) {
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
     auto it = keywords.find(key);
-    return it == keywords.end() ? TTokenKind::tkIdentifier : it->second;
+    if (it != keywords.end()) return it->second;
+    if (dialect != TDialect::dlDefault && asmline::FindDirective(key, dialect))
+        return TTokenKind::tkDirective;
+    return TTokenKind::tkIdentifier;
 }
 
 // Bytes of the UTF-8 character at pos (1 for a byte that does not begin one).
@@ -62,7 +66,7 @@ std::size_t CharLength(std::string_view line, std::size_t pos) {
 
 } // namespace
 
-std::vector<TToken> Tokenize(std::string_view line) {
+std::vector<TToken> Tokenize(std::string_view line, TDialect dialect) {
     std::vector<TToken> tokens;
     const std::size_t n = line.size();
     std::size_t pos = 0;
@@ -96,7 +100,7 @@ std::vector<TToken> Tokenize(std::string_view line) {
         } else if (IsLetter(c)) {
             while (pos < n && IsLetter(line[pos]))
                 ++pos;
-            kind = KeywordKind(line.substr(start, pos - start));
+            kind = KeywordKind(line.substr(start, pos - start), dialect);
             while (pos < n && (IsLetter(line[pos]) || IsDigit(line[pos])))
                 ++pos;
         } else if (c == '#') {

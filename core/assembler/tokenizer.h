@@ -2,6 +2,8 @@
 // The 8085 highlighter's tokenizer over one line, its keyword lists and its attributes.
 // Positions are byte offsets into the UTF-8 line.
 
+#include "core/assembler/dialect.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -32,8 +34,9 @@ struct TToken {
     bool operator==(const TToken&) const = default;
 };
 
-// The tokens of one line, in order, covering it without gaps (no end-of-line token).
-std::vector<TToken> Tokenize(std::string_view line);
+// The tokens of one line, in order, covering it without gaps (no end-of-line token). The
+// textbook dialect's own directives (EQU, DW, DS, END) are directives in that dialect only.
+std::vector<TToken> Tokenize(std::string_view line, TDialect dialect = TDialect::dlDefault);
 
 struct THighlightAttribute {
     const char* Name; // shown and stored by the editor options

@@ -47,7 +47,7 @@ void ForEachRun(const std::vector<std::string>& lines, const TExportOptions& opt
         // Neighbouring tokens of one element are written as one stretch.
         std::size_t runStart = from;
         int runStyle = -2;
-        for (const TToken& token : Tokenize(line)) {
+        for (const TToken& token : Tokenize(line, options.Dialect)) {
             const std::size_t a = std::max(token.Start, from);
             const std::size_t b = std::min(token.Start + token.Length, to);
             if (a >= b) continue;

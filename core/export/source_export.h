@@ -36,8 +36,9 @@ struct TExportOptions {
     uint32_t Background = 0x008080;      // the Space element's background, or the editor's own
     uint32_t PlainForeground = 0x000000; // the writer's font colour
     std::string FontName = "Courier New";
-    int FontSize = 10; // points
-    int TabWidth = 8;  // characters per tab stop
+    int FontSize = 10;                      // points
+    int TabWidth = 8;                       // characters per tab stop
+    TDialect Dialect = TDialect::dlDefault; // whose directives are coloured as directives
 };
 
 // A part of the text from (FirstLine, FirstColumn) up to, not including, (LastLine,

@@ -9,10 +9,11 @@ namespace {
 using K = TTokenKind;
 
 // "text:kind" pairs of a line's tokens, for readable expectations.
-std::vector<std::pair<std::string, K>> Spans(std::string_view line) {
+std::vector<std::pair<std::string, K>> Spans(std::string_view line,
+                                             TDialect dialect = TDialect::dlDefault) {
     std::vector<std::pair<std::string, K>> out;
     std::size_t expectedStart = 0;
-    for (const TToken& t : Tokenize(line)) {
+    for (const TToken& t : Tokenize(line, dialect)) {
         EXPECT_EQ(t.Start, expectedStart) << "tokens must cover the line without gaps";
         out.emplace_back(std::string(line.substr(t.Start, t.Length)), t.Kind);
         expectedStart = t.Start + t.Length;
@@ -84,6 +85,17 @@ TEST(Tokenizer, Lines) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Spans(c.Line), c.Expected) << c.Line;
+}
+
+TEST(Tokenizer, TextbookDirectivesAreDirectivesInTheirDialectOnly) {
+    const char* line = "PORTA EQU 21H";
+    EXPECT_EQ(Spans(line)[2], std::pair(std::string("EQU"), K::tkIdentifier));
+    const S intel = Spans(line, TDialect::dlIntel);
+    EXPECT_EQ(intel[0], std::pair(std::string("PORTA"), K::tkIdentifier));
+    EXPECT_EQ(intel[2], std::pair(std::string("EQU"), K::tkDirective));
+    for (const char* word : {"dw", "DS", "End", "ORG"})
+        EXPECT_EQ(Spans(word, TDialect::dlIntel)[0].second, K::tkDirective) << word;
+    EXPECT_EQ(Spans("ENDX", TDialect::dlIntel)[0].second, K::tkIdentifier);
 }
 
 TEST(Tokenizer, KeywordListsAndAttributes) {

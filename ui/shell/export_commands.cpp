@@ -56,6 +56,7 @@ void ExportActivePage(TfrmVantrix& window, bool rtf) {
     vantrix::TExportOptions options;
     options.Title = editor->FileName.toStdString();
     options.Highlight = editor->lexer() != nullptr;
+    options.Dialect = window.Highlighter()->Dialect();
     const TSyn8085AsmSyn& shared = *window.Highlighter();
     for (int i = 0; i < TSyn8085AsmSyn::AttributeCount; ++i) {
         const TSynAttribute& a = shared.Attribute(i);

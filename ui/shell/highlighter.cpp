@@ -58,6 +58,12 @@ QString TSyn8085AsmSyn::LanguageName() const {
 QString TSyn8085AsmSyn::DefaultFilter() const {
     return QString::fromLatin1(vantrix::HighlighterDefaultFilter);
 }
+void TSyn8085AsmSyn::SetDialect(vantrix::TDialect dialect) {
+    if (dialect == Dialect_) return;
+    Dialect_ = dialect;
+    emit AttributesChanged();
+}
+
 QString TSyn8085AsmSyn::SampleSource() const {
     return QString::fromStdString(vantrix::HighlighterSampleSource());
 }
@@ -161,7 +167,7 @@ void TSyn8085Lexer::styleText(int start, int end) {
                             buffer.data());
         const std::string_view text(buffer.constData(), std::size_t(to - from));
         std::size_t covered = 0;
-        for (const vantrix::TToken& token : vantrix::Tokenize(text)) {
+        for (const vantrix::TToken& token : vantrix::Tokenize(text, Shared_.Dialect())) {
             const int style = vantrix::AttributeIndexOf(token.Kind);
             setStyling(int(token.Length), style < 0 ? SpaceStyle : style);
             covered += token.Length;

@@ -40,6 +40,10 @@ public:
     // attribute of its name; one repaint for all.
     void SetElements(const std::array<settings::TElementStyle, settings::ElementCount>& elements);
 
+    // The assembler dialect whose directives are coloured as directives; a change repaints.
+    void SetDialect(vantrix::TDialect dialect);
+    vantrix::TDialect Dialect() const { return Dialect_; }
+
     QString LanguageName() const;
     QString DefaultFilter() const;
     QString SampleSource() const;
@@ -49,6 +53,7 @@ signals:
 
 private:
     std::array<TSynAttribute, AttributeCount> Attributes_;
+    vantrix::TDialect Dialect_ = vantrix::TDialect::dlDefault;
 };
 
 class TSyn8085Lexer : public QsciLexerCustom {

@@ -269,6 +269,7 @@ void TfrmVantrix::SetHighlighter(TEditor* editor, bool on) {
 
 void TfrmVantrix::CreateHighlighter() {
     Highlighter_ = new TSyn8085AsmSyn(this);
+    Highlighter_->SetDialect(Settings.Assembler.Dialect);
 }
 
 void TfrmVantrix::ApplyEditorSettings(const TEditorSettings& settings) {
@@ -436,6 +437,7 @@ void TfrmVantrix::CreateStatusBar() {
 void TfrmVantrix::ApplyDialect(vantrix::TDialect dialect) {
     Settings.Assembler.Dialect = dialect;
     Assembler_.Dialect = dialect;
+    if (Highlighter_) Highlighter_->SetDialect(dialect);
     const bool other = dialect != vantrix::TDialect::dlDefault;
     DialectPanel_->setText(
         other

@@ -42,6 +42,7 @@ void TPrintEngine::SetDocument(const TEditor& editor, const TSyn8085AsmSyn& high
     Lines = editor.Lines();
     Font = font;
     HasHighlighter = editor.lexer() != nullptr;
+    Dialect = highlighter.Dialect();
     for (int i = 0; i < TSyn8085AsmSyn::AttributeCount; ++i)
         Attributes[std::size_t(i)] = highlighter.Attribute(i);
     TabWidth = std::max(1, tabWidth);
@@ -116,8 +117,8 @@ std::vector<TPrintEngine::TRow> TPrintEngine::BuildRows() const {
                 b += len;
             }
             charAt[std::size_t(utf8.size())] = c;
-            for (const vantrix::TToken& t :
-                 vantrix::Tokenize(std::string_view(utf8.constData(), std::size_t(utf8.size())))) {
+            for (const vantrix::TToken& t : vantrix::Tokenize(
+                     std::string_view(utf8.constData(), std::size_t(utf8.size())), Dialect)) {
                 const int a = charAt[t.Start], b = charAt[t.Start + t.Length];
                 std::fill(style.begin() + std::min(a, int(line.size())),
                           style.begin() + std::min(b, int(line.size())),

@@ -34,6 +34,7 @@ public:
     QFont Font = QFont(QStringLiteral("MS Sans Serif"), 8);
     // The element styles, or none when the page has highlighting off.
     bool HasHighlighter = false;
+    vantrix::TDialect Dialect = vantrix::TDialect::dlDefault; // the highlighter's
     std::array<TSynAttribute, TSyn8085AsmSyn::AttributeCount> Attributes;
     int TabWidth = 8;
     QString DocumentName;
