@@ -447,7 +447,8 @@ void AssembleLine(TAssemblerState& state, TMachineState& machine, std::string_vi
     if (parts.LineOK) {
         if (const TDirectiveSpec* directive = FindDirective(parts.Mnemonic, TDialect::dlDefault)) {
             if (n == 0) {
-                state.Messages.push_back(std::string("You can NOT use \"") + directive->Name +
+                state.Messages.push_back(std::string("You can NOT use \"") +
+                                         std::string(directive->Name) +
                                          "\" here , that is NOT an instruction");
                 return;
             }

@@ -127,7 +127,17 @@ const TInstructionSpec* FindInstruction(std::string_view mnemonic) {
 }
 
 const TDirectiveSpec* FindDirective(std::string_view word, TDialect dialect) {
-    // Directive names are 2 to 12 characters; most words are instructions of 2 to 4.
+    // Most words are instructions: those whose first letter begins no directive are let go
+    // at once, since every line of a program asks.
+    static const uint32_t firstLetters = [] {
+        uint32_t mask = 0;
+        for (const TDirectiveSpec& directive : Directives)
+            mask |= 1u << ((directive.Name[0] & ~0x20) - 'A');
+        return mask;
+    }();
+    if (word.empty()) return nullptr;
+    const int letter = (word[0] & ~0x20) - 'A';
+    if (letter < 0 || letter >= 26 || !(firstLetters >> letter & 1u)) return nullptr;
     for (const TDirectiveSpec& directive : Directives)
         if ((directive.InDefault || dialect == TDialect::dlIntel) && SameText(word, directive.Name))
             return &directive;

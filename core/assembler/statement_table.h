@@ -54,7 +54,7 @@ enum class TDirectiveId : uint8_t {
 };
 
 struct TDirectiveSpec {
-    const char* Name; // as the messages spell it
+    std::string_view Name; // as the messages spell it
     TDirectiveId Id;
     bool InDefault; // the default dialect knows it (the textbook dialect knows them all)
 };
