@@ -6,9 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
-# The core, vantrix-cli, their tests and the benchmarks stay as clang-format writes them.
-mapfile -t formatted < <(find core apps/vantrix-cli tests/text tests/isa tests/machine \
-  tests/assembler tests/debugger tests/export bench -name '*.cpp' -o -name '*.h' | sort)
+# Every C++ file (core, programs, windows, tests, benchmarks) stays as clang-format writes it.
+mapfile -t formatted < <(find core apps ui tests bench -name '*.cpp' -o -name '*.h' | sort)
 if ! clang-format --dry-run --Werror "${formatted[@]}"; then
   echo "Not formatted: run clang-format -i on the files named above." >&2
   exit 1

@@ -37,7 +37,7 @@ TGroup GroupOf(const std::string& mnemonic) {
     case TOperandKind::okRegister:
         return instruction->Second == TOperandKind::okRegister ? TGroup::grMov
                : instruction->Second == TOperandKind::okByte   ? TGroup::grMvi
-                                                        : TGroup::grRegister;
+                                                               : TGroup::grRegister;
     case TOperandKind::okByte: return TGroup::grImmediate;
     case TOperandKind::okPair:
     case TOperandKind::okPairOrPsw:

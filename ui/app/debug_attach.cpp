@@ -92,8 +92,9 @@ void AddTimingCommands(shell::TfrmVantrix& window, TDebugController& controller)
     // The tool bar is full at the window's 630 pixels: the three drop-down buttons (Open, Run,
     // Hot Rescue) take narrower arrows, so the Run button's costs no room and Exit stays.
     if (auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
-        bar->setStyleSheet(bar->styleSheet() +
-                           QStringLiteral(" QToolButton::menu-button { width: 8px; border: none; }"));
+        bar->setStyleSheet(
+            bar->styleSheet() +
+            QStringLiteral(" QToolButton::menu-button { width: 8px; border: none; }"));
         for (QToolButton* button : bar->findChildren<QToolButton*>())
             if (button->popupMode() == QToolButton::MenuButtonPopup) button->setFixedSize(33, 24);
     }
