@@ -34,6 +34,19 @@ QByteArray Ask(const QString& name, const QByteArray& request) {
 class NumerraInstanceTest : public QObject {
     Q_OBJECT
 private slots:
+    // A copy on another display of the same user is another instance.
+    void eachDisplayHasItsOwnCopy() {
+        const QByteArray saved = qgetenv("DISPLAY");
+        const auto name = [](const char* display) {
+            qputenv("DISPLAY", display);
+            return NumerraSocketName();
+        };
+        QVERIFY(name(":0").startsWith(QStringLiteral("numerraClass")));
+        QCOMPARE(name(":0"), name(":0.1"));
+        QVERIFY(name(":0") != name(":1"));
+        qputenv("DISPLAY", saved);
+    }
+
     void burstsAndLackOfHandlesNeverStopTheServer() {
         const QString name =
             QStringLiteral("numerraBurst%1").arg(QCoreApplication::applicationPid());

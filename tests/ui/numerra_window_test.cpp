@@ -26,6 +26,7 @@
 #include "calculator/calculator_window.h"
 #include "calculator/single_instance.h"
 #include "core/calculator/calculator_commands.h"
+#include "session/display_key.h"
 #include "vantrix_version.h"
 
 using namespace numerra;
@@ -668,7 +669,8 @@ void NumerraWindowTest::staleSocketDoesNotStopANewCopy() {
 void NumerraWindowTest::secondStartHandsOverToTheRunningCopy() {
     const QString user = QString("numerra-test-%1").arg(QCoreApplication::applicationPid());
     TNumerraInstanceServer server;
-    QVERIFY(server.Listen("numerraClass" + user));
+    // The name the second copy computes: its user's, on this display.
+    QVERIFY(server.Listen("numerraClass" + user + "-" + vantrix::session::DisplayKey()));
     TfrmCalculator w;
     connect(&server, &TNumerraInstanceServer::RaiseRequested, &w, &TfrmCalculator::BringToFront);
     w.showMinimized();

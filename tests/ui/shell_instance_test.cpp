@@ -1,6 +1,7 @@
 // Single instance: the running copy's answers, what a hostile or broken peer can do,
 // a socket left by a crashed copy, and the hand-over between two real copies.
 
+#include "session/display_key.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
 
@@ -185,7 +186,7 @@ private slots:
         const QByteArray saved = qgetenv("DISPLAY");
         const auto token = [](const char* display) {
             qputenv("DISPLAY", display);
-            return DisplayToken();
+            return vantrix::session::DisplayKey();
         };
         QCOMPARE(token(":0"), token(":0.1")); // one display, two screens
         QVERIFY(token(":0") != token(":1"));

@@ -1,5 +1,7 @@
 #include "calculator/single_instance.h"
 
+#include "session/display_key.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -98,7 +100,10 @@ private:
 } // namespace
 
 QString NumerraSocketName() {
-    return QString::fromStdString(NumerraSocketNameFor(UserName().toStdString()));
+    // Copies on other displays, as in a lab of shared accounts or a remote session, are
+    // separate instances.
+    return QString::fromStdString(NumerraSocketNameFor(UserName().toStdString())) +
+           QLatin1Char('-') + vantrix::session::DisplayKey();
 }
 
 bool HandOverToRunningCopy(const QString& name, int timeoutMs) {

@@ -1,6 +1,6 @@
 #pragma once
-// One Numerra per user: the running copy answers on a local socket; a second start hands
-// over to it (the window comes to the front) and ends.
+// One Numerra per user and display: the running copy answers on a local socket; a second
+// start hands over to it (the window comes to the front) and ends.
 
 #include <QObject>
 #include <QString>
@@ -11,7 +11,7 @@ class QLocalSocket;
 namespace numerra {
 
 // "numerraClass" followed by the user name (USER, LOGNAME or USERNAME), see
-// NumerraSocketNameFor.
+// NumerraSocketNameFor, then "-" and the display's key.
 QString NumerraSocketName();
 
 // Asks a running copy listening on name to come to the front. True when a copy answered the

@@ -1,5 +1,7 @@
 #include "shell/single_instance.h"
 
+#include "session/display_key.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -97,32 +99,15 @@ QString InstanceFolder() {
 #endif
 }
 
-QString DisplayToken() {
-    const QString platform = QGuiApplication::platformName();
-    QString display;
-    if (platform.startsWith(QStringLiteral("wayland"))) {
-        display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-    } else {
-        // ":0" and ":0.1" are one X display: the screen number is left out.
-        display = qEnvironmentVariable("DISPLAY");
-        const auto colon = display.lastIndexOf(QLatin1Char(':'));
-        const auto dot = display.indexOf(QLatin1Char('.'), colon + 1);
-        if (colon >= 0 && dot > colon) display.truncate(dot);
-    }
-    const QByteArray key = (platform + QLatin1Char('|') + display).toUtf8();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
-}
-
 QStringList RunningCopies() {
     const QString folder = InstanceFolder();
     if (folder.isEmpty()) return {};
     const QDir dir(folder);
-    const QString own = SocketPrefix + DisplayToken() + QLatin1Char('-') +
+    const QString own = SocketPrefix + session::DisplayKey() + QLatin1Char('-') +
                         QString::number(QCoreApplication::applicationPid());
     QStringList names;
     for (const QString& entry :
-         dir.entryList({SocketPrefix + DisplayToken() + QStringLiteral("-*")},
+         dir.entryList({SocketPrefix + session::DisplayKey() + QStringLiteral("-*")},
                        QDir::System | QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed))
         if (entry != own) names << dir.filePath(entry);
     return names;
@@ -183,7 +168,7 @@ TSingleInstanceServer::TSingleInstanceServer(QObject* parent)
 bool TSingleInstanceServer::Listen() {
     const QString folder = InstanceFolder();
     if (folder.isEmpty()) return false;
-    return Listen(QDir(folder).filePath(SocketPrefix + DisplayToken() + QLatin1Char('-') +
+    return Listen(QDir(folder).filePath(SocketPrefix + session::DisplayKey() + QLatin1Char('-') +
                                         QString::number(QCoreApplication::applicationPid())));
 }
 

@@ -23,10 +23,6 @@ namespace vantrix::shell {
 // folder can be had (the copy then runs alone, reachable by nobody).
 QString InstanceFolder();
 
-// The display (or desktop session) this copy shows on, as a short token: copies on other
-// displays, as in a lab of shared accounts or a remote session, are never asked.
-QString DisplayToken();
-
 // The sockets of the running copies of this user on this display, oldest first.
 QStringList RunningCopies();
 
