@@ -94,11 +94,11 @@ public:
     bool CallTracking = false;
     uint16_t TrackedReturnAddress = 0;
     bool SteppedSinceBreak = false;
-    std::string PortErrorText;
     // T-states executed since debug mode was entered (or the counter was reset), and the
-    // last step's.
-    uint64_t TStates = 0;
+    // last step's; beside the other fields every step touches.
     uint8_t LastTStates = 0;
+    uint64_t TStates = 0;
+    std::string PortErrorText;
 
     std::vector<TBreakpoint> Breakpoints;
     TEntryPoints EntryPoints;
