@@ -1,5 +1,4 @@
 #include "interrupts_window.h"
-#include "tool_window_place.h"
 
 #include "core/assembler/numbers.h"
 #include "debug_pictures.h"
@@ -43,9 +42,9 @@ const char* const RimNames[8] = {"SID", "I7.5", "I6.5", "I5.5", "IE", "M7.5", "M
 } // namespace
 
 TfrmInterrupts::TfrmInterrupts(TMachineState& machine, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
-      Machine_(machine), MainWindow_(mainWindow) {
+    : TDebugToolWindow(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                                       Qt::WindowCloseButtonHint),
+      Machine_(machine) {
     setObjectName(QStringLiteral("TfrmInterrupts"));
     setWindowTitle(QStringLiteral("Interrupts"));
     QFont small = font();
@@ -181,26 +180,8 @@ void TfrmInterrupts::SidClick() {
     Refresh();
 }
 
-void TfrmInterrupts::showEvent(QShowEvent* event) {
-    if (!Placed_ && MainWindow_) {
-        PlaceBesideMainWindow(*this, *MainWindow_);
-        Placed_ = true;
-    }
+void TfrmInterrupts::Shown() {
     Refresh();
-    QWidget::showEvent(event);
-}
-
-void TfrmInterrupts::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (OnClosed) OnClosed();
-}
-
-void TfrmInterrupts::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace vantrix::debugui

@@ -6,7 +6,7 @@
 #include "core/machine/interrupts.h"
 #include "core/machine/machine_state.h"
 
-#include <QWidget>
+#include "tool_window.h"
 
 #include <array>
 #include <functional>
@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace vantrix::debugui {
 
-class TfrmInterrupts : public QWidget {
+class TfrmInterrupts : public TDebugToolWindow {
     Q_OBJECT
 public:
     TfrmInterrupts(TMachineState& machine, QWidget* mainWindow);
@@ -31,9 +31,6 @@ public:
     void RaiseClick(TInterruptKind kind);
     void SidClick();
 
-    // The window was closed: the main window unchecks its menu item.
-    std::function<void()> OnClosed;
-
     QPushButton* Button(TInterruptKind kind) const { return Buttons_[std::size_t(kind)]; }
     QComboBox* cbxIntrOpcode = nullptr;
     QCheckBox* chkSid = nullptr;
@@ -44,14 +41,10 @@ public:
     QLabel* lblState = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void Shown() override;
 
 private:
     TMachineState& Machine_;
-    QWidget* MainWindow_;
-    bool Placed_ = false;
     std::array<QPushButton*, InterruptKindCount> Buttons_{};
 };
 

@@ -1,5 +1,4 @@
 #include "source_window.h"
-#include "tool_window_place.h"
 
 #include "core/assembler/numbers.h"
 #include "debug_controller.h"
@@ -44,8 +43,8 @@ QString FromUtf8(const std::string& text) {
 } // namespace
 
 TfrmSource::TfrmSource(TDebugController& controller, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Controller_(controller), MainWindow_(mainWindow) {
+    : TDebugToolWindow(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Controller_(controller) {
     setObjectName(QStringLiteral("TfrmSource"));
     setWindowTitle(QStringLiteral("Source"));
     resize(430, 420);
@@ -257,26 +256,8 @@ void TfrmSource::SymbolClick(int row) {
 
 // ---- the window ----------------------------------------------------------------------
 
-void TfrmSource::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!Placed_ && MainWindow_) {
-        PlaceBesideMainWindow(*this, *MainWindow_);
-        Placed_ = true;
-    }
+void TfrmSource::Shown() {
     ShowState();
-}
-
-void TfrmSource::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (OnClosed) OnClosed();
-}
-
-void TfrmSource::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace vantrix::debugui

@@ -7,7 +7,7 @@
 
 #include "core/debugger/source_map.h"
 
-#include <QWidget>
+#include "tool_window.h"
 
 #include <functional>
 
@@ -21,7 +21,7 @@ namespace vantrix::debugui {
 
 class TDebugController;
 
-class TfrmSource : public QWidget {
+class TfrmSource : public TDebugToolWindow {
     Q_OBJECT
 public:
     TfrmSource(TDebugController& controller, QWidget* mainWindow);
@@ -52,13 +52,8 @@ public:
     // The margin's mark on a line (0-based): 0 none, 1 enabled breakpoint, 2 disabled.
     int BreakpointMark(int line) const;
 
-    // FormClose: the main window unchecks Show Source.
-    std::function<void()> OnClosed;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void Shown() override;
 
 private:
     void LoadProgram();
@@ -66,14 +61,12 @@ private:
     void ShowWhere(const QString& text);
 
     TDebugController& Controller_;
-    QWidget* MainWindow_;
     QTabWidget* Pages_ = nullptr;
     QsciScintilla* Source_ = nullptr;
     QTableWidget* Symbols_ = nullptr;
     QLabel* Where_ = nullptr;
     TSourceMap Map_;
     bool Stale_ = true; // a compilation not yet read
-    bool Placed_ = false;
     int Highlighted_ = -1;
     QString FileName_;
 };

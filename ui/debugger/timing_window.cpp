@@ -1,5 +1,4 @@
 #include "timing_window.h"
-#include "tool_window_place.h"
 
 #include "core/debugger/run_pacer.h"
 
@@ -27,9 +26,9 @@ QLabel* AddRow(QGridLayout* grid, int row, const QString& caption, const QString
 } // namespace
 
 TfrmTiming::TfrmTiming(TDebugger& debugger, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
-      Debugger_(debugger), MainWindow_(mainWindow) {
+    : TDebugToolWindow(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                                       Qt::WindowCloseButtonHint),
+      Debugger_(debugger) {
     setObjectName(QStringLiteral("TfrmTiming"));
     setWindowTitle(QStringLiteral("Timing"));
     QFont small = font();
@@ -77,26 +76,8 @@ void TfrmTiming::ResetClick() {
     Refresh();
 }
 
-void TfrmTiming::showEvent(QShowEvent* event) {
-    if (!Placed_ && MainWindow_) {
-        PlaceBesideMainWindow(*this, *MainWindow_);
-        Placed_ = true;
-    }
+void TfrmTiming::Shown() {
     Refresh();
-    QWidget::showEvent(event);
-}
-
-void TfrmTiming::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (OnClosed) OnClosed();
-}
-
-void TfrmTiming::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace vantrix::debugui

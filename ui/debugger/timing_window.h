@@ -5,7 +5,7 @@
 
 #include "core/debugger/debugger.h"
 
-#include <QWidget>
+#include "tool_window.h"
 
 #include <functional>
 
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace vantrix::debugui {
 
-class TfrmTiming : public QWidget {
+class TfrmTiming : public TDebugToolWindow {
     Q_OBJECT
 public:
     TfrmTiming(TDebugger& debugger, QWidget* mainWindow);
@@ -25,9 +25,6 @@ public:
     // The Reset button: the counter starts again from 0.
     void ResetClick();
 
-    // The window was closed: the main window unchecks its menu item.
-    std::function<void()> OnClosed;
-
     QLabel* lblTStates = nullptr;
     QLabel* lblTime = nullptr;
     QLabel* lblClock = nullptr;
@@ -35,14 +32,10 @@ public:
     QPushButton* btnReset = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void Shown() override;
 
 private:
     TDebugger& Debugger_;
-    QWidget* MainWindow_;
-    bool Placed_ = false;
 };
 
 } // namespace vantrix::debugui

@@ -1,11 +1,37 @@
-#include "tool_window_place.h"
+#include "tool_window.h"
 
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace vantrix::debugui {
+
+TDebugToolWindow::TDebugToolWindow(QWidget* mainWindow, Qt::WindowFlags flags)
+    : QWidget(mainWindow, flags), MainWindow_(mainWindow) {}
+
+void TDebugToolWindow::showEvent(QShowEvent* event) {
+    if (!Placed_ && MainWindow_) {
+        PlaceBesideMainWindow(*this, *MainWindow_);
+        Placed_ = true;
+    }
+    Shown();
+    QWidget::showEvent(event);
+}
+
+void TDebugToolWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (OnClosed) OnClosed();
+}
+
+void TDebugToolWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void PlaceBesideMainWindow(QWidget& tool, const QWidget& mainWindow) {
     const QRect main = mainWindow.frameGeometry();
