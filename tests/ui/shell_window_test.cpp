@@ -515,6 +515,14 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("lab.hex")));
         QVERIFY(!QFile::exists(dir.filePath("lab.sym")));
 
+        // A source named like its source listing is never replaced by it.
+        const QString listing = WriteFile(dir, "rec.prn", "START:\tLXI H,2050H\n\tHLT\n");
+        w.OpenEditorPage(listing, false);
+        w.Compile1Click();
+        QVERIFY(!w.CompileOK());
+        QCOMPARE(QFile(listing).size(), qint64(strlen("START:\tLXI H,2050H\n\tHLT\n")));
+        w.ActiveEditor()->setModified(false);
+
         w.ApplyDialect(vantrix::TDialect::dlDefault);
         QCOMPARE(w.DialectPanelText(), QString());
         QCOMPARE(w.Assembler().Dialect, vantrix::TDialect::dlDefault);
