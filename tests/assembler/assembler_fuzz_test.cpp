@@ -12,6 +12,23 @@ using namespace vantrix;
 
 namespace {
 
+// A line with `edits` random insertions (from `alphabet`), deletions and byte changes.
+std::string Mutated(std::string line, int edits, const std::string& alphabet, std::mt19937& rng) {
+    for (int e = 0; e < edits; ++e) {
+        const std::size_t at = rng() % (line.size() + 1);
+        switch (rng() % 3) {
+        case 0: line.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+        case 1:
+            if (at < line.size()) line.erase(at, 1);
+            break;
+        default:
+            if (at < line.size()) line[at] = char(rng() % 256);
+            break;
+        }
+    }
+    return line;
+}
+
 TEST(AssemblerFuzz, RandomAndMutatedLines) {
     const std::vector<std::string> seeds = {"LOOP: MVI A,0FFH ; c",
                                             "Db 'It''s', 1, 2, 'x'",
@@ -36,20 +53,8 @@ TEST(AssemblerFuzz, RandomAndMutatedLines) {
         for (int i = 0; i < count; ++i) {
             std::string line;
             if (rng() % 2) {
-                line = seeds[rng() % seeds.size()];
-                const int edits = 1 + int(rng() % 4);
-                for (int e = 0; e < edits; ++e) {
-                    const std::size_t at = line.empty() ? 0 : rng() % (line.size() + 1);
-                    switch (rng() % 3) {
-                    case 0: line.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-                    case 1:
-                        if (at < line.size()) line.erase(at, 1);
-                        break;
-                    default:
-                        if (at < line.size()) line[at] = char(rng() % 256);
-                        break;
-                    }
-                }
+                const std::string& seed = seeds[rng() % seeds.size()];
+                line = Mutated(seed, 1 + int(rng() % 4), alphabet, rng);
             } else {
                 const int len = int(rng() % 40);
                 for (int k = 0; k < len; ++k)
@@ -97,21 +102,8 @@ TEST(AssemblerFuzz, TextbookDialectLines) {
         std::vector<std::string> lines;
         const int count = 1 + int(rng() % 20);
         for (int i = 0; i < count; ++i) {
-            std::string line = seeds[rng() % seeds.size()];
-            const int edits = int(rng() % 4);
-            for (int e = 0; e < edits; ++e) {
-                const std::size_t at = rng() % (line.size() + 1);
-                switch (rng() % 3) {
-                case 0: line.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-                case 1:
-                    if (at < line.size()) line.erase(at, 1);
-                    break;
-                default:
-                    if (at < line.size()) line[at] = char(rng() % 256);
-                    break;
-                }
-            }
-            lines.push_back(line);
+            const std::string& seed = seeds[rng() % seeds.size()];
+            lines.push_back(Mutated(seed, int(rng() % 4), alphabet, rng));
         }
         machine.EntryPoints.CodeEntry = uint16_t(rng());
         TCompileResult r = Compile(state, machine, lines, "fuzz.asm", true, false, {});

@@ -4,7 +4,10 @@
 #include "core/assembler/assembler.h"
 #include "core/assembler/compile.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,17 @@ inline std::unique_ptr<TAssembled> Assemble(const std::vector<std::string>& line
     a->Result = Compile(a->State, a->Machine, lines, "test.asm", quiet, false,
                         [raw](const TMessage& m) { raw->Boxes.push_back(m); });
     return a;
+}
+
+// A whole file's bytes, and a file of the test fixtures.
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+inline std::string Fixture(const char* name) {
+    return ReadFile(std::filesystem::path(VANTRIX_FIXTURES) / name);
 }
 
 } // namespace vantrix::testing_util

@@ -12,19 +12,10 @@
 
 using namespace vantrix;
 using vantrix::testing_util::Assemble;
+using vantrix::testing_util::Fixture;
+using vantrix::testing_util::ReadFile;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Fixture(const char* name) {
-    return ReadFile(std::filesystem::path(VANTRIX_FIXTURES) / name);
-}
 
 // What an EPROM programmer makes of an Intel HEX text: the bytes by address and the start
 // address. Every fault a loader would reject fails the test.
