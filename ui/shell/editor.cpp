@@ -60,8 +60,10 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
     ErrorMarker_ = markerDefine(QsciScintilla::Background);
     setMarkerBackgroundColor(Maroon, ErrorMarker_);
     HighlightMarker_ = markerDefine(QsciScintilla::Background);
+    ErrorTextIndicator_ = indicatorDefine(QsciScintilla::TextColorIndicator);
+    setIndicatorForegroundColor(White, ErrorTextIndicator_);
+    setIndicatorDrawUnder(false, ErrorTextIndicator_);
     TextIndicator_ = indicatorDefine(QsciScintilla::TextColorIndicator);
-    setIndicatorForegroundColor(White, TextIndicator_);
     setIndicatorDrawUnder(false, TextIndicator_);
     setUtf8(true);
     setAcceptDrops(true);
@@ -78,12 +80,13 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
         CaretOverlay_->update();
     });
 
+    // The update notification comes from inside the component's painting, where a change of
+    // styles, margins or the caret would pull the drawing buffers from under it: the work is
+    // done right after the paint instead.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
-        ShowAroundCaret();
-        RefreshLineColours();
-        UpdateCaretShape();
-        if (TextNumbers_) RefreshGutterNumbers();
-        emit StatusChange(this);
+        if (UpdateQueued_) return;
+        UpdateQueued_ = true;
+        QMetaObject::invokeMethod(this, &TEditor::AfterUpdate, Qt::QueuedConnection);
     });
     connect(this, &QsciScintilla::modificationChanged, this,
             [this](bool) { emit StatusChange(this); });
@@ -100,6 +103,15 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
             QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(value + 1), this);
     });
     SetOptions(Options_);
+}
+
+void TEditor::AfterUpdate() {
+    UpdateQueued_ = false;
+    ShowAroundCaret();
+    RefreshLineColours();
+    UpdateCaretShape();
+    if (TextNumbers_) RefreshGutterNumbers();
+    emit StatusChange(this);
 }
 
 bool TEditor::LoadFromFile(const QString& path, QString* error) {
@@ -135,6 +147,8 @@ void TEditor::SetLoadedUtf8(const QByteArray& utf8) {
     // is coloured (and mostly hidden) would take seconds.
     SendScintilla(SCI_SETEMPTYSELECTION, 0L);
     setReadOnly(readOnly);
+    // The marks sat on the old text; the new text gets them where the caret now is.
+    ApplyLineHighlight();
 }
 
 QByteArray TEditor::Utf8Text() const {
@@ -178,21 +192,25 @@ void TEditor::PaintLineColours() {
     // them to its last line): every mark is taken away before the two lines are painted.
     markerDeleteAll(ErrorMarker_);
     markerDeleteAll(HighlightMarker_);
-    SendScintilla(SCI_SETINDICATORCURRENT, long(TextIndicator_));
-    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
-    const auto fill = [this](int line, const QColor& colour) {
-        setIndicatorForegroundColor(colour, TextIndicator_);
-        fillIndicatorRange(line, 0, line, text(line).length(), TextIndicator_);
+    // Only marks are placed here; their colours are set with the settings (SetOptions).
+    const long length = SendScintilla(SCI_GETLENGTH);
+    for (const int indicator : {ErrorTextIndicator_, TextIndicator_}) {
+        SendScintilla(SCI_SETINDICATORCURRENT, long(indicator));
+        SendScintilla(SCI_INDICATORCLEARRANGE, 0L, length);
+    }
+    const auto fill = [this](int line, int indicator) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line));
+        SendScintilla(SCI_SETINDICATORCURRENT, long(indicator));
+        SendScintilla(SCI_INDICATORFILLRANGE, start,
+                      SendScintilla(SCI_GETLINEENDPOSITION, long(line)) - start);
     };
     if (ErrorLine_ >= 0 && ErrorLine_ < lines()) {
         markerAdd(ErrorLine_, ErrorMarker_);
-        fill(ErrorLine_, White);
+        fill(ErrorLine_, ErrorTextIndicator_);
     }
     if (HighlightedLine_ >= 0 && HighlightedLine_ < lines() && HighlightedLine_ != ErrorLine_) {
-        setMarkerBackgroundColor(ui::ToQColor(Options_.HighLightedLineBackColor), HighlightMarker_);
         markerAdd(HighlightedLine_, HighlightMarker_);
-        if (!Options_.HLDefForeground)
-            fill(HighlightedLine_, ui::ToQColor(Options_.HighLightedLineTextColor));
+        if (!Options_.HLDefForeground) fill(HighlightedLine_, TextIndicator_);
     }
 }
 
@@ -650,6 +668,9 @@ void TEditor::SetOptions(const TEditorSettings& settings) {
     else
         SendScintilla(SCI_STYLECLEARALL);
     ApplyGutter();
+    setMarkerBackgroundColor(ui::ToQColor(settings.HighLightedLineBackColor), HighlightMarker_);
+    setIndicatorForegroundColor(ui::ToQColor(settings.HighLightedLineTextColor), TextIndicator_);
+    if (auto* lexer = qobject_cast<TSyn8085Lexer*>(this->lexer())) lexer->HideHiddenStyle();
     ApplyLineHighlight();
 }
 
