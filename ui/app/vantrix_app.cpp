@@ -6,6 +6,7 @@
 #include "shell/find_replace.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
+#include "shell/recovery.h"
 #include "shell/startup.h"
 #include "tools/tools_attach.h"
 
@@ -27,6 +28,7 @@ int RunVantrix(int argc, char** argv) {
         shell::AttachExport(window);
         tools::TToolsController* tools = tools::AttachTools(window);
         LoadToolsSettings(tools->Settings, window.Settings.File);
+        shell::AttachRecovery(window);
     });
 }
 
