@@ -23,6 +23,8 @@
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace vantrix::shell {
 
@@ -32,12 +34,13 @@ namespace {
 const QColor Maroon(128, 0, 0);
 const QColor White(255, 255, 255);
 
-// Paints the page's own caret shapes (horizontal line, half block) where the component's
-// caret is hidden.
+// Paints over the text what the component cannot draw: the struck-out styles' lines and the
+// page's own caret shapes (horizontal line, half block) where the component's caret is hidden.
 class TCaretOverlay : public QWidget {
 public:
-    TCaretOverlay(QWidget* viewport, std::function<QRect()> caret)
-        : QWidget(viewport), Caret_(std::move(caret)) {
+    TCaretOverlay(QWidget* viewport, std::function<QRect()> caret,
+                  std::function<void(QPainter&)> strikes)
+        : QWidget(viewport), Caret_(std::move(caret)), Strikes_(std::move(strikes)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -46,13 +49,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Strikes_(painter);
         const QRect rect = Caret_();
-        if (rect.isEmpty()) return;
-        QPainter(this).fillRect(rect, Colour);
+        if (!rect.isEmpty()) painter.fillRect(rect, Colour);
     }
 
 private:
     std::function<QRect()> Caret_;
+    std::function<void(QPainter&)> Strikes_;
 };
 } // namespace
 
@@ -71,8 +76,10 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
     // them after each key.
     SendScintilla(SCI_SETPOSITIONCACHE, 16384L);
 
-    CaretOverlay_ = new TCaretOverlay(viewport(), [this] { return CaretRect(); });
-    CaretOverlay_->hide();
+    CaretOverlay_ = new TCaretOverlay(
+        viewport(), [this] { return CaretRect(); },
+        [this](QPainter& painter) { PaintStrikes(painter); });
+    CaretOverlay_->setGeometry(viewport()->rect());
     viewport()->installEventFilter(this);
     CaretBlink_ = new QTimer(this);
     connect(CaretBlink_, &QTimer::timeout, this, [this] {
@@ -289,8 +296,7 @@ void TEditor::UpdateCaretShape() {
     const bool own = style == CARETSTYLE_INVISIBLE;
     if (own != OwnCaret_) {
         OwnCaret_ = own;
-        CaretOverlay_->setVisible(own);
-        CaretOverlay_->setGeometry(viewport()->rect());
+        CaretOverlay_->update();
     }
     if (OwnCaret_) {
         const int period = int(SendScintilla(SCI_GETCARETPERIOD));
@@ -302,6 +308,63 @@ void TEditor::UpdateCaretShape() {
         CaretOverlay_->update();
     } else {
         CaretBlink_->stop();
+    }
+}
+
+void TEditor::PaintStrikes(QPainter& painter) {
+    // The component has no struck-out font: the line through the text is drawn here, in the
+    // style's own text colour, on the part of each line that is on screen.
+    constexpr int Styles = 32;
+    std::array<bool, Styles> strike{};
+    std::array<QFont, Styles> fonts;
+    std::array<QColor, Styles> colours;
+    bool any = false;
+    if (QsciLexer* styles = lexer()) {
+        for (int s = 0; s < Styles; ++s) {
+            if (styles->description(s).isEmpty()) continue;
+            fonts[s] = styles->font(s);
+            colours[s] = styles->color(s);
+            strike[s] = fonts[s].strikeOut() && SendScintilla(SCI_STYLEGETVISIBLE, long(s)) != 0;
+            any = any || strike[s];
+        }
+    } else {
+        fonts[0] = EditorFont(Options_);
+        colours[0] = color();
+        strike[0] = any = fonts[0].strikeOut();
+    }
+    if (!any) return;
+    const int first = int(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const int count = int(SendScintilla(SCI_LINESONSCREEN)) + 1;
+    const int right = viewport()->width();
+    for (int visible = first; visible < first + count; ++visible) {
+        const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, long(visible));
+        if (line >= lines()) break;
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+        const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0L, start));
+        const long from = std::clamp(SendScintilla(SCI_POSITIONFROMPOINT, 0L, long(y)), start, end);
+        const long to =
+            std::clamp(SendScintilla(SCI_POSITIONFROMPOINT, long(right), long(y)) + 1, from, end);
+        long runStart = -1;
+        int runStyle = 0;
+        for (long pos = from; pos <= to; ++pos) {
+            const int style = pos < to ? int(SendScintilla(SCI_GETSTYLEAT, pos)) : -1;
+            const bool struck = style >= 0 && style < Styles && strike[style];
+            if (runStart >= 0 && (!struck || style != runStyle)) {
+                const QFontMetrics metrics(fonts[runStyle]);
+                const int baseline = y + extraAscent() + metrics.ascent();
+                const int at = baseline - metrics.strikeOutPos();
+                const int x1 = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, runStart));
+                const int x2 = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, pos));
+                painter.setPen(QPen(colours[runStyle], std::max(1, metrics.lineWidth())));
+                painter.drawLine(x1, at, x2 - 1, at);
+                runStart = -1;
+            }
+            if (struck && runStart < 0) {
+                runStart = pos;
+                runStyle = style;
+            }
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QPainter;
 class QTimer;
 
 namespace vantrix::shell {
@@ -84,6 +85,7 @@ private:
     void AfterUpdate();
     bool TakeFileDrag(QDropEvent* event);
     void PaintLineColours();
+    void PaintStrikes(QPainter& painter);
     void ApplyLineHighlight();
     void ApplyGutter();
     void RefreshGutterNumbers();

@@ -31,9 +31,16 @@ void TSyn8085AsmSyn::SetElements(
         for (int i = 0; i < AttributeCount; ++i) {
             if (name != names[std::size_t(i)].Name) continue;
             const settings::TElementStyle& style = elements[e];
-            Attributes_[std::size_t(i)] = TSynAttribute{
-                QString::fromLatin1(names[std::size_t(i)].Name), ui::ToQColor(style.Foreground),
-                ui::ToQColor(style.Background), style.Style};
+            // "No colour" would paint the text in the window's button colour, unreadable on
+            // most backgrounds: the element keeps its own default colour instead.
+            const settings::TElementStyle& standard = settings::TEditorSettings().Elements[e];
+            const auto colour = [](TColorValue value, TColorValue fallback) {
+                return ui::ToQColor(value == colors::clNone ? fallback : value);
+            };
+            Attributes_[std::size_t(i)] =
+                TSynAttribute{QString::fromLatin1(names[std::size_t(i)].Name),
+                              colour(style.Foreground, standard.Foreground),
+                              colour(style.Background, standard.Background), style.Style};
         }
     }
     emit AttributesChanged();
