@@ -196,6 +196,28 @@ private slots:
         QCOMPARE(items, QStringList({"ADD", "JMP", "MVI", "MVI"}));
     }
 
+    // What is typed stays as typed: the list never puts its own case in its place.
+    void typedTextKeepsItsCase() {
+        TfrmFindReplace dialog;
+        dialog.SetReplaceMode(true);
+        TfrmFindReplace::AddToList(dialog.cbxFindText, QStringLiteral("MVI A"));
+        TfrmFindReplace::AddToList(dialog.cbxReplaceText, QStringLiteral("MVI B"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QComboBox* box : {dialog.cbxFindText, dialog.cbxReplaceText}) {
+            box->lineEdit()->clear();
+            box->setFocus();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("mvi"));
+            QCOMPARE(box->currentText(), QStringLiteral("mvi"));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QCOMPARE(box->currentText(), QStringLiteral("mvi"));
+            // Typed with the list's case, the rest is offered.
+            box->lineEdit()->clear();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("MV"));
+            QVERIFY(box->currentText().startsWith(QStringLiteral("MV")));
+        }
+    }
+
     void findProposesTheWordOrTheSelection() {
         TScriptedPrompts prompts;
         TfrmVantrix w;

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -204,6 +205,9 @@ TfrmFindReplace::TfrmFindReplace(QWidget* parent) : QDialog(parent) {
         box->setObjectName(QString::fromLatin1(name));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert); // the commands add the texts
+        // The list completes and matches what is typed with its case: "mvi" never becomes
+        // an earlier "MVI".
+        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
         box->setMinimumWidth(250);
         return box;
     };
