@@ -196,6 +196,44 @@ private slots:
         QCOMPARE(wrappedRows, 1);
     }
 
+    // Margins that leave no line (or no character) of room print nothing and say so; the
+    // preview does not open.
+    void marginsWithoutRoomPrintNothing() {
+        TScriptedPrompts prompts;
+        TPrintProgram program;
+        QVERIFY(program.Window.OpenEditorPage(QString(), false));
+        program.Window.ActiveEditor()->setText(Source(80));
+        TPrintCommands* commands = program.Commands;
+        const QString pdf = program.Dir.filePath(QStringLiteral("out.pdf"));
+        commands->Printer().setOutputFormat(QPrinter::PdfFormat);
+        commands->Printer().setOutputFileName(pdf);
+        bool previewShown = false;
+        commands->ShowPreview = [&previewShown](TfrmPrintPreview&) { previewShown = true; };
+        const struct {
+            int Top, Bottom, Left, Right;
+        } rows[] = {{150, 150, 20, 10}, {25, 25, 120, 100}, {400, 25, 20, 10}};
+        for (const auto& row : rows) {
+            prompts.Shown.clear();
+            WhenPrintPageShows(*commands, [&row](TPrintTabs& tabs, TPrintCommands& c) {
+                tabs.seMarginTop->setValue(row.Top);
+                tabs.seMarginBottom->setValue(row.Bottom);
+                tabs.seMarginLeft->setValue(row.Left);
+                tabs.seMarginRight->setValue(row.Right);
+                c.btnPrintPreview->click();
+                c.btnPrintNow->click();
+            });
+            program.Window.Actions().Execute("FilePrintCmd");
+            QVERIFY(!previewShown);
+            QVERIFY(!QFile::exists(pdf));
+            QCOMPARE(prompts.Shown.size(), 2); // once for the preview, once for Print Now
+            for (const auto& shown : prompts.Shown) {
+                QCOMPARE(shown.Text, TPrintEngine::NoRoomText());
+                QCOMPARE(shown.Kind, vantrix::TMessageKind::mkError);
+            }
+        }
+        program.Window.ActiveEditor()->setModified(false);
+    }
+
     // The whole road: Print, the print page, Print Now, a PDF on disk read back as text.
     void printToPdfWithHeaderAndFooter() {
         TScriptedPrompts prompts;

@@ -106,6 +106,10 @@ void TPrintCommands::PrintPreview() {
     ApplyPrintSettings();
     QPrinter& printer = Printer();
     Engine_.Layout(printer.paperRect(QPrinter::DevicePixel).size(), printer.resolution());
+    if (!Engine_.TextFits()) {
+        ShowMessageBox(TPrintEngine::NoRoomText(), TMessageKind::mkError, true);
+        return;
+    }
     QWidget* parent = Options_.isVisible() ? static_cast<QWidget*>(&Options_) : &Window_;
     TfrmPrintPreview preview(Engine_, printer, parent);
     if (ShowPreview)
