@@ -2,7 +2,10 @@
 
 #include "debug_colors.h"
 
+#include "common/services.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -156,12 +159,14 @@ void TDebugController::ShowMessage(const TMessage& message) {
 
 std::optional<QString> TDebugController::AskText(const TInputRequest& request) {
     if (Host.AskText) return Host.AskText(request);
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(Window_, FromUtf8(request.Caption), FromUtf8(request.Prompt),
-                              QLineEdit::Normal, FromUtf8(request.Text), &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog box(Window_);
+    box.setWindowTitle(FromUtf8(request.Caption));
+    box.setLabelText(FromUtf8(request.Prompt));
+    box.setTextValue(FromUtf8(request.Text));
+    ui::WidenForCaption(box);
+    ui::KeepAboveToolWindows(box);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
 }
 
 void TDebugController::UpdateActions() {
@@ -477,8 +482,15 @@ bool TDebugController::InProgramWindow(QObject* watched) const {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
     QWidget* window = widget->window();
-    return (Window_ && window == Window_) || (Ports_ && window == Ports_) ||
-           (Screen_ && window == Screen_->window());
+    if ((Window_ && window == Window_) || (Ports_ && window == Ports_) ||
+        (Screen_ && window == Screen_->window()))
+        return true;
+    // The tool windows beside the main window (Source, Timing, Interrupts ...) too; a dialog
+    // keeps Esc for itself.
+    if (qobject_cast<QDialog*>(window)) return false;
+    for (QWidget* owner = window->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner == Window_) return true;
+    return false;
 }
 
 bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {
