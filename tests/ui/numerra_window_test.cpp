@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
@@ -478,12 +477,9 @@ void NumerraWindowTest::dialogsAreCentredOnTheCalculator_data() {
 void NumerraWindowTest::dialogsAreCentredOnTheCalculator() {
     QFETCH(QString, dialog);
     QFETCH(bool, atTheTop);
-    // A fixed folder without help: the box shows its path, whose length decides how the box
-    // lays out its text, so it is the same in every run.
-    const QString noHelp = QStringLiteral("/numerra-test-without-help/bin");
-    QVERIFY(!QFileInfo::exists(QFileInfo(noHelp).path()));
+    QTemporaryDir noHelp;
     TfrmCalculator w;
-    w.SetHelpFolder(noHelp);
+    w.SetHelpFolder(noHelp.path());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     w.move(screen.center().x() - w.width() / 2, atTheTop ? screen.top() : screen.top() + 150);
     w.show();
