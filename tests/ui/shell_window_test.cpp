@@ -417,7 +417,8 @@ private slots:
         QCOMPARE(editor->CaretLine(), 2);
         QCOMPARE(editor->ErrorLine(), 2);
         editor->setCursorPosition(0, 0);
-        QApplication::processEvents();
+        QApplication::processEvents(); // the page paints and reports the move
+        QApplication::processEvents(); // the line colours follow, after the paint
         QCOMPARE(editor->ErrorLine(), -1);
 
         // Esc hides the message window and unchecks its menu item.
@@ -883,7 +884,8 @@ private slots:
         editor->setFocus();
         editor->setCursorPosition(1, 0);
         QTest::keyClick(editor, Qt::Key_End);
-        QApplication::processEvents(); // the page repaints around the caret
+        QApplication::processEvents(); // the page paints and reports the move
+        QApplication::processEvents(); // the part around the caret is shown, after the paint
         QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), lineEnd);
         QVERIFY(style(lineEnd - 10) != hidden);
         QCOMPARE(style(lineStart + 1000), hidden);
