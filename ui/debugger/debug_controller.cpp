@@ -354,6 +354,12 @@ void TDebugController::DebugBreakpointCmdExecute() {
     emit StateShown();
 }
 
+void TDebugController::ToggleBreakpointAt(uint16_t address) {
+    if (!Debugger_.ClearBreakpoint(address) && !Debugger_.SetBreakpoint(address)) return;
+    if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
+}
+
 void TDebugController::DebugBreakpointStateCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpointState();
