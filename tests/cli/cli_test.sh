@@ -86,6 +86,14 @@ asm_usage)
     expect 2 "" "cannot read" -- asm "$work/missing.asm"
     expect 2 "" "unknown command" -- frobnicate
     ;;
+help)
+    # Asked for, the usage goes to stdout with success; missing a command, to stderr with 2.
+    expect 0 "" "" -- --help
+    grep -q '^usage: vantrix-cli asm' "$work/out" || fail "--help: $(cat "$work/out")"
+    [ ! -s "$work/err" ] || fail "--help wrote to stderr: $(cat "$work/err")"
+    expect 2 "" "usage" --
+    [ ! -s "$work/out" ] || fail "usage error wrote to stdout"
+    ;;
 listing)
     printf '%s\n' '2000  0605       MVI B,05' '2002  78         MOV A,B' '2003  D321       OUT 21' >"$work/want"
     expect 0 "$work/want" "" -- listing --count 3 "$examples/hello.asm"
@@ -152,6 +160,9 @@ names)
     printf '%s\n' '[ Last compiled "a\nb\tc\x01.asm"   is compiled successfully with a object code length of 1 byte(s) ]' >"$work/want"
     (cd "$work" && expect 0 "$work/want" "" -- asm "$name") || exit 1
     (cd "$work" && expect 2 "" "cannot read 'a.nmissing': no such file" -- asm "$(printf 'a\nmissing')") || exit 1
+    # A register name is echoed as a file name is: its control characters escaped.
+    expect 2 "" "" -- run --reg "$(printf 'q\033[2J\001')=1" x.asm
+    grep -qF "unknown register 'Q\x1B[2J\x01'" "$work/err" || fail "--reg echo: $(cat -v "$work/err")"
     ;;
 encodings)
     # One rule for every reader: a file that is not valid UTF-8 as a whole is Latin-1, so an
