@@ -51,8 +51,7 @@ protected:
             Closing_ = true;
         } else if (event->type() == QEvent::Show) {
             Closing_ = false;
-        } else if (event->type() == QEvent::Hide && Closing_ && !event->spontaneous() &&
-                   !Closed_) {
+        } else if (event->type() == QEvent::Hide && Closing_ && !event->spontaneous() && !Closed_) {
             Closed_ = true;
             // Not quit(): that first asks every window to close, and the splash refuses
             // during its seconds, which would keep the program running without a window.
