@@ -1,7 +1,6 @@
 // The main window: enabling rules, pages, file commands and history, Compile with its
 // message window, list and object pages.
 
-#include "program_window.h"
 #include "shell/file_history.h"
 #include "shell/file_io.h"
 #include "shell/highlighter.h"
@@ -52,7 +51,7 @@ private slots:
     void initTestCase() { InstallFontSubstitutions(); }
 
     void enablingRulesFollowPagesAndDebugMode() {
-        TProgramWindow w;
+        TfrmVantrix w;
         struct TRow {
             const char* Action;
             bool NoPage, Page, Debug;
@@ -99,7 +98,7 @@ private slots:
 
     void newPagesTakeTheSmallestFreeNumber() {
         QTemporaryDir dir;
-        TProgramWindow w;
+        TfrmVantrix w;
         for (int i = 0; i < 3; ++i)
             w.FileNewCmdExecute();
         w.PageControl()->setCurrentIndex(1);
@@ -119,7 +118,7 @@ private slots:
     }
 
     void pageSwitchingWrapsAround() {
-        TProgramWindow w;
+        TfrmVantrix w;
         w.PageStep(1); // no page: only a beep
         for (int i = 0; i < 3; ++i)
             w.FileNewCmdExecute();
@@ -159,7 +158,7 @@ private slots:
     void historyClickOnAMissingFileRemovesIt() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString kept = WriteFile(dir, "kept.asm", "NOP\n");
         const QString gone = dir.filePath("gone.asm");
         w.OpenFiles({kept, gone}, false); // the missing file opens no page but enters the history
@@ -213,7 +212,7 @@ private slots:
         QVERIFY(!QFile::exists(typed));
 
         // The agreed name becomes an empty file on a page of its own, and enters the history.
-        TProgramWindow w;
+        TfrmVantrix w;
         prompts.OpenResults.enqueue({{typed}, false});
         w.FileOpenCmdExecute();
         QCOMPARE(w.PageCount(), 1);
@@ -239,7 +238,7 @@ private slots:
 
     void saveKeepsEncodingAndLineEndings() {
         QTemporaryDir dir;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QByteArray original = "; caf\xE9\r\nNOP\r\n"; // Latin-1, CR LF
         const QString path = WriteFile(dir, "latin.asm", original);
         TEditor* editor = w.OpenEditorPage(path, false);
@@ -254,7 +253,7 @@ private slots:
     void saveToAReadOnlyFileAsks() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString path = WriteFile(dir, "ro.asm", "NOP\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
         TEditor* editor = w.OpenEditorPage(path, false);
@@ -290,7 +289,7 @@ private slots:
     void aFailedWriteLeavesTheOldFile() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QByteArray original = "MVI A,1\nHLT\n";
         const QString path = WriteFile(dir, "keep.asm", original);
         TEditor* editor = w.OpenEditorPage(path, false);
@@ -325,7 +324,7 @@ private slots:
         QFETCH(bool, saved);
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString path = WriteFile(dir, "q.asm", "NOP\n");
         w.OpenEditorPage(path, false)->insert(QStringLiteral("HLT\n"));
         w.FileNewCmdExecute(); // unmodified: not asked about
@@ -338,7 +337,7 @@ private slots:
 
     void closeAllStopsOnCancelAndCloseSelectsTheRightPage() {
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         for (int i = 0; i < 3; ++i)
             w.FileNewCmdExecute();
         w.PageControl()->setCurrentIndex(0);
@@ -359,7 +358,7 @@ private slots:
     void saveAsOfANewPage() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->insert(QStringLiteral("NOP\n"));
         w.FileSaveCmdExecute(); // dialog cancelled: nothing changes
@@ -378,7 +377,7 @@ private slots:
     void compileReportsErrorsAndJumpsToTheLine() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         w.show();
         const QString path = WriteFile(dir, "bad.asm",
                                        "        Org 2000H\n        MVI A,1\n        FOO A\n"
@@ -425,7 +424,7 @@ private slots:
     void compileSuccessShowsTheBoxAndMayWriteTheFiles() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString path = WriteFile(dir, "demo.test.asm", "MVI A,05H\nJMP 2000H\nDb 'Hi'\n");
         w.OpenEditorPage(path, false);
         w.Actions()["AutoGenerateFiles1"]->trigger();
@@ -447,7 +446,7 @@ private slots:
     void listAndObjectPages() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString path = WriteFile(dir, "demo.asm", "MVI A,05H\nJMP 2000H\nDb 'Hi'\n");
         w.OpenEditorPage(path, false);
         w.ObjectFile1Click();
@@ -483,7 +482,7 @@ private slots:
     void textbookDialectStatusPanelAndTheFilesBesideTheListFile() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         QCOMPARE(w.DialectPanelText(), QString());
         const QString path = WriteFile(dir, "lab.asm", "START:\tLXI H,2050H\n\tHLT\n\tEND\n");
         w.OpenEditorPage(path, false);
@@ -532,7 +531,7 @@ private slots:
     }
 
     void highlightingAndReadOnlyToggles() {
-        TProgramWindow w;
+        TfrmVantrix w;
         TEditor* editor = w.OpenEditorPage(QString(), false);
         QVERIFY(editor->lexer());
         w.Actions().UpdateAll(); // as opening the Edit menu does
@@ -548,7 +547,7 @@ private slots:
     void newLinesCopyTheIndentAsWritten() {
         // Blanks stay blanks: the assembler skips only blanks, so a tab here would make
         // the next line "Not a command".
-        TProgramWindow w;
+        TfrmVantrix w;
         TEditor* editor = w.OpenEditorPage(QString(), false);
         const struct {
             QString line;
@@ -595,7 +594,7 @@ private slots:
         QFETCH(bool, binary);
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString path = WriteFile(dir, "file.asm", original);
         TEditor* editor = w.OpenEditorPage(path, false);
         QVERIFY(editor);
@@ -617,7 +616,7 @@ private slots:
     void aCharacterLatin1CannotHoldIsAskedAbout() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QByteArray original = "; caf\xE9\n";
         const QString path = WriteFile(dir, "latin.asm", original);
         TEditor* editor = w.OpenEditorPage(path, false);
@@ -642,7 +641,7 @@ private slots:
     void aSourceNamedLikeItsOwnOutputIsNeverOverwritten() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QByteArray source = "MVI A,05H\nHLT\n";
         w.Actions()["AutoGenerateFiles1"]->trigger();
         for (const char* name : {"prog.lst", "prog.obj"}) {
@@ -673,7 +672,7 @@ private slots:
     void anAutomaticFileThatCannotBeWrittenSaysWhy() {
         QTemporaryDir dir;
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString path = WriteFile(dir, "demo.asm", "MVI A,05H\nHLT\n");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("demo.lst"))); // in the way of the list file
         w.OpenEditorPage(path, false);
@@ -709,7 +708,7 @@ private slots:
                 return TScriptedPrompts::SaveFileName(title, proposed, filter, type);
             }
         } prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString asked = WriteFile(dir, "asked.asm", "NOP\n");
         const QString arriving = WriteFile(dir, "arriving.asm", "HLT\n");
         TEditor* editor = w.OpenEditorPage(asked, false);
@@ -737,7 +736,7 @@ private slots:
 
     void dropsAreCopiesAndFoldersOpenNothing() {
         QTemporaryDir dir;
-        TProgramWindow w;
+        TfrmVantrix w;
         TEditor* editor = w.OpenEditorPage(QString(), false);
         const QString file = WriteFile(dir, "dropped.asm", "NOP\n");
         QMimeData data;
@@ -758,7 +757,7 @@ private slots:
 
     void aHandOverNamingAFifoOpensNothing() {
         QTemporaryDir dir;
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString fifo = dir.filePath("pipe.asm");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         w.ReceiveHandOver(fifo); // would wait for a writer if it were opened
@@ -772,7 +771,7 @@ private slots:
 
     void windowKeysBelongToTheWindowCommands() {
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         TEditor* editor = w.OpenEditorPage(QString(), false);
@@ -798,7 +797,7 @@ private slots:
     }
 
     void thePageFontNeverDependsOnTheHighlighter() {
-        TProgramWindow w;
+        TfrmVantrix w;
         TEditor* editor = w.OpenEditorPage(QString(), false);
         const auto styleFont = [editor](int style) {
             QByteArray name(64, '\0');
@@ -820,7 +819,7 @@ private slots:
 
     void tabsCloseWhatWasClickedAndShowTheirState() {
         TScriptedPrompts prompts;
-        TProgramWindow w;
+        TfrmVantrix w;
         w.show();
         for (int i = 0; i < 3; ++i)
             w.FileNewCmdExecute();
@@ -851,7 +850,7 @@ private slots:
     // A line of megabytes shows the part around the caret; the rest is kept, only hidden.
     void aVeryLongLineShowsThePartAroundTheCaret() {
         QTemporaryDir dir;
-        TProgramWindow w;
+        TfrmVantrix w;
         w.show();
         const QByteArray longLine = QByteArray("MVI A,1 ; ").repeated(30000); // 300,000 bytes
         const QByteArray original = "NOP\n" + longLine + "\nHLT\n";
@@ -880,7 +879,7 @@ private slots:
     }
 
     void longHistoryPathsAreShortenedInTheMiddle() {
-        TProgramWindow w;
+        TfrmVantrix w;
         const QString path = QStringLiteral("/home/student/") + QString(300, QLatin1Char('d')) +
                              QStringLiteral("/lab3/blink.asm");
         w.AddToFileHistory(path);
