@@ -41,6 +41,14 @@ asm_files)
     mkdir "$work/ro" && cp "$work/ce.asm" "$work/ro/x.asm" && chmod 500 "$work/ro"
     if [ "$(id -u)" != 0 ]; then expect 2 "" "cannot write" -- asm --lst "$work/ro/x.asm"; fi
     chmod 700 "$work/ro"
+    # A disk that fills up: the old list file stays whole and stderr says why.
+    for i in $(seq 300); do echo 'MVI A,05H'; done >"$work/full.asm"
+    printf 'old\r\n' >"$work/full.lst"
+    (trap '' XFSZ; ulimit -f 1; expect 2 "" "cannot write '$work/full.lst': File too large" -- \
+        asm --lst "$work/full.asm") || exit 1
+    [ ! -s "$work/out" ] || fail "stdout not empty after a failed write"
+    printf 'old\r\n' | cmp - "$work/full.lst" || fail "old list file damaged"
+    [ "$(ls -A "$work" | grep -c '^\.full')" = 0 ] || fail "temporary file left"
     ;;
 asm_exports)
     printf 'KickOff 2000H\nSTART: MVI A,05H\nLOOP: JMP LOOP\n' >"$work/lab.v1.asm"

@@ -60,6 +60,14 @@ export_usage)
     fi
     chmod 700 "$work/ro"
     expect 2 "" "is a folder" -- export --html --out "$work/ro" "$work/a.asm"
+    # The output that is the source itself, by its name or through a link: nothing is written.
+    ln -s a.asm "$work/link.asm"
+    for out in "$work/a.asm" "$work/link.asm"; do
+        expect 2 "" "The HTML file would overwrite its own source \"$out\": nothing was written" -- \
+            export --html --out "$out" "$work/a.asm"
+    done
+    expect 2 "" "The RTF file would overwrite" -- export --rtf --out "$work/a.asm" "$work/link.asm"
+    printf 'NOP\n' | cmp - "$work/a.asm" || fail "source overwritten by its export"
     ;;
 *) fail "unknown case $case_name" ;;
 esac
