@@ -137,7 +137,9 @@ private slots:
         QVERIFY(!w.SaveFile(editor));
         SetChunkWriter(previous);
         QCOMPARE(ReadBytes(path), QByteArray("NOP\n"));
-        QCOMPARE(QFile::permissions(path), readOnly);
+        // The owner, group and other bits as they were (the "user" bits follow the tester).
+        const QFile::Permissions userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(path) & ~userBits, readOnly & ~userBits);
         QVERIFY(editor->isModified());
     }
 
