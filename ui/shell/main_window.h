@@ -3,6 +3,7 @@
 // simulated machine, the assembler's state, the live settings, the file history and
 // every command (through the action registry).
 
+#include "common/action_names.h"
 #include "core/assembler/assembler.h"
 #include "core/assembler/compile.h"
 #include "core/machine/machine_state.h"
@@ -11,6 +12,7 @@
 #include "shell/file_history.h"
 #include "shell/settings.h"
 
+#include <QFileDevice>
 #include <QFont>
 #include <QMainWindow>
 
@@ -82,6 +84,8 @@ public:
     void PromoteInFileHistory(const QString& path);
     void SyncHistoryMenus();
     bool CheckWritable(const QString& path);
+    // Returning to the window: asks about every page whose file another program changed.
+    void CheckFilesOnDisk();
     // Asks about every modified page; false when the user kept the window open.
     bool CloseQuery();
 
@@ -122,6 +126,8 @@ public:
     bool SaveSettings();
 
     // ---- seams for the parts that plug in
+    // The menu bar from the places the actions named; once, after every part has registered.
+    void BuildMenus();
     // A tool-bar button for the action, right after the button of the named action (at the
     // end when there is none). Where the bar would then overflow the window, one of two
     // neighbouring separators gives way.
@@ -175,23 +181,30 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    // The client area keeps its size below the menu bar as it is.
+    void FitToMenuBar();
     void CreateHighlighter();
     void ClosePage(int index);
     // The page's tab caption as the user reads it (its '&' no longer doubled).
     QString PageCaption(int index) const;
     bool Edit() const { return PageCount() > 0 && !Machine.DebugModeActive; }
     bool SaveEditor(TEditor* editor);
+    // The page's file changed on disk since it was read: what the user wants done.
+    enum class TDiskAnswer { daUnchanged, daReload, daOverwrite, daCancel };
+    TDiskAnswer AskIfChangedOnDisk(TEditor* editor);
+    bool ReloadFromDisk(TEditor* editor);
+    void RestoreMadeWritable();
+    // The mode of a read-only file that CheckWritable made writable, put back when the save
+    // then fails.
+    QString MadeWritablePath_;
+    QFileDevice::Permissions MadeWritableMode_;
+    bool CheckingDisk_ = false;
     // Back to the main window and its editor after a file dialog and its questions.
     void RegainFocus();
     void UpdateTabMarker(TEditor* editor);
-    enum TOutputKind { okListFile, okObjectFile, okHexFile, okSymbolFile, okSourceListing };
-    void GenerateOnRequest(TOutputKind kind);
+    void GenerateOnRequest(vantrix::TOutputKind kind);
     // The output files that Compile writes beside the source, by the settings.
-    std::vector<TOutputKind> AutomaticOutputs() const;
-    QString SourceClash(const QString& source, const QString& caption,
-                        const char*& extension) const;
-    // The automatic output files; false with the reason in `failure`.
-    bool WriteGeneratedFiles(const QString& source, const QString& caption, QString& failure);
+    std::vector<vantrix::TOutputKind> AutomaticOutputs() const;
     bool CompileOK_ = false;
 
     TActionRegistry* Actions_ = nullptr;
