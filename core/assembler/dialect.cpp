@@ -1,6 +1,6 @@
 #include "core/assembler/dialect.h"
 
-#include "core/assembler/line_reader.h"
+#include "core/text/ascii.h"
 
 #include <array>
 
@@ -16,28 +16,9 @@ const char* DialectName(TDialect dialect) {
 }
 
 std::optional<TDialect> DialectFromName(std::string_view name) {
-    if (asmline::SameText(name, "Default")) return TDialect::dlDefault;
-    if (asmline::SameText(name, "Intel")) return TDialect::dlIntel;
+    if (ascii::SameText(name, "Default")) return TDialect::dlDefault;
+    if (ascii::SameText(name, "Intel")) return TDialect::dlIntel;
     return std::nullopt;
-}
-
-const settings::TSectionTable<TAssemblerSettings>& TAssemblerSettings::Table() {
-    using S = TAssemblerSettings;
-    using namespace settings;
-    static const TSectionTable<S> table = [] {
-        TSectionTable<S> t{"Assembler", {}};
-        // Every key of this section is new: a file of defaults does not get it.
-        t.Keys.push_back({OnlyWhenChanged(ChoiceKey("Dialect", DialectNames(), 0)),
-                          [](S& s) -> TFieldRef { return s.Dialect; }});
-        t.Keys.push_back({OnlyWhenChanged(BoolKey("AutoGenerateHex", false)),
-                          [](S& s) -> TFieldRef { return s.AutoGenerateHex; }});
-        t.Keys.push_back({OnlyWhenChanged(BoolKey("AutoGenerateSymbols", false)),
-                          [](S& s) -> TFieldRef { return s.AutoGenerateSymbols; }});
-        t.Keys.push_back({OnlyWhenChanged(BoolKey("AutoGenerateListing", false)),
-                          [](S& s) -> TFieldRef { return s.AutoGenerateListing; }});
-        return t;
-    }();
-    return table;
 }
 
 } // namespace vantrix

@@ -1,29 +1,21 @@
 #include "core/assembler/expression.h"
 
-#include "core/assembler/line_reader.h"
+#include "core/assembler/assembler_state.h"
+#include "core/text/ascii.h"
 #include "core/text/source_codec.h"
 
 namespace vantrix {
 
 namespace {
 
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+using ascii::HexDigitValue;
+using ascii::Upper;
+
 bool IsNameStart(char c) {
-    return IsLetter(c) || c == '_' || c == '?' || c == '@';
+    return ascii::IsLetter(c) || c == '_' || c == '?' || c == '@';
 }
 bool IsNameChar(char c) {
-    return IsNameStart(c) || asmline::IsDigit(c);
-}
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    return IsNameStart(c) || ascii::IsDigit(c);
 }
 
 // Intermediate values stay within 32 bits either side, so no chain of products overflows.
@@ -214,7 +206,7 @@ private:
             return {int64_t(Lc_), false};
         }
         if (c == '\'') return Character();
-        if (asmline::IsDigit(c)) {
+        if (ascii::IsDigit(c)) {
             const std::size_t start = Pos_;
             while (Pos_ < Text_.size() && (IsNameChar(Text_[Pos_])))
                 ++Pos_;
@@ -245,7 +237,7 @@ private:
         if (name.size() >= 2 && Upper(name.back()) == 'H') {
             bool hex = true;
             for (std::size_t i = 0; i + 1 < name.size(); ++i)
-                if (HexDigit(name[i]) < 0) hex = false;
+                if (HexDigitValue(name[i]) < 0) hex = false;
             if (hex)
                 return FailValue("Number must start with a digit: write 0" + std::string(name));
         }
@@ -292,7 +284,7 @@ bool ReadTextbookNumber(std::string_view token, int64_t& value, std::string& err
         if (digits.empty()) return false;
         int64_t v = 0;
         for (char c : digits) {
-            const int d = HexDigit(c);
+            const int d = HexDigitValue(c);
             if (d < 0 || d >= base) return false;
             v = v * base + d;
             if (v > Limit) {
@@ -305,7 +297,7 @@ bool ReadTextbookNumber(std::string_view token, int64_t& value, std::string& err
     };
     auto allHex = [](std::string_view digits) {
         for (char c : digits)
-            if (HexDigit(c) < 0) return false;
+            if (HexDigitValue(c) < 0) return false;
         return !digits.empty();
     };
     if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {

@@ -1,13 +1,17 @@
 #include "core/assembler/textbook.h"
 
 #include "core/assembler/expression.h"
-#include "core/assembler/line_reader.h"
+#include "core/assembler/pass_support.h"
 #include "core/assembler/statement_table.h"
 #include "core/assembler/textbook_line.h"
 #include "core/isa/opcode_table.h"
+#include "core/text/ascii.h"
 #include "core/text/source_codec.h"
 
 namespace vantrix::asmline {
+
+using ascii::SameText;
+using ascii::UpperText;
 
 namespace {
 
@@ -110,13 +114,6 @@ private:
 
 // ---- operands
 
-std::string UpperWord(std::string_view word) {
-    std::string out(word);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return out;
-}
-
 const char* ExampleOperand(TOperandKind kind, bool second) {
     switch (kind) {
     case TOperandKind::okRegister: return second ? "M" : "A";
@@ -143,7 +140,7 @@ std::string OperandCountError(const TInstructionSpec& instruction) {
 
 // A register pair operand as the opcode table spells it ("BC"), or empty when refused.
 std::string PairName(std::string_view operand, TOperandKind kind) {
-    const std::string w = UpperWord(operand);
+    const std::string w = UpperText(operand);
     if (w == "B" || w == "BC") return "BC";
     if (w == "D" || w == "DE") return "DE";
     if (kind == TOperandKind::okPointerPair) return {};
@@ -479,7 +476,7 @@ void Directive(TAssemblerState& state, TMachineState& machine, const TTextbookLi
 
 void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbookLine& line,
                  uint32_t n) {
-    const std::string mnemonic = UpperWord(line.Mnemonic);
+    const std::string mnemonic = UpperText(line.Mnemonic);
     const TInstructionSpec* instruction = FindInstruction(mnemonic);
     if (!instruction) {
         // LOOP MOV A,B: a label written without its colon.
@@ -488,7 +485,7 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
                 ? std::string_view()
                 : line.Operands[0].substr(0, line.Operands[0].find_first_of(" \t"));
         if (!next.empty() &&
-            (FindInstruction(UpperWord(next)) || FindDirective(next, TDialect::dlIntel)))
+            (FindInstruction(UpperText(next)) || FindDirective(next, TDialect::dlIntel)))
             WriteError(state, n,
                        "Unknown instruction " + Quoted(line.Mnemonic) +
                            ": a label needs a colon, write " + std::string(line.Mnemonic) + ":");
@@ -515,7 +512,7 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
         pattern += i == 0 ? ' ' : ',';
         switch (kinds[i]) {
         case TOperandKind::okRegister: {
-            const std::string r = UpperWord(op);
+            const std::string r = UpperText(op);
             if (r.size() != 1 ||
                 std::string_view("ABCDEHLM").find(r[0]) == std::string_view::npos) {
                 WriteError(state, n,
@@ -638,7 +635,7 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
     if (line.Mnemonic.empty()) return;
     if (const TDirectiveSpec* directive = FindDirective(line.Mnemonic, TDialect::dlIntel)) {
         if (n == 0) {
-            state.Messages.push_back(Quoted(UpperWord(line.Mnemonic)) +
+            state.Messages.push_back(Quoted(UpperText(line.Mnemonic)) +
                                      " is a directive: write an instruction here");
             return;
         }
@@ -647,6 +644,8 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
     }
     Instruction(state, machine, line, n);
 }
+
+namespace {
 
 void ResolveConstants(TAssemblerState& state) {
     TTableResolver symbols(state);
@@ -694,6 +693,13 @@ bool FixupValue(TAssemblerState& state, const TFixup& fixup, uint16_t& value) {
     }
     value = uint16_t(r.Value);
     return true;
+}
+
+} // namespace
+
+void FinishTextbookProgram(TAssemblerState& state, TMachineState& machine) {
+    ResolveConstants(state);
+    ApplyFixups(state, machine, FixupValue);
 }
 
 } // namespace vantrix::asmline
