@@ -46,6 +46,10 @@ public:
         r.Value = v.V;
         r.Status = v.Pending ? TExpressionResult::esPending : TExpressionResult::esValue;
         if (v.Pending) r.PendingName = std::move(PendingName_);
+        if (!FailedName_.empty()) {
+            r.Status = TExpressionResult::esFailed;
+            r.PendingName = std::move(FailedName_);
+        }
         return r;
     }
 
@@ -56,6 +60,8 @@ private:
     bool LcKnown_;
     TSymbolResolver& Symbols_;
     std::string PendingName_;
+    std::string FailedName_; // the first name read whose definition has an error
+    int Depth_ = 0;          // parentheses and unary operators open around the reader
     bool Failed_ = false;
     TExpressionResult Error_;
     int NameCount_ = 0; // names read
@@ -159,7 +165,20 @@ private:
         return (this->*next)();
     }
 
+    // Each level of parentheses and each unary operator passes here once: the depth limit
+    // keeps a hostile line from exhausting the stack.
     TValue Unary() {
+        if (Depth_ >= MaxExpressionNesting)
+            return FailValue("Expression nested too deeply: more than " +
+                             std::to_string(MaxExpressionNesting) +
+                             " parentheses or signs inside each other");
+        ++Depth_;
+        const TValue v = UnaryAt();
+        --Depth_;
+        return v;
+    }
+
+    TValue UnaryAt() {
         SkipBlanks();
         if (Pos_ >= Text_.size()) return FailValue("Value expected");
         const char c = Text_[Pos_];
@@ -229,6 +248,10 @@ private:
         ++NameCount_;
         const TSymbolValue s = Symbols_.Resolve(name);
         if (s.State == TSymbolValue::svKnown) return {s.Value, false};
+        if (s.State == TSymbolValue::svFailed) {
+            if (FailedName_.empty()) FailedName_ = name;
+            return {0, true};
+        }
         if (s.State == TSymbolValue::svPending) {
             if (PendingName_.empty()) PendingName_ = name;
             return {0, true};
