@@ -215,6 +215,32 @@ TReply TDebugger::ToggleBreakpoint() {
     return {};
 }
 
+std::optional<uint32_t> TDebugger::LineStartingAt(uint16_t address) const {
+    if (!Listing.Allocated()) return std::nullopt;
+    const uint32_t line = Listing.LineContaining(address);
+    if (Listing.Line(line).Address != address) return std::nullopt;
+    return line;
+}
+
+bool TDebugger::SetBreakpoint(uint16_t address) {
+    if (!BreakpointActionsEnabled()) return false;
+    const auto line = LineStartingAt(address);
+    if (!line) return false;
+    if (Machine.FindBreakpoint(uint16_t(*line)) < 0)
+        Machine.Breakpoints.push_back(TBreakpoint{uint16_t(*line), true});
+    return true;
+}
+
+bool TDebugger::ClearBreakpoint(uint16_t address) {
+    if (!BreakpointActionsEnabled()) return false;
+    const auto line = LineStartingAt(address);
+    if (!line) return false;
+    const int found = Machine.FindBreakpoint(uint16_t(*line));
+    if (found < 0) return false;
+    Machine.Breakpoints.erase(Machine.Breakpoints.begin() + found);
+    return true;
+}
+
 TReply TDebugger::ToggleBreakpointState() {
     if (!BreakpointActionsEnabled()) return {};
     const int found = Machine.FindBreakpoint(uint16_t(CursorLine()));

@@ -135,7 +135,14 @@ public:
 
     TReply ToggleBreakpoint();      // F5 on the cursor line
     TReply ToggleBreakpointState(); // Ctrl+F5
-    TReply Undo();                  // Ctrl+Backspace
+    // Breakpoints by address, the cursor left where it is (--break, the Source window's
+    // margin). They go on the listing line that starts at the address; false when no line
+    // starts there (the disassembly reads the address inside an instruction before it) or
+    // breakpoints are not taken now. Set keeps one already there as it is.
+    bool SetBreakpoint(uint16_t address);
+    bool ClearBreakpoint(uint16_t address);
+    std::optional<uint32_t> LineStartingAt(uint16_t address) const;
+    TReply Undo(); // Ctrl+Backspace
     // The Timing window's Reset: the T-state counter starts again from 0.
     void ResetTStates();
 

@@ -2,6 +2,7 @@
 // bar, the Stop button, Terminate and the close query.
 
 #include "app/debug_attach.h"
+#include "app/vantrix_app.h"
 #include "debug_controller.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,11 +32,14 @@ sub:    MVI B,07H       ; 2008
 )";
 
 struct TWindow {
+    QTemporaryDir Dir;
     TfrmVantrix Window;
     debugui::TDebugController* Debug = nullptr;
 
     explicit TWindow(const char* program) {
-        Debug = debugui::AttachDebugger(Window);
+        Window.Settings.File.SetPath(Dir.filePath(QStringLiteral("Vantrix.ini")));
+        app::AttachParts(Window);
+        Debug = debugui::DebuggerOf(Window);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));

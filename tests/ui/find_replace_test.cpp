@@ -1,6 +1,7 @@
 // Find, Replace and Find Again: the search flags on a page, the replace prompt, the dialog's
 // proposals and lists, and the commands of the main window.
 
+#include "program_window.h"
 #include "shell/find_replace.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
@@ -198,8 +199,8 @@ private slots:
 
     void findProposesTheWordOrTheSelection() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TFindReplaceCommands* commands = AttachFindReplace(w);
+        TProgramWindow w;
+        auto* commands = w.findChild<TFindReplaceCommands*>();
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->setText(QStringLiteral("  MVI A,1  \n  MVI B,2\n"));
 
@@ -254,8 +255,8 @@ private slots:
 
     void findAgainGoesOnFromTheCaretAndNeverReplaces() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TFindReplaceCommands* commands = AttachFindReplace(w);
+        TProgramWindow w;
+        auto* commands = w.findChild<TFindReplaceCommands*>();
         TEditor* editor = w.OpenEditorPage(QString(), false);
         w.Actions().UpdateAll();
         QVERIFY(!w.Actions()["EditFindAgainCmd"]->isEnabled());
@@ -300,8 +301,8 @@ private slots:
 
     void findAgainStaysInsideTheSelectedScope() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TFindReplaceCommands* commands = AttachFindReplace(w);
+        TProgramWindow w;
+        auto* commands = w.findChild<TFindReplaceCommands*>();
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->setText(QStringLiteral("NOP\nNOP\nNOP\nNOP\n"));
         editor->setSelection(1, 0, 2, 3);
@@ -325,8 +326,8 @@ private slots:
 
     void replaceAnsweredNoChangesNothing() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TFindReplaceCommands* commands = AttachFindReplace(w);
+        TProgramWindow w;
+        auto* commands = w.findChild<TFindReplaceCommands*>();
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->setText(QStringLiteral("INR A\nINR A\n"));
         editor->setModified(false);

@@ -65,8 +65,8 @@ struct TProgram {
     }
     void Start() {
         Window.Settings.File.SetPath(Ini);
-        Debug = debugui::AttachDebugger(Window);
-        app::AttachOptionsDialogs(Window);
+        app::AttachParts(Window);
+        Debug = debugui::DebuggerOf(Window);
     }
     TfrmEditorOptions& Editor() { return *EditorOptionsOf(Window); }
     TfrmDebuggerOptions& Debugger() { return *Window.findChild<TfrmDebuggerOptions*>(); }

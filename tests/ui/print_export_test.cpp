@@ -2,6 +2,7 @@
 // to PDF and read back, the preview's navigation and zoom rules, and both exports.
 
 #include "core/export/source_export.h"
+#include "program_window.h"
 #include "shell/editor_options.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
@@ -62,17 +63,12 @@ QString Source(int lines) {
     return text;
 }
 
-// The window with its editor options (on a settings file of the test's own) and printing.
+// The program's window on a settings file of the test's own: its editor options and printing.
 struct TPrintProgram {
     QTemporaryDir Dir;
-    TfrmVantrix Window;
-    TfrmEditorOptions* Options = nullptr;
-    TPrintCommands* Commands = nullptr;
-    TPrintProgram() {
-        Window.Settings.File.SetPath(Dir.filePath(QStringLiteral("Vantrix.ini")));
-        Options = new TfrmEditorOptions(Window);
-        Commands = AttachPrinting(Window);
-    }
+    TProgramWindow Window{Dir.filePath(QStringLiteral("Vantrix.ini"))};
+    TfrmEditorOptions* Options = EditorOptionsOf(Window);
+    TPrintCommands* Commands = Window.findChild<TPrintCommands*>();
 };
 
 // Fills the print tabs and presses a print button once the print page shows.
@@ -362,8 +358,7 @@ private slots:
     void exportAsksSavesAndWritesTheColours() {
         TScriptedPrompts prompts;
         QTemporaryDir dir;
-        TfrmVantrix w;
-        AttachExport(w);
+        TProgramWindow w;
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->setText(QStringLiteral("MVI A,1 ; x\nNOP\n"));
         const QString html = dir.filePath(QStringLiteral("page.htm"));

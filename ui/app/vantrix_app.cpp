@@ -17,17 +17,20 @@ void LoadToolsSettings(tools::TToolsSettings& values, const ui::TSettingsFile& f
         if (auto text = doc.Get(tools::ToolsSection, key.Key)) *key.Value = *text;
 }
 
+void AttachParts(shell::TfrmVantrix& window) {
+    debugui::AttachDebugger(window);
+    AttachSourceWindow(window);
+    shell::AttachFindReplace(window);
+    AttachOptionsDialogs(window);
+    shell::AttachPrinting(window);
+    shell::AttachExport(window);
+    tools::TToolsController* tools = tools::AttachTools(window);
+    LoadToolsSettings(tools->Settings, window.Settings.File);
+    window.BuildMenus();
+}
+
 int RunVantrix(int argc, char** argv) {
-    return shell::RunVantrix(argc, argv, [](shell::TfrmVantrix& window) {
-        debugui::AttachDebugger(window);
-        AttachSourceWindow(window);
-        shell::AttachFindReplace(window);
-        AttachOptionsDialogs(window);
-        shell::AttachPrinting(window);
-        shell::AttachExport(window);
-        tools::TToolsController* tools = tools::AttachTools(window);
-        LoadToolsSettings(tools->Settings, window.Settings.File);
-    });
+    return shell::RunVantrix(argc, argv, AttachParts);
 }
 
 } // namespace vantrix::app

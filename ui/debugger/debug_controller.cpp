@@ -1,5 +1,7 @@
 #include "debug_controller.h"
 
+#include "common/action_names.h"
+
 #include "debug_colors.h"
 
 #include <QApplication>
@@ -99,12 +101,12 @@ TDebugController::TDebugController(TMachineState& machine, TAssemblerState& asse
     Timing_ = new TfrmTiming(Debugger_, window);
     Timing_->OnClosed = [this] {
         ShowTimingChecked_ = false;
-        if (Host.SetWindowChecked) Host.SetWindowChecked(QStringLiteral("ShowTiming1"), false);
+        if (Host.SetWindowChecked) Host.SetWindowChecked(shell::act::ShowTiming1, false);
     };
     Interrupts_ = new TfrmInterrupts(machine, window);
     Interrupts_->OnClosed = [this] {
         ShowInterruptsChecked_ = false;
-        if (Host.SetWindowChecked) Host.SetWindowChecked(QStringLiteral("ShowInterrupts1"), false);
+        if (Host.SetWindowChecked) Host.SetWindowChecked(shell::act::ShowInterrupts1, false);
     };
     Debugger_.SetMessageBoxHook([this](const TMessage& message) { ShowMessage(message); });
 
@@ -354,6 +356,12 @@ void TDebugController::DebugBreakpointCmdExecute() {
     emit StateShown();
 }
 
+void TDebugController::ToggleBreakpointAt(uint16_t address) {
+    if (!Debugger_.ClearBreakpoint(address) && !Debugger_.SetBreakpoint(address)) return;
+    if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
+}
+
 void TDebugController::DebugBreakpointStateCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpointState();
@@ -441,11 +449,11 @@ void TDebugController::ToggleToolWindow(QWidget* window, bool& checked, const QS
 }
 
 void TDebugController::ShowTiming1Click() {
-    ToggleToolWindow(Timing_, ShowTimingChecked_, QStringLiteral("ShowTiming1"));
+    ToggleToolWindow(Timing_, ShowTimingChecked_, shell::act::ShowTiming1);
 }
 
 void TDebugController::ShowInterrupts1Click() {
-    ToggleToolWindow(Interrupts_, ShowInterruptsChecked_, QStringLiteral("ShowInterrupts1"));
+    ToggleToolWindow(Interrupts_, ShowInterruptsChecked_, shell::act::ShowInterrupts1);
 }
 
 void TDebugController::SetRunSpeed(TRunSpeed speed) {

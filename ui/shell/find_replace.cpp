@@ -505,12 +505,10 @@ TReplaceAction TFindReplaceCommands::ReplacePrompt(const QString& find, const QS
 TFindReplaceCommands* AttachFindReplace(TfrmVantrix& window) {
     auto* commands = new TFindReplaceCommands(window);
     TActionRegistry& a = window.Actions();
-    a.SetExecute(QStringLiteral("EditFindCmd"), [commands] { commands->EditFindCmdExecute(); });
-    a.SetExecute(QStringLiteral("EditReplaceCmd"),
-                 [commands] { commands->EditReplaceCmdExecute(); });
-    a.SetExecute(QStringLiteral("EditFindAgainCmd"),
-                 [commands] { commands->EditFindAgainCmdExecute(); });
-    a.SetUpdate(QStringLiteral("EditFindAgainCmd"), [&window, commands] {
+    a.SetExecute(act::EditFindCmd, [commands] { commands->EditFindCmdExecute(); });
+    a.SetExecute(act::EditReplaceCmd, [commands] { commands->EditReplaceCmdExecute(); });
+    a.SetExecute(act::EditFindAgainCmd, [commands] { commands->EditFindAgainCmdExecute(); });
+    a.SetUpdate(act::EditFindAgainCmd, [&window, commands] {
         return TActionUpdate{window.PageCount() > 0 && !window.Machine.DebugModeActive &&
                                  !commands->Dialog()->cbxFindText->currentText().isEmpty(),
                              -1};

@@ -120,9 +120,8 @@ TPrintCommands* AttachPrinting(TfrmVantrix& window) {
     if (!options) return nullptr;
     auto* commands = new TPrintCommands(window, *options);
     TActionRegistry& a = window.Actions();
-    a.SetExecute(QStringLiteral("FilePrintCmd"), [commands] { commands->FilePrintCmdExecute(); });
-    a.SetExecute(QStringLiteral("FilePrinterSetupCmd"),
-                 [commands] { commands->FilePrinterSetupCmdExecute(); });
+    a.SetExecute(act::FilePrintCmd, [commands] { commands->FilePrintCmdExecute(); });
+    a.SetExecute(act::FilePrinterSetupCmd, [commands] { commands->FilePrinterSetupCmdExecute(); });
     return commands;
 }
 
