@@ -1,6 +1,7 @@
 #include "core/settings/key_table.h"
 
 #include "core/settings/font_style.h"
+#include "core/text/ascii.h"
 
 namespace vantrix::settings {
 
@@ -64,15 +65,8 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
         if (text.size() > 8) return std::nullopt;
         int64_t value = 0;
         for (char c : text) {
-            int digit;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
-            else
-                return std::nullopt;
+            const int digit = ascii::HexDigitValue(c);
+            if (digit < 0) return std::nullopt;
             value = value * 16 + digit;
         }
         // Eight digits are a 32-bit value: FFFFFFFF is -1.
