@@ -74,6 +74,7 @@ TfrmDebuggerOptions::TfrmDebuggerOptions(TDebugController& controller,
 
     Elements_->setCurrentRow(0);
     LoadDebuggerSettings();
+    PortsApplied_ = Controller_.Debugger().Machine.Ports;
     ApplyDebuggerOptions();
     ui::ApplyNormalCursor(this);
     setFixedSize(sizeHint().expandedTo(QSize(577, 220)));
@@ -366,7 +367,7 @@ void TfrmDebuggerOptions::ShowFonts() {
 // ---- load, save, apply, cancel
 
 void TfrmDebuggerOptions::LoadDebuggerSettings() {
-    Load(File_.Read(), Working_);
+    File_.Load(Working_);
     MaxUndo_->setValue(Working_.MaxUndo);
     Controller_.Debugger().Journal.SetMaxUndo(Working_.MaxUndo);
     Controller_.SetRunSpeed(Working_.RunSpeed);
@@ -377,7 +378,7 @@ bool TfrmDebuggerOptions::SaveDebuggerSettings() {
     TDebuggerOptions saved = Working_;
     saved.MaxUndo = MaxUndo_->value();
     saved.RunSpeed = Controller_.Debugger().RunSpeed;
-    return File_.Write([&saved](settings::TIniDocument& doc) { Save(doc, saved); });
+    return File_.Save([&saved](ui::TSectionWriter& out) { out.Save(saved); });
 }
 
 void TfrmDebuggerOptions::TrimUndoJournal() {
@@ -395,7 +396,9 @@ void TfrmDebuggerOptions::ApplyDebuggerOptions() {
     TDebuggerOptions live = Working_;
     live.MaxUndo = MaxUndo_->value();
     live.RunSpeed = Controller_.Debugger().RunSpeed;
-    Controller_.Debugger().ApplyOptions(live);
+    // The machine keeps its state: only the numbers and directions changed here are taken.
+    Controller_.Debugger().ApplyOptions(live, &PortsApplied_);
+    PortsApplied_ = Working_.Ports;
     if (TDebugScreen* screen = Controller_.Screen())
         screen->SetGridFont(DebuggerFont(live.FontName, live.FontSize, live.FontStyle));
     TrimUndoJournal();
@@ -403,11 +406,15 @@ void TfrmDebuggerOptions::ApplyDebuggerOptions() {
 }
 
 void TfrmDebuggerOptions::CancelDebuggerOptions() {
-    Controller_.Debugger().ApplyOptions(Snapshot_);
+    // Numbers and directions as they were when the dialog was shown; latches, control word
+    // and timer values as the machine has them.
+    const TPortBlock now = Controller_.Debugger().Machine.Ports;
+    Controller_.Debugger().ApplyOptions(Snapshot_, &now);
     if (TDebugScreen* screen = Controller_.Screen())
         screen->SetGridFont(
             DebuggerFont(Snapshot_.FontName, Snapshot_.FontSize, Snapshot_.FontStyle));
     Working_ = Snapshot_;
+    PortsApplied_ = Working_.Ports;
     MaxUndo_->setValue(Snapshot_.MaxUndo);
     TrimUndoJournal();
     RefreshOptionControls();
@@ -425,7 +432,8 @@ void TfrmDebuggerOptions::SaveClick() {
 }
 
 void TfrmDebuggerOptions::DefaultsClick() {
-    if (File_.Write([](settings::TIniDocument& doc) { EraseSection<TDebuggerOptions>(doc); })) {
+    if (File_.Save([](ui::TSectionWriter& out) { out.Erase<TDebuggerOptions>(); }) &&
+        !File_.ReadOnly()) {
         LoadDebuggerSettings();
         return;
     }
@@ -461,6 +469,7 @@ void TfrmDebuggerOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     Snapshot_ = Controller_.Debugger().CurrentOptions();
+    PortsApplied_ = Working_.Ports;
     // The tool bar's drop-down may have changed the speed since.
     RunSpeed_->setCurrentIndex(int(Snapshot_.RunSpeed));
     Apply_->setEnabled(Controller_.Debugger().Machine.DebugModeActive);

@@ -75,6 +75,8 @@ private:
     const ui::TSettingsFile& File_;
     TDebuggerOptions Working_;
     TDebuggerOptions Snapshot_;
+    // The working port block as it was last made live (or shown): what Apply compares with.
+    TPortBlock PortsApplied_;
     ui::THexEdit* CodeEntry_ = nullptr;
     ui::THexEdit* DataEntry_ = nullptr;
     ui::THexEdit* StackEntry_ = nullptr;

@@ -114,6 +114,8 @@ TfrmEditorOptions::TfrmEditorOptions(TfrmVantrix& window)
         sample += QString::fromLatin1(line) + QLatin1Char('\n');
     Preview_->SetLoadedText(sample);
     Preview_->ClearUndo();
+    // A sample to look at: what it shows must survive every showing of the dialog.
+    Preview_->setReadOnly(true);
     column->addWidget(Preview_, 0, Qt::AlignHCenter);
 
     Pages_ = new QTabWidget(this);
@@ -196,7 +198,7 @@ QWidget* TfrmEditorOptions::CreateEditorPage1() {
     values->addWidget(Caption(page, "max undo buffer......"), 0, 0);
     auto* undo = new QHBoxLayout;
     undo->addWidget(Spin(page, "MaxUndo", &TEditorSettings::MaxUndo));
-    undo->addWidget(Caption(page, "characters"));
+    undo->addWidget(Caption(page, "steps"));
     values->addLayout(undo, 0, 1);
     values->addWidget(Caption(page, "extra line spacing...."), 1, 0);
     values->addWidget(Spin(page, "ExtraLineSpacing", &TEditorSettings::ExtraLineSpacing), 1, 1,
@@ -598,11 +600,12 @@ void TfrmEditorOptions::SetAllElements(bool foreground) {
 // ---- the settings file
 
 void TfrmEditorOptions::LoadEditorSettings() {
-    const TIniDocument doc = Window_.Settings.File.Read();
+    const ui::TSettingsFile& file = Window_.Settings.File;
+    const TIniDocument doc = file.Read();
     // The history is read only while the ReOpen menu is empty.
     if (Window_.History.Items().isEmpty()) {
         TEditorFilesSettings files;
-        Load(doc, files);
+        file.Load(doc, files);
         Window_.Settings.LastFileDirectory = QString::fromStdString(files.LastFileDirectory);
         QString first;
         for (int slot = 0; slot < TEditorFilesSettings::HistorySlots; ++slot) {
@@ -616,15 +619,15 @@ void TfrmEditorOptions::LoadEditorSettings() {
         else
             Window_.SyncHistoryMenus();
     }
-    Load(doc, static_cast<TCommonSettings&>(Window_.Settings));
+    file.Load(doc, static_cast<TCommonSettings&>(Window_.Settings));
     TAssemblerSettings assembler;
-    Load(doc, assembler);
+    file.Load(doc, assembler);
     WorkingDialect_ = assembler.Dialect; // applied with the rest
     assembler.Dialect = Window_.Settings.Assembler.Dialect;
     Window_.Settings.Assembler = assembler;
     Window_.Actions().UpdateAll();
     TEditorSettings loaded = Working_;
-    Load(doc, loaded);
+    file.Load(doc, loaded);
     SetWorking(loaded);
 }
 
@@ -638,11 +641,11 @@ bool TfrmEditorOptions::SaveEditorSettings() {
     const TEditorSettings editor = Working_;
     TAssemblerSettings assembler = Window_.Settings.Assembler;
     assembler.Dialect = WorkingDialect_;
-    return Window_.Settings.File.Write([&](TIniDocument& doc) {
-        Save(doc, files);
-        SaveKeys(doc, common, {"AutoGenerateFiles"});
-        Save(doc, editor);
-        Save(doc, assembler);
+    return Window_.Settings.File.Save([&](ui::TSectionWriter& out) {
+        out.Save(files);
+        out.SaveKeys(common, {"AutoGenerateFiles"});
+        out.Save(editor);
+        out.Save(assembler);
     });
 }
 
@@ -671,15 +674,17 @@ void TfrmEditorOptions::StoreZoom() {
 }
 
 void TfrmEditorOptions::DefaultsClick() {
-    const bool erased = Window_.Settings.File.Write([](TIniDocument& doc) {
-        EraseSection<TEditorSettings>(doc);
-        SaveKeys(doc, TAssemblerSettings(), {"Dialect"});
+    const ui::TSettingsFile& file = Window_.Settings.File;
+    const bool erased = file.Save([](ui::TSectionWriter& out) {
+        out.Erase<TEditorSettings>();
+        out.SaveKeys(TAssemblerSettings(), {"Dialect"});
     });
-    if (erased) {
+    if (erased && !file.ReadOnly()) {
         LoadEditorSettings();
         return;
     }
-    // The section stays in the file; the dialog still shows the defaults, and a save writes them.
+    // The section stays in the file; the dialog still shows the defaults, and a save (of a
+    // file that takes one) writes them.
     TEditorSettings defaults;
     defaults.Print = Working_.Print;
     WorkingDialect_ = TDialect::dlDefault;
