@@ -55,7 +55,7 @@ const TSampleLine SampleLines[7] = {
 
 TfrmDebuggerOptions::TfrmDebuggerOptions(TDebugController& controller,
                                          const ui::TSettingsFile& file, QWidget* parent)
-    : QDialog(parent), Controller_(controller), File_(file) {
+    : ui::TOptionsDialog(file, parent), Controller_(controller) {
     setObjectName(QStringLiteral("frmDebuggerOptions"));
     setWindowTitle(QStringLiteral("Vantrix - Debugger Options"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -70,7 +70,7 @@ TfrmDebuggerOptions::TfrmDebuggerOptions(TDebugController& controller,
     pages->addTab(CreateColorsPage(), QStringLiteral("Colors"));
     pages->addTab(CreateTimingPage(), QStringLiteral("Timing"));
     column->addWidget(pages);
-    column->addWidget(CreateButtons());
+    column->addWidget(CreateOptionButtons(this));
 
     Elements_->setCurrentRow(0);
     LoadDebuggerSettings();
@@ -279,38 +279,6 @@ QWidget* TfrmDebuggerOptions::CreateColorsPage() {
     return page;
 }
 
-QWidget* TfrmDebuggerOptions::CreateButtons() {
-    auto* holder = new QWidget(this);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const auto button = [this, holder, row](const char* name, const char* caption,
-                                            QStyle::StandardPixmap icon,
-                                            void (TfrmDebuggerOptions::*click)()) {
-        auto* b = new ui::TSoundButton(QString::fromLatin1(caption), holder);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QApplication::style()->standardIcon(icon));
-        connect(b, &QToolButton::clicked, this, click);
-        row->addWidget(b);
-        return b;
-    };
-    button("btnLoad", "&Load", QStyle::SP_DialogOpenButton, &TfrmDebuggerOptions::LoadClick);
-    button("btnSave", "&Save", QStyle::SP_DialogSaveButton, &TfrmDebuggerOptions::SaveClick);
-    button("btnDefaults", "&Defaults", QStyle::SP_BrowserReload,
-           &TfrmDebuggerOptions::DefaultsClick);
-    auto* separator = new QFrame(holder);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFrameShadow(QFrame::Raised);
-    row->addWidget(separator);
-    row->addStretch();
-    button("btnOk", "&Ok", QStyle::SP_DialogOkButton, &TfrmDebuggerOptions::OkClick);
-    Apply_ = button("btnApply", "&Apply", QStyle::SP_DialogApplyButton,
-                    &TfrmDebuggerOptions::ApplyClick);
-    button("btnCancel", "&Cancel", QStyle::SP_DialogCancelButton,
-           &TfrmDebuggerOptions::CancelClick);
-    return holder;
-}
-
 // ---- showing the working copy
 
 void TfrmDebuggerOptions::RefreshOptionControls() {
@@ -367,7 +335,7 @@ void TfrmDebuggerOptions::ShowFonts() {
 // ---- load, save, apply, cancel
 
 void TfrmDebuggerOptions::LoadDebuggerSettings() {
-    File_.Load(Working_);
+    SettingsFile().Load(Working_);
     MaxUndo_->setValue(Working_.MaxUndo);
     Controller_.Debugger().Journal.SetMaxUndo(Working_.MaxUndo);
     Controller_.SetRunSpeed(Working_.RunSpeed);
@@ -378,7 +346,7 @@ bool TfrmDebuggerOptions::SaveDebuggerSettings() {
     TDebuggerOptions saved = Working_;
     saved.MaxUndo = MaxUndo_->value();
     saved.RunSpeed = Controller_.Debugger().RunSpeed;
-    return File_.Save([&saved](ui::TSectionWriter& out) { out.Save(saved); });
+    return SettingsFile().Save([&saved](ui::TSectionWriter& out) { out.Save(saved); });
 }
 
 void TfrmDebuggerOptions::TrimUndoJournal() {
@@ -423,20 +391,11 @@ void TfrmDebuggerOptions::CancelDebuggerOptions() {
 
 // ---- buttons
 
-void TfrmDebuggerOptions::LoadClick() {
-    LoadDebuggerSettings();
+void TfrmDebuggerOptions::EraseOptions(ui::TSectionWriter& out) {
+    out.Erase<TDebuggerOptions>();
 }
 
-void TfrmDebuggerOptions::SaveClick() {
-    SaveDebuggerSettings();
-}
-
-void TfrmDebuggerOptions::DefaultsClick() {
-    if (File_.Save([](ui::TSectionWriter& out) { out.Erase<TDebuggerOptions>(); }) &&
-        !File_.ReadOnly()) {
-        LoadDebuggerSettings();
-        return;
-    }
+void TfrmDebuggerOptions::ShowDefaultOptions() {
     // The section stays in the file; the dialog still shows the defaults (the latches of
     // the working copy are no key and stay).
     settings::SetDefaults(Working_);
@@ -445,36 +404,15 @@ void TfrmDebuggerOptions::DefaultsClick() {
     RefreshOptionControls();
 }
 
-void TfrmDebuggerOptions::OkClick() {
-    ApplyDebuggerOptions();
-    accept();
+bool TfrmDebuggerOptions::ApplyAllowed() const {
+    return Controller_.Debugger().Machine.DebugModeActive;
 }
 
-void TfrmDebuggerOptions::ApplyClick() {
-    ApplyDebuggerOptions();
-}
-
-void TfrmDebuggerOptions::CancelClick() {
-    CancelDebuggerOptions();
-    QDialog::reject();
-}
-
-void TfrmDebuggerOptions::reject() {
-    // Esc anywhere in the dialog: as "&Cancel".
-    ui::PlaySoundEffect(ui::seClick);
-    CancelClick();
-}
-
-void TfrmDebuggerOptions::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
+void TfrmDebuggerOptions::TakeSnapshot() {
     Snapshot_ = Controller_.Debugger().CurrentOptions();
     PortsApplied_ = Working_.Ports;
     // The tool bar's drop-down may have changed the speed since.
     RunSpeed_->setCurrentIndex(int(Snapshot_.RunSpeed));
-    Apply_->setEnabled(Controller_.Debugger().Machine.DebugModeActive);
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 } // namespace vantrix::debugui
