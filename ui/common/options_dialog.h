@@ -35,7 +35,7 @@ public slots:
 protected:
     TOptionsDialog(const TSettingsFile& file, QWidget* parent);
 
-    // The button row; `holder` is its parent, the buttons' layout is ButtonRow().
+    // The six buttons in a row, as a widget inside `holder`.
     QWidget* CreateOptionButtons(QWidget* holder);
     TSoundButton* ApplyButton() const { return Apply_; }
     const TSettingsFile& SettingsFile() const { return File_; }
