@@ -49,9 +49,10 @@ void TDebugger::SetConsolePort(int port, std::function<void(uint8_t)> consoleOut
     };
 }
 
-void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
+void TDebugger::ApplyOptions(const TDebuggerOptions& options, const TPortBlock* portsBefore) {
     DebugColors = options.Colors;
-    Machine.Ports = options.Ports;
+    Machine.Ports =
+        portsBefore ? MergePortSettings(Machine.Ports, options.Ports, *portsBefore) : options.Ports;
     Machine.EntryPoints.CodeEntry = options.CodeEntry;
     Machine.EntryPoints.DataEntry = options.DataEntry;
     Machine.EntryPoints.StackEntry = options.StackEntry;

@@ -137,15 +137,45 @@ std::string WriteNumber(const TKeySpec& key, int64_t value) {
     return std::to_string(value);
 }
 
+namespace {
+
+std::string MemoryKey(std::string_view section, std::string_view key) {
+    std::string name;
+    name.reserve(section.size() + key.size() + 1);
+    for (char c : section)
+        name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    name += ']'; // no section name holds it
+    for (char c : key)
+        name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return name;
+}
+
+} // namespace
+
+const TKeyMemory::TSeen* TKeyMemory::Find(std::string_view section, std::string_view key) const {
+    const auto found = Keys_.find(MemoryKey(section, key));
+    return found == Keys_.end() ? nullptr : &found->second;
+}
+
+void TKeyMemory::Remember(std::string_view section, std::string_view key,
+                          std::optional<std::string> inFile, std::string taken) {
+    Keys_[MemoryKey(section, key)] = TSeen{std::move(inFile), std::move(taken)};
+}
+
+std::string ValueText(const TKeySpec& key, const TFieldRef& field) {
+    return field.IsText() ? field.Text() : WriteNumber(key, field.Number());
+}
+
 void LoadValue(const TIniDocument& doc, std::string_view section, const TKeySpec& key,
-               const TFieldRef& field) {
+               const TFieldRef& field, TKeyMemory* memory) {
     const std::optional<std::string> text = doc.Get(section, key.Name);
     if (field.IsText()) {
         field.Text() = text ? *text : key.TextDefault;
-        return;
+    } else {
+        const std::optional<int64_t> value = text ? ReadNumber(key, *text) : std::nullopt;
+        field.SetNumber(value ? *value : key.Default);
     }
-    const std::optional<int64_t> value = text ? ReadNumber(key, *text) : std::nullopt;
-    field.SetNumber(value ? *value : key.Default);
+    if (memory) memory->Remember(section, key.Name, text, ValueText(key, field));
 }
 
 TKeySpec OnlyWhenChanged(TKeySpec key) {
@@ -154,13 +184,25 @@ TKeySpec OnlyWhenChanged(TKeySpec key) {
 }
 
 void SaveValue(TIniDocument& doc, std::string_view section, const TKeySpec& key,
-               const TFieldRef& field) {
+               const TFieldRef& field, TKeyMemory* memory) {
+    std::string text = ValueText(key, field);
+    if (memory) {
+        const TKeyMemory::TSeen* seen = memory->Find(section, key.Name);
+        std::optional<std::string> inFile = doc.Get(section, key.Name);
+        if (seen && seen->Taken == text && inFile != seen->InFile) {
+            // Unchanged here, changed by another copy: its value stays.
+            memory->Remember(section, key.Name, std::move(inFile), std::move(text));
+            return;
+        }
+    }
+    bool write = true;
     if (key.OnlyWhenChanged && !doc.Get(section, key.Name)) {
         const bool atDefault =
             field.IsText() ? field.Text() == key.TextDefault : field.Number() == key.Default;
-        if (atDefault) return;
+        write = !atDefault;
     }
-    doc.Set(section, key.Name, field.IsText() ? field.Text() : WriteNumber(key, field.Number()));
+    if (write) doc.Set(section, key.Name, text);
+    if (memory) memory->Remember(section, key.Name, doc.Get(section, key.Name), std::move(text));
 }
 
 void DefaultValue(const TKeySpec& key, const TFieldRef& field) {

@@ -9,6 +9,13 @@
 namespace vantrix::app {
 
 void AttachOptionsDialogs(shell::TfrmVantrix& window) {
+    // A read-only settings file is said once, where the status bar shows text now.
+    window.Settings.File.SetNotice([&window](const QString& text) {
+        if (window.PageCount() > 0)
+            window.SetPanelText(4, text);
+        else
+            window.SetSimpleText(text);
+    });
     auto* editorOptions = new shell::TfrmEditorOptions(window);
     window.Actions().SetExecute(shell::act::EditorOptions1,
                                 [editorOptions] { editorOptions->exec(); });

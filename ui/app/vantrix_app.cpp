@@ -13,9 +13,7 @@
 namespace vantrix::app {
 
 void LoadToolsSettings(tools::TToolsSettings& values, const ui::TSettingsFile& file) {
-    const settings::TIniDocument doc = file.Read();
-    for (const tools::TToolsKey& key : tools::ToolsKeys(values))
-        if (auto text = doc.Get(tools::ToolsSection, key.Key)) *key.Value = *text;
+    file.Load(values);
 }
 
 void AttachParts(shell::TfrmVantrix& window) {
