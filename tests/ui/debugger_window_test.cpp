@@ -295,7 +295,7 @@ void DebuggerWindowTest::ScreenKeysReachItWhereverTheFocusIs() {
 void DebuggerWindowTest::EscInThePortsWindowStopsARun() {
     TScriptedPrompts prompts;
     TWindow w("loop:   INR C\n        JMP loop\n");
-    debugui::TfrmSource* source = app::AttachSourceWindow(w.Window);
+    auto* source = w.Window.findChild<debugui::TfrmSource*>();
     w.Key(Qt::Key_F10, Qt::ControlModifier);
     for (const char* show : {"ShowPorts1", "ShowSource1", "ShowTiming1", "ShowInterrupts1"})
         w.Window.Actions()[QString::fromLatin1(show)]->trigger();
