@@ -272,6 +272,7 @@ void TfrmVantrix::CreateActions() {
 
     // Help: About is here; the help page, web links and update check arrive later.
     a.Add("Help1", "&Help", Keys("F1"), "Help");
+    a.Add("Examples1", "&Examples ...", {}, "Open a copy of an example program");
     a.Add("AboutVantrix1", "About Vantrix", {}, "About Vantrix", [this] {
         TfrmAbout about(this);
         about.exec();
@@ -390,6 +391,7 @@ void TfrmVantrix::CreateMenus() {
 
     QMenu* help = menu("&Help");
     help->addAction(a["Help1"]);
+    help->addAction(a["Examples1"]);
     help->addSeparator();
     for (const char* name : {"AboutVantrix1", "VisitHomepage1", "VisitForum1", "CheckForUpdate1"})
         help->addAction(a[name]);
