@@ -149,7 +149,7 @@ const char* const UsageText =
     "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--] FILE\n"
     "       vantrix-cli export --html|--rtf [--dialect intel] [--out FILE] [--settings FILE] [--] "
     "FILE\n"
-    "       vantrix-cli --version\n";
+    "       vantrix-cli --version | --help\n";
 
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());
