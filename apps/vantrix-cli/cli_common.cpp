@@ -42,7 +42,7 @@ std::optional<std::string> CheckKind(const struct stat& info) {
 } // namespace
 
 std::string LimitText() {
-    return "larger than " + std::to_string(MaxSourceBytes >> 20) + " MiB";
+    return text::SourceLimitText();
 }
 
 std::optional<std::string> ReadSourceBytes(const std::string& path, std::string& bytes) {
