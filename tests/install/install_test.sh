@@ -131,7 +131,7 @@ deb)
         [ -z "${HARDENED:-}" ] || {
             readelf -l "$bin" | grep -q GNU_RELRO || fail "$p has no read-only relocations"
             readelf -d "$bin" | grep -Eq 'BIND_NOW|FLAGS.* NOW' || fail "$p is not linked with bindnow"
-            readelf --dyn-syms "$bin" | grep -q '__[a-z]*_chk' || fail "$p calls no fortified function"
+            readelf --dyn-syms -W "$bin" | grep -q '__[a-z]*_chk' || fail "$p calls no fortified function"
         }
     done
     if [ -n "${LINTIAN:-}" ]; then
