@@ -3,6 +3,7 @@
 // and the web links; the examples as copies the user can save.
 
 #include "calculator/single_instance.h"
+#include "program_window.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 #include "tools/ascii_table.h"
@@ -71,8 +72,8 @@ void WriteText(const QString& path, const QByteArray& text) {
 }
 
 struct TWindowWithTools {
-    TfrmVantrix Window;
-    TToolsController* Tools = AttachTools(Window);
+    TProgramWindow Window;
+    TToolsController* Tools = ToolsOf(Window);
     QList<QUrl> Opened;
     bool OpenResult = true;
     TWindowWithTools() {

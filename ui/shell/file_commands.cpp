@@ -346,7 +346,7 @@ void TfrmVantrix::ClosePage(int index) {
         if (TEditor* editor = ActiveEditor()) editor->setFocus();
     } else {
         lstbxErrMsg->hide();
-        Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(false);
+        Actions_->Action(act::MessageWindow1)->setChecked(false);
         SetSimpleText(QStringLiteral(" ready ..."));
         SetSimpleMode(true);
         SetPanelText(4, QString());
@@ -391,7 +391,7 @@ void TfrmVantrix::FileCloseAllCmdExecute() {
 }
 
 bool TfrmVantrix::CloseQuery() {
-    if (Machine.DebugModeActive) Actions_->Execute(QStringLiteral("DebugTerminateCmd"));
+    if (Machine.DebugModeActive) Actions_->Execute(act::DebugTerminateCmd);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (int i = 0; i < PageCount(); ++i) {
         TEditor* editor = EditorAt(i);

@@ -161,16 +161,16 @@ TToolsController* ToolsOf(shell::TfrmVantrix& window) {
 TToolsController* AttachTools(shell::TfrmVantrix& window) {
     auto* tools = new TToolsController(window);
     shell::TActionRegistry& a = window.Actions();
-    a.SetExecute(QStringLiteral("AsciiTable1"), [tools] { tools->AsciiTable1Click(); });
-    a.SetExecute(QStringLiteral("BaseConverter1"), [tools] { tools->BaseConverter1Click(); });
-    a.SetExecute(QStringLiteral("CharacterMap1"), [tools] { tools->CharacterMap1Click(); });
-    a.SetExecute(QStringLiteral("HexCalculator1"), [tools] { tools->HexCalculator1Click(); });
-    a.SetExecute(QStringLiteral("ScanCodes1"), [tools] { tools->ScanCodes1Click(); });
-    a.SetExecute(QStringLiteral("Help1"), [tools] { tools->Help1Click(); });
-    a.SetExecute(QStringLiteral("Examples1"), [tools] { tools->Examples1Click(); });
-    a.SetExecute(QStringLiteral("VisitHomepage1"), [tools] { tools->VisitHomepage1Click(); });
-    a.SetExecute(QStringLiteral("VisitForum1"), [tools] { tools->VisitForum1Click(); });
-    a.SetExecute(QStringLiteral("CheckForUpdate1"), [tools] { tools->CheckForUpdate1Click(); });
+    a.SetExecute(shell::act::AsciiTable1, [tools] { tools->AsciiTable1Click(); });
+    a.SetExecute(shell::act::BaseConverter1, [tools] { tools->BaseConverter1Click(); });
+    a.SetExecute(shell::act::CharacterMap1, [tools] { tools->CharacterMap1Click(); });
+    a.SetExecute(shell::act::HexCalculator1, [tools] { tools->HexCalculator1Click(); });
+    a.SetExecute(shell::act::ScanCodes1, [tools] { tools->ScanCodes1Click(); });
+    a.SetExecute(shell::act::Help1, [tools] { tools->Help1Click(); });
+    a.SetExecute(shell::act::Examples1, [tools] { tools->Examples1Click(); });
+    a.SetExecute(shell::act::VisitHomepage1, [tools] { tools->VisitHomepage1Click(); });
+    a.SetExecute(shell::act::VisitForum1, [tools] { tools->VisitForum1Click(); });
+    a.SetExecute(shell::act::CheckForUpdate1, [tools] { tools->CheckForUpdate1Click(); });
     return tools;
 }
 
