@@ -72,6 +72,7 @@ inline constexpr char HexCalculator1[] = "HexCalculator1";
 inline constexpr char ScanCodes1[] = "ScanCodes1";
 // Help
 inline constexpr char Help1[] = "Help1";
+inline constexpr char Examples1[] = "Examples1";
 inline constexpr char AboutVantrix1[] = "AboutVantrix1";
 inline constexpr char VisitHomepage1[] = "VisitHomepage1";
 inline constexpr char VisitForum1[] = "VisitForum1";

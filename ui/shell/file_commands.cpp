@@ -17,9 +17,10 @@
 namespace vantrix::shell {
 
 namespace {
-const QString OpenFilter =
-    QStringLiteral("*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
-                   "All programming files (*.a85 *.asm *.pas *.c);;All files (*)");
+// Both 8085 extensions first: the examples are .asm, a user's own sources often .a85.
+const QString OpenFilter = QStringLiteral(
+    "All 8085 sources (*.a85 *.asm);;*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;"
+    "*.txt (*.txt);;All programming files (*.a85 *.asm *.pas *.c);;All files (*)");
 const QString SavingCanceled = QStringLiteral("File saving process canceled !");
 } // namespace
 

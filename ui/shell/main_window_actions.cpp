@@ -322,8 +322,10 @@ void TfrmVantrix::CreateActions() {
 
     // Help: About is here; the help page, web links and update check arrive later.
     a.Add(in(menus::Help, ""), act::Help1, "&Help", Keys("F1"), "Help");
-    a.Add(group(menus::Help, act::Help1), act::AboutVantrix1, "About Vantrix", {}, "About Vantrix",
-          [this] {
+    a.Add(in(menus::Help, act::Help1), act::Examples1, "&Examples ...", {},
+          "Open a copy of an example program");
+    a.Add(group(menus::Help, act::Examples1), act::AboutVantrix1, "About Vantrix", {},
+          "About Vantrix", [this] {
               TfrmAbout about(this);
               about.exec();
           });
