@@ -10,6 +10,7 @@ namespace {
 
 using ascii::HexDigitValue;
 using ascii::Upper;
+using ascii::UpperText;
 
 bool IsNameStart(char c) {
     return ascii::IsLetter(c) || c == '_' || c == '?' || c == '@';
@@ -35,12 +36,12 @@ public:
         TExpressionResult r;
         SkipBlanks();
         if (Pos_ >= Text_.size()) return Fail("Value expected");
-        const TValue v = Sum();
+        const TValue v = Expression(lvOr);
         if (Failed_) return Error_;
         SkipBlanks();
         if (Pos_ < Text_.size()) {
             if (Text_[Pos_] == ')') return Fail("Unmatched ')': remove it or add '(' before it");
-            return Fail("Operator expected before '" + Rest() + "'");
+            return Fail(OperatorExpected());
         }
         r.SingleName = NameCount_ == 1 && Tokens_ == 1;
         r.Value = v.V;
@@ -91,6 +92,18 @@ private:
         return std::string(Text_.substr(Pos_, end - Pos_));
     }
 
+    // What follows a value where only an operator can: a word there was taken for an
+    // operator and is none.
+    std::string OperatorExpected() const {
+        if (!IsNameStart(Text_[Pos_])) return "Operator expected before '" + Rest() + "'";
+        std::size_t end = Pos_;
+        while (end < Text_.size() && IsNameChar(Text_[end]))
+            ++end;
+        return "'" + std::string(Text_.substr(Pos_, end - Pos_)) +
+               "' is not an operator: operators are + - * / MOD SHL SHR EQ NE LT LE GT GE NOT "
+               "AND OR XOR HIGH LOW";
+    }
+
     // The keyword operators, read as a whole word.
     bool AtWord(std::string_view word) {
         if (Pos_ + word.size() > Text_.size()) return false;
@@ -105,57 +118,143 @@ private:
         return v;
     }
 
-    TValue Sum() {
-        TValue left = Product();
+    // Binary operators from the lowest precedence up: OR XOR, AND, (NOT), EQ NE LT LE GT GE,
+    // + -, * / MOD SHL SHR.
+    enum TOp : uint8_t {
+        opNone,
+        opOr,
+        opXor,
+        opAnd,
+        opEq,
+        opNe,
+        opLt,
+        opLe,
+        opGt,
+        opGe,
+        opAdd,
+        opSub,
+        opMul,
+        opDiv,
+        opMod,
+        opShl,
+        opShr,
+    };
+    enum TLevel : uint8_t { lvOr, lvAnd, lvNot, lvRelation, lvSum, lvProduct };
+
+    struct TOpName {
+        const char* Word; // a keyword, or the symbol
+        TOp Op;
+        TLevel Level;
+    };
+    static constexpr TOpName Ops[] = {
+        {"OR", opOr, lvOr},        {"XOR", opXor, lvOr},      {"|", opOr, lvOr},
+        {"^", opXor, lvOr},        {"AND", opAnd, lvAnd},     {"&", opAnd, lvAnd},
+        {"EQ", opEq, lvRelation},  {"NE", opNe, lvRelation},  {"LT", opLt, lvRelation},
+        {"LE", opLe, lvRelation},  {"GT", opGt, lvRelation},  {"GE", opGe, lvRelation},
+        {"+", opAdd, lvSum},       {"-", opSub, lvSum},       {"*", opMul, lvProduct},
+        {"/", opDiv, lvProduct},   {"MOD", opMod, lvProduct}, {"SHL", opShl, lvProduct},
+        {"SHR", opShr, lvProduct}, {"<<", opShl, lvProduct},  {">>", opShr, lvProduct},
+    };
+
+    // The binary operator at the reading position, or null.
+    const TOpName* AtOperator() {
+        const char c = Text_[Pos_];
+        const bool word = ascii::IsLetter(c);
+        for (const TOpName& o : Ops) {
+            if (o.Word[0] != Upper(c)) continue;
+            if (word ? AtWord(o.Word) : Text_.substr(Pos_).starts_with(o.Word)) return &o;
+        }
+        return nullptr;
+    }
+
+    // An expression whose operators are of `lowest` precedence or higher, left to right.
+    TValue Expression(TLevel lowest) {
+        TValue left;
+        SkipBlanks();
+        if (lowest <= lvNot && Pos_ < Text_.size() && (Text_[Pos_] == '~' || AtWord("NOT")))
+            left = Not();
+        else
+            left = Unary();
         for (;;) {
             if (Failed_) return {};
             SkipBlanks();
             if (Pos_ >= Text_.size()) return left;
-            const char op = Text_[Pos_];
-            if (op != '+' && op != '-') return left;
-            ++Pos_;
+            const TOpName* o = AtOperator();
+            if (!o || o->Level < lowest) return left;
+            Pos_ += std::char_traits<char>::length(o->Word);
             ++Tokens_;
-            const TValue right = Operand(op == '+' ? "'+'" : "'-'", &TParser::Product);
+            SkipBlanks();
+            if (Pos_ >= Text_.size())
+                return FailValue("Value expected after " + OperatorName(o->Word));
+            const TValue right = Expression(TLevel(o->Level + 1));
             if (Failed_) return {};
-            left = Checked(
-                {op == '+' ? left.V + right.V : left.V - right.V, left.Pending || right.Pending});
+            left = Apply(o->Op, left, right);
         }
     }
 
-    TValue Product() {
-        TValue left = Unary();
-        for (;;) {
-            if (Failed_) return {};
-            SkipBlanks();
-            if (Pos_ >= Text_.size()) return left;
-            int op = 0;
-            if (Text_[Pos_] == '*' || Text_[Pos_] == '/') {
-                op = Text_[Pos_];
-                ++Pos_;
-            } else if (AtWord("MOD")) {
-                op = 'M';
-                Pos_ += 3;
-            } else {
-                return left;
-            }
+    static std::string OperatorName(const char* word) {
+        return ascii::IsLetter(word[0]) ? std::string(word) : "'" + std::string(word) + "'";
+    }
+
+    // NOT (or ~) stands between AND and the relations: NOT A EQ B is NOT (A EQ B).
+    TValue Not() {
+        return Nested([this]() -> TValue {
+            const bool symbol = Text_[Pos_] == '~';
+            Pos_ += symbol ? 1 : 3;
             ++Tokens_;
-            const char* name = op == '*' ? "'*'" : op == '/' ? "'/'" : "MOD";
-            const TValue right = Operand(name, &TParser::Unary);
-            if (Failed_) return {};
-            const bool pending = left.Pending || right.Pending;
-            if (op == '*') {
-                int64_t product = 0;
-                if (__builtin_mul_overflow(left.V, right.V, &product))
-                    return FailValue("Value of the expression is too large");
-                left = Checked({product, pending});
-            } else if (right.V == 0) {
+            SkipBlanks();
+            if (Pos_ >= Text_.size())
+                return FailValue(std::string("Value expected after ") + (symbol ? "'~'" : "NOT"));
+            const TValue v = Expression(lvNot);
+            return {~v.V, v.Pending};
+        });
+    }
+
+    // A negative value as the 16-bit word it stands for, where its sign would mislead.
+    static int64_t AsWord(int64_t v) { return v < 0 ? (v & 0xFFFF) : v; }
+
+    TValue Apply(TOp op, TValue left, TValue right) {
+        const bool pending = left.Pending || right.Pending;
+        const int64_t a = left.V, b = right.V;
+        switch (op) {
+        case opOr: return {a | b, pending};
+        case opXor: return {a ^ b, pending};
+        case opAnd: return {a & b, pending};
+        // True is all ones (0FFFFH as a word, 0FFH as a byte), false is 0.
+        case opEq: return {a == b ? -1 : 0, pending};
+        case opNe: return {a != b ? -1 : 0, pending};
+        case opLt: return {a < b ? -1 : 0, pending};
+        case opLe: return {a <= b ? -1 : 0, pending};
+        case opGt: return {a > b ? -1 : 0, pending};
+        case opGe: return {a >= b ? -1 : 0, pending};
+        case opAdd: return Checked({a + b, pending});
+        case opSub: return Checked({a - b, pending});
+        case opMul: {
+            int64_t product = 0;
+            if (__builtin_mul_overflow(a, b, &product))
+                return FailValue("Value of the expression is too large");
+            return Checked({product, pending});
+        }
+        case opDiv:
+        case opMod:
+            if (b == 0) {
                 // A divisor that is not known yet is only a placeholder.
                 if (!pending) return FailValue("Division by zero");
-                left = {0, true};
-            } else {
-                left = {op == '/' ? left.V / right.V : left.V % right.V, pending};
+                return {0, true};
             }
+            return {op == opDiv ? a / b : a % b, pending};
+        case opShl:
+        case opShr: {
+            if (pending) return {0, true};
+            if (b < 0) return FailValue("Shift count " + std::to_string(b) + " is negative");
+            if (op == opShr) return {b >= 32 ? 0 : AsWord(a) >> b, false};
+            if (a == 0) return {0, false};
+            if (b >= 32) return FailValue("Value of the expression is too large");
+            return Checked({a * (int64_t(1) << b), false});
         }
+        case opNone: break;
+        }
+        return left;
     }
 
     // The value after a binary operator.
@@ -167,15 +266,19 @@ private:
 
     // Each level of parentheses and each unary operator passes here once: the depth limit
     // keeps a hostile line from exhausting the stack.
-    TValue Unary() {
+    template <class F> TValue Nested(F read) {
         if (Depth_ >= MaxExpressionNesting)
             return FailValue("Expression nested too deeply: more than " +
                              std::to_string(MaxExpressionNesting) +
                              " parentheses or signs inside each other");
         ++Depth_;
-        const TValue v = UnaryAt();
+        const TValue v = read();
         --Depth_;
         return v;
+    }
+
+    TValue Unary() {
+        return Nested([this] { return UnaryAt(); });
     }
 
     TValue UnaryAt() {
@@ -207,9 +310,11 @@ private:
             SkipBlanks();
             if (Pos_ >= Text_.size() || Text_[Pos_] == ')')
                 return FailValue("Value expected inside '( )'");
-            const TValue v = Sum();
+            const TValue v = Expression(lvOr);
             if (Failed_) return {};
             SkipBlanks();
+            if (Pos_ < Text_.size() && IsNameStart(Text_[Pos_]))
+                return FailValue(OperatorExpected());
             if (Pos_ >= Text_.size() || Text_[Pos_] != ')')
                 return FailValue("Missing ')': every '(' needs its ')'");
             ++Pos_;
@@ -224,7 +329,7 @@ private:
             }
             return {int64_t(Lc_), false};
         }
-        if (c == '\'') return Character();
+        if (c == '\'' || c == '"') return Character(c);
         if (ascii::IsDigit(c)) {
             const std::size_t start = Pos_;
             while (Pos_ < Text_.size() && (IsNameChar(Text_[Pos_])))
@@ -235,12 +340,23 @@ private:
                 return FailValue(error);
             return {value, false};
         }
+        // NOT reads everything up to AND: after a sign, HIGH or LOW it needs parentheses.
+        if (c == '~' || AtWord("NOT")) {
+            const std::string op = c == '~' ? "~" : std::string(Text_.substr(Pos_, 3));
+            return FailValue("'" + op + "' here needs parentheses: write (" + op + " ...)");
+        }
         if (IsNameStart(c)) {
             const std::size_t start = Pos_;
             while (Pos_ < Text_.size() && IsNameChar(Text_[Pos_]))
                 ++Pos_;
-            return Name(Text_.substr(start, Pos_ - start));
+            const std::string_view name = Text_.substr(start, Pos_ - start);
+            if (name.size() <= 3) // the binary operator words are two or three letters
+                for (const TOpName& o : Ops)
+                    if (ascii::SameText(name, o.Word))
+                        return FailValue("Value expected before " + UpperText(name));
+            return Name(name);
         }
+        if (AtOperator()) return FailValue("Value expected before '" + Rest() + "'");
         return FailValue("Unexpected '" + Rest() + "' in the expression");
     }
 
@@ -267,17 +383,24 @@ private:
         return FailValue("Undefined label '" + std::string(name) + "'");
     }
 
-    // 'A' or 'AB' (high byte first); '' inside stands for one apostrophe.
-    TValue Character() {
+    // 'A' or 'AB' (high byte first), or the same in double quotes; the quote doubled inside
+    // stands for itself. A backslash and one of n r t 0 \\ ' " is that one character.
+    TValue Character(char quote) {
         const std::size_t start = Pos_;
+        if (const int escaped = EscapedCharacter(Text_.substr(Pos_)); escaped >= 0) {
+            Pos_ += 4;
+            return {escaped, false};
+        }
         std::string chars;
         ++Pos_;
         for (;;) {
             if (Pos_ >= Text_.size())
-                return FailValue("Character constant not closed: write 'A' with both apostrophes");
-            if (Text_[Pos_] == '\'') {
-                if (Pos_ + 1 < Text_.size() && Text_[Pos_ + 1] == '\'') {
-                    chars += '\'';
+                return FailValue(
+                    quote == '\'' ? "Character constant not closed: write 'A' with both apostrophes"
+                                  : "Character constant not closed: write \"A\" with both quotes");
+            if (Text_[Pos_] == quote) {
+                if (Pos_ + 1 < Text_.size() && Text_[Pos_ + 1] == quote) {
+                    chars += quote;
                     Pos_ += 2;
                     continue;
                 }
@@ -288,7 +411,9 @@ private:
         }
         std::string codes;
         if (!text::Utf8ToLatin1Codes(chars, codes)) return FailValue(NotLatin1Message);
-        if (codes.empty()) return FailValue("Empty character constant '': write one character");
+        if (codes.empty())
+            return FailValue(std::string("Empty character constant ") + quote + quote +
+                             ": write one character");
         if (codes.size() > 2)
             return FailValue("Character constant " +
                              std::string(Text_.substr(start, Pos_ - start)) +
@@ -300,6 +425,22 @@ private:
 };
 
 } // namespace
+
+int EscapedCharacter(std::string_view text) {
+    if (text.size() < 4 || (text[0] != '\'' && text[0] != '"') || text[1] != '\\' ||
+        text[3] != text[0])
+        return -1;
+    switch (text[2]) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case '0': return 0;
+    case '\\':
+    case '\'':
+    case '"': return uint8_t(text[2]);
+    default: return -1;
+    }
+}
 
 bool ReadTextbookNumber(std::string_view token, int64_t& value, std::string& error) {
     const std::string text(token);

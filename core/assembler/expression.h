@@ -1,7 +1,9 @@
 #pragma once
 // Operand expressions of the textbook (Intel) dialect: numbers with H, D, B, O/Q suffixes or a
-// 0x prefix, character constants, names of labels and EQU constants, $ for the location
-// counter, + - * / MOD, HIGH and LOW, and parentheses. Upper and lower case alike.
+// 0x prefix, character constants in ' or ", names of labels and EQU constants, $ for the
+// location counter, parentheses and the operators of the 8080 assemblers, lowest precedence
+// first: OR XOR (| ^), AND (&), NOT (~), EQ NE LT LE GT GE, + -, * / MOD SHL SHR (<< >>),
+// unary + - HIGH LOW. Upper and lower case alike.
 
 #include <cstdint>
 #include <string>
@@ -59,6 +61,10 @@ TExpressionResult EvaluateExpression(std::string_view text, uint32_t locationCou
 // Reads one number token (digits with an optional suffix or 0x prefix) as the textbook
 // dialect writes it. Returns false and sets `error` when it is not a valid number.
 bool ReadTextbookNumber(std::string_view token, int64_t& value, std::string& error);
+
+// A character constant written as a backslash and one character at the start of text
+// ('\n', "\0", '\''): the character's code, or -1 when text does not start with one.
+int EscapedCharacter(std::string_view text);
 
 // The range checks of an operand: a byte takes -128..255, a word -32768..65535. The message
 // is empty when the value fits.

@@ -25,8 +25,17 @@ bool IsRegisterName(std::string_view word) {
 }
 
 bool IsOperatorName(std::string_view word) {
-    return SameText(word, "MOD") || SameText(word, "HIGH") || SameText(word, "LOW");
+    if (word.size() < 2 || word.size() > 4) return false;
+    static constexpr std::string_view Operators[] = {"MOD", "HIGH", "LOW", "AND", "OR",
+                                                     "XOR", "NOT",  "SHL", "SHR", "EQ",
+                                                     "NE",  "LT",   "LE",  "GT",  "GE"};
+    for (std::string_view op : Operators)
+        if (SameText(word, op)) return true;
+    return false;
 }
+
+// Longer names are refused; the default dialect keeps its 13 characters.
+constexpr std::size_t MaxTextbookNameLength = 31;
 
 std::string Quoted(std::string_view text) {
     std::string out = "'";
@@ -35,10 +44,24 @@ std::string Quoted(std::string_view text) {
     return out;
 }
 
+// A constant whose definition has an error keeps this in place of its expression's index:
+// its uses are not reported again. So does a label whose name was refused for its length.
+constexpr int32_t DefinitionFailed = -2;
+
 // Pass 1: one name the line defines.
 void DefineName(TAssemblerState& state, uint32_t n, std::string_view name, bool constant) {
-    if (name.empty() || text::CountCharacters(name) > MaxLabelLength) {
-        WriteError(state, n, "Label length can not exceed 13 characters");
+    if (name.empty()) {
+        WriteError(state, n, "Label name missing before ':'");
+        return;
+    }
+    if (text::CountCharacters(name) > MaxTextbookNameLength) {
+        WriteError(state, n,
+                   "Label " + Quoted(name) + " is longer than " +
+                       std::to_string(MaxTextbookNameLength) + " characters: shorten it");
+        if (!state.LabelTable.FindLabel(name)) {
+            state.LabelTable.Append(name);
+            state.LabelTable[state.LabelTable.size() - 1].Deferred = DefinitionFailed;
+        }
         return;
     }
     if (IsRegisterName(name)) {
@@ -61,10 +84,6 @@ void DefineName(TAssemblerState& state, uint32_t n, std::string_view name, bool 
     state.LabelTable.Append(name);
     if (constant) state.LabelTable[state.LabelTable.size() - 1].IsConstant = true;
 }
-
-// A constant whose definition has an error keeps this in place of its expression's index:
-// its uses are not reported again.
-constexpr int32_t DefinitionFailed = -2;
 
 bool HasError(const TLabelEntry& e) {
     return e.Deferred == DefinitionFailed;
@@ -358,12 +377,17 @@ TFixup PendingFixup(TAssemblerState& state, uint32_t n, std::string_view operand
 
 // ---- directives
 
-// A quoted text that is a whole Db item: its characters, one byte each.
+// A quoted text that is a whole Db item: its characters, one byte each, a backslash
+// among them too ('C:\DOS'). A backslash and one character alone ('\n') is that character.
 bool IsWholeString(std::string_view item) {
-    if (item.size() < 2 || item.front() != '\'' || item.back() != '\'') return false;
+    if (item.size() < 2 || (item.front() != '\'' && item.front() != '"') ||
+        item.back() != item.front())
+        return false;
+    if (item.size() == 4 && EscapedCharacter(item) >= 0) return false;
+    const char quote = item.front();
     for (std::size_t i = 1; i + 1 < item.size(); ++i) {
-        if (item[i] != '\'') continue;
-        if (i + 2 < item.size() && item[i + 1] == '\'')
+        if (item[i] != quote) continue;
+        if (i + 2 < item.size() && item[i + 1] == quote)
             ++i;
         else
             return false; // closes before the end: an expression such as 'a'+1
@@ -407,7 +431,7 @@ void DataDirective(TAssemblerState& state, TMachineState& machine, const TTextbo
             std::string chars;
             for (std::size_t i = 1; i + 1 < item.size(); ++i) {
                 chars += item[i];
-                if (item[i] == '\'') ++i;
+                if (item[i] == item.front()) ++i;
             }
             if (!text::Utf8ToLatin1Codes(chars, bytes)) {
                 WriteError(state, n, NotLatin1Message);
@@ -625,7 +649,8 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
             line.Operands.empty()
                 ? std::string_view()
                 : line.Operands[0].substr(0, line.Operands[0].find_first_of(" \t"));
-        if (!next.empty() &&
+        if (!next.empty() && IsTextbookName(line.Mnemonic) && !IsRegisterName(line.Mnemonic) &&
+            !IsOperatorName(line.Mnemonic) &&
             (FindInstruction(UpperText(next)) || FindDirective(next, TDialect::dlIntel)))
             WriteError(state, n,
                        "Unknown instruction " + Quoted(line.Mnemonic) +
@@ -721,6 +746,14 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
     PlaceInstruction(state, machine, n, *row, value.Pending ? 0 : uint16_t(value.Value), nullptr);
 }
 
+// "# ORG 2000": one message for the line, in place of what each part of it would say.
+std::string ForeignDirectiveMessage(std::string_view word) {
+    if (word.empty()) return "'#' is another simulator's syntax, not textbook 8085: remove it";
+    const std::string w = UpperText(word);
+    return "'# " + w + "' is another simulator's syntax, not textbook 8085: write " + w +
+           " without '#', and hexadecimal numbers with H (2000H)";
+}
+
 TTextbookLine& ScratchLine() {
     static thread_local TTextbookLine line;
     return line;
@@ -732,6 +765,7 @@ bool CollectTextbookNames(TAssemblerState& state, std::string_view text, uint32_
     if (n == 1) ResolveMarks().Owner = nullptr; // a new compilation
     TTextbookLine& line = ScratchLine();
     SplitTextbookLine(text, line);
+    if (line.ForeignDirective) return true; // pass 2 says what it is
     const bool equ = SameText(line.Mnemonic, "EQU");
     for (std::size_t i = 0; i < line.Labels.size(); ++i)
         DefineName(state, n, line.Labels[i],
@@ -764,15 +798,26 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
         WriteError(state, n, line.Error);
         return;
     }
+    if (line.ForeignDirective) {
+        WriteError(state, n, ForeignDirectiveMessage(line.Mnemonic));
+        return;
+    }
     const bool equ = SameText(line.Mnemonic, "EQU");
     for (std::size_t i = 0; i < line.Labels.size(); ++i) {
         if (equ && line.Name.empty() && i + 1 == line.Labels.size()) break; // NAME: EQU ...
         const auto row = state.LabelTable.FindLabel(line.Labels[i]);
-        if (row && state.LocationCounter < 0x10000) {
+        if (row && state.LocationCounter < 0x10000 && !HasError(state.LabelTable[*row])) {
             TLabelEntry& e = state.LabelTable[*row];
             e.Address = uint16_t(state.LocationCounter);
             MarkKnown(state, *row);
         }
+    }
+    // The line's labels keep their places; what it says is left for after the fix.
+    if (line.ForeignComment) {
+        WriteError(state, n,
+                   "'//' comments are another simulator's syntax, not textbook 8085: start the "
+                   "comment with ';'");
+        return;
     }
     if (line.Mnemonic.empty()) return;
     if (const TDirectiveSpec* directive = FindDirective(line.Mnemonic, TDialect::dlIntel)) {

@@ -1,6 +1,9 @@
 #include "core/assembler/textbook_line.h"
 
+#include "core/assembler/expression.h"
 #include "core/text/ascii.h"
+
+#include <array>
 
 namespace vantrix {
 
@@ -23,9 +26,26 @@ std::size_t SkipBlanksAndTabs(std::string_view line, std::size_t pos) {
 // A word of the label field: up to a blank, tab, ":" or ";".
 std::size_t WordEnd(std::string_view line, std::size_t pos) {
     while (pos < line.size() && !IsBlankOrTab(line[pos]) && line[pos] != ':' && line[pos] != ';' &&
-           line[pos] != '\'')
+           line[pos] != '\'' && line[pos] != '"')
         ++pos;
     return pos;
+}
+
+// The characters the operand field is cut at, or that open a quote, a bracket or a comment.
+constexpr auto SpecialCharacters = [] {
+    std::array<bool, 256> table{};
+    for (char c : std::string_view("'\"(),;/"))
+        table[uint8_t(c)] = true;
+    return table;
+}();
+
+bool IsSpecial(char c) {
+    return SpecialCharacters[uint8_t(c)];
+}
+
+// "//" at pos: another simulator's comment.
+bool IsSlashes(std::string_view line, std::size_t pos) {
+    return line[pos] == '/' && pos + 1 < line.size() && line[pos + 1] == '/';
 }
 
 } // namespace
@@ -37,6 +57,16 @@ bool SplitTextbookLine(std::string_view line, TTextbookLine& out) {
     // Labels: each word that a colon follows.
     for (;;) {
         if (pos >= line.size() || line[pos] == ';') return true;
+        if (IsSlashes(line, pos)) {
+            out.ForeignComment = true;
+            return true;
+        }
+        if (line[pos] == '#') { // "# ORG 2000": the word after the sign
+            out.ForeignDirective = true;
+            pos = SkipBlanksAndTabs(line, pos + 1);
+            out.Mnemonic = line.substr(pos, WordEnd(line, pos) - pos);
+            return true;
+        }
         end = WordEnd(line, pos);
         if (end < line.size() && line[end] == ':') {
             out.Labels.push_back(line.substr(pos, end - pos));
@@ -60,22 +90,34 @@ bool SplitTextbookLine(std::string_view line, TTextbookLine& out) {
 
     // Operands up to the comment, cut at the commas outside quotes and parentheses.
     if (pos >= line.size() || line[pos] == ';') return true;
+    if (IsSlashes(line, pos)) {
+        out.ForeignComment = true;
+        return true;
+    }
     std::size_t start = pos;
     int depth = 0;
-    bool quoted = false;
+    char quote = 0; // the quote character of the text being read, 0 outside
     for (; pos < line.size(); ++pos) {
         const char c = line[pos];
-        if (quoted) {
-            if (c == '\'') {
-                if (pos + 1 < line.size() && line[pos + 1] == '\'')
+        if (quote) {
+            if (c == quote) {
+                if (pos + 1 < line.size() && line[pos + 1] == quote)
                     ++pos;
                 else
-                    quoted = false;
+                    quote = 0;
             }
             continue;
         }
-        if (c == '\'') {
-            quoted = true;
+        if (!IsSpecial(c)) continue;
+        if (c == '\'' || c == '"') {
+            // '\'' is one character constant, not an apostrophe left open.
+            if (EscapedCharacter(line.substr(pos)) >= 0)
+                pos += 3;
+            else
+                quote = c;
+        } else if (c == '/' && IsSlashes(line, pos)) {
+            out.ForeignComment = true;
+            break;
         } else if (c == '(') {
             ++depth;
         } else if (c == ')') {
@@ -87,8 +129,9 @@ bool SplitTextbookLine(std::string_view line, TTextbookLine& out) {
             break;
         }
     }
-    if (quoted) {
-        out.Error = "Missing closing apostrophe: close the text with '";
+    if (quote) {
+        out.Error = quote == '\'' ? "Missing closing apostrophe: close the text with '"
+                                  : "Missing closing quote: close the text with \"";
         return false;
     }
     out.Operands.push_back(TrimBlanks(line.substr(start, pos - start)));

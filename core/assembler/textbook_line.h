@@ -16,6 +16,10 @@ struct TTextbookLine {
     std::string_view Mnemonic;              // empty when the line holds no statement
     std::vector<std::string_view> Operands; // trimmed; an empty one stands between two commas
     std::string Error;                      // the line cannot be cut (an open quote)
+    // Another simulator's syntax: "//" started a comment; "#" stood before the statement
+    // (Mnemonic holds the word after it, nothing else is cut).
+    bool ForeignComment = false;
+    bool ForeignDirective = false;
 
     void Clear() {
         Labels.clear();
@@ -23,6 +27,8 @@ struct TTextbookLine {
         Mnemonic = {};
         Operands.clear();
         Error.clear();
+        ForeignComment = false;
+        ForeignDirective = false;
     }
 };
 

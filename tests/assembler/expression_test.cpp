@@ -67,6 +67,27 @@ TEST(Expression, Values) {
         {"'a'-'A'", 32},
         {"8 - 2 - 1", 5},
         {"HIGH(1234H)*256+LOW(1234H)", 0x1234},
+        {"0F0H OR 0FH XOR 3", 0xFC},
+        {"0F0H | 0FH ^ 3", 0xFC},
+        {"1 OR 6 AND 3", 3},
+        {"NOT 0", -1},
+        {"NOT 1 EQ 1", 0},
+        {"~0FFH AND 0FFFFH", 0xFF00},
+        {"3 LT 4 AND 5 GE 5", -1},
+        {"3 GT 4 OR 5 NE 5 OR 4 LE 3", 0},
+        {"1 + 2 EQ 3", -1},
+        {"1 + 1 SHL 4", 17},
+        {"1 << 3 >> 1", 4},
+        {"-1 SHR 8", 0xFF},
+        {"8000H SHR 15", 1},
+        {"1 SHR 40", 0},
+        {"COUNT and 0ch", 8},
+        {"\"A\"", 65},
+        {"\"\"\"\"", 34},
+        {"'\\n'", 10},
+        {"\"\\0\"", 0},
+        {"'\\''", 39},
+        {"'\\a'", 0x5C61},
     };
     for (const auto& c : cases) {
         const TExpressionResult r = Eval(c.Text);
@@ -104,6 +125,20 @@ TEST(Expression, ErrorsSayWhatToWrite) {
         {"99999999999", "Number 99999999999 is too large"},
         {"0FFFFH*0FFFFH*0FFFFH", "Value of the expression is too large"},
         {"0FFFFFFFFH*0FFFFFFFFH", "Value of the expression is too large"},
+        {"1 SHL 40", "Value of the expression is too large"},
+        {"1 SHR -1", "Shift count -1 is negative"},
+        {"(1 ORR 2)", "'ORR' is not an operator: operators are + - * / MOD SHL SHR EQ NE LT LE "
+                      "GT GE NOT AND OR XOR HIGH LOW"},
+        {"(1 2)", "Missing ')': every '(' needs its ')'"},
+        {"5 AND", "Value expected after AND"},
+        {"AND 5", "Value expected before AND"},
+        {"(shl 1)", "Value expected before SHL"},
+        {"HIGH NOT 0", "'NOT' here needs parentheses: write (NOT ...)"},
+        {"-~1", "'~' here needs parentheses: write (~ ...)"},
+        {"| 1", "Value expected before '|'"},
+        {"5 <<", "Value expected after '<<'"},
+        {"~", "Value expected after '~'"},
+        {"\"A", "Character constant not closed: write \"A\" with both quotes"},
     };
     for (const auto& c : cases) {
         const TExpressionResult r = Eval(c.Text);

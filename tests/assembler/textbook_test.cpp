@@ -144,7 +144,11 @@ TEST(Textbook, ErrorsSayWhatIsWrongAndHowToFixIt) {
         {{"1ST: NOP"},
          "Line(1) : '1ST' is not a valid label name: start with a letter and use letters, "
          "digits and _"},
-        {{"ABCDEFGHIJKLMN: NOP"}, "Line(1) : Label length can not exceed 13 characters"},
+        {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ_1234: NOP", "ABCDEFGHIJKLMNOPQRSTUVWXYZ_12345: NOP",
+          "JMP ABCDEFGHIJKLMNOPQRSTUVWXYZ_12345"},
+         "Line(2) : Label 'ABCDEFGHIJKLMNOPQRSTUVWXYZ_12345' is longer than 31 characters: "
+         "shorten it"},
+        {{": NOP"}, "Line(1) : Label name missing before ':'"},
         {{"LP: NOP", "lp: NOP"}, "Line(2) : Label 'lp' is defined twice: rename one of them"},
         {{"ORG LATER", "LATER: NOP"},
          "Line(1) : 'LATER' is defined further down: ORG needs a value known here"},
@@ -176,6 +180,93 @@ TEST(Textbook, ErrorsSayWhatIsWrongAndHowToFixIt) {
     }
 }
 
+// Each source gives exactly these messages: the cause, on the line where it is.
+TEST(Textbook, MessagesNameTheRealCause) {
+    const struct {
+        std::vector<std::string> Source;
+        std::vector<std::string> Messages;
+    } cases[] = {
+        // An operator word is an operator, never a label or a missing bracket.
+        {{"TEMP EQU 1234H", "MVI E,(TEMP AND 0FFH)", "MVI A,NOT 0", "MVI A,(TEMP ANDD 0FFH)"},
+         {"Line(4) : 'ANDD' is not an operator: operators are + - * / MOD SHL SHR EQ NE LT LE "
+          "GT GE NOT AND OR XOR HIGH LOW"}},
+        {{"MVI A,5 SHIFT 1"},
+         {"Line(1) : 'SHIFT' is not an operator: operators are + - * / MOD SHL SHR EQ NE LT LE "
+          "GT GE NOT AND OR XOR HIGH LOW"}},
+        {{"MVI A,ANDD"}, {"Line(1) : Undefined label 'ANDD'"}},
+        {{"AND: NOP", "xor EQU 1"},
+         {"Line(1) : 'AND' is an operator: choose another label name",
+          "Line(2) : 'xor' is an operator: choose another label name"}},
+        {{"MVI A,1 AND"}, {"Line(1) : Value expected after AND"}},
+        {{"MVI A,NOT"}, {"Line(1) : Value expected after NOT"}},
+        // A constant with an error is reported on its line only.
+        {{"VAL EQU FFH", "MVI A,VAL", "LXI H,VAL+1"},
+         {"Line(1) : Number must start with a digit: write 0FFH"}},
+        // The colon hint only where the word can be a label.
+        {{"LOOP MOV A,B"},
+         {"Line(1) : Unknown instruction 'LOOP': a label needs a colon, write LOOP:"}},
+        {{"+ MOV A,B"}, {"Line(1) : Unknown instruction '+'"}},
+        {{"A MOV A,B"}, {"Line(1) : Unknown instruction 'A'"}},
+        // Another simulator's syntax: one message for each such line, nothing else.
+        {{"# ORG 2000", "# BEGIN 2000", "\tMVI A,05", "#", "\tHLT"},
+         {"Line(1) : '# ORG' is another simulator's syntax, not textbook 8085: write ORG "
+          "without '#', and hexadecimal numbers with H (2000H)",
+          "Line(2) : '# BEGIN' is another simulator's syntax, not textbook 8085: write BEGIN "
+          "without '#', and hexadecimal numbers with H (2000H)",
+          "Line(4) : '#' is another simulator's syntax, not textbook 8085: remove it"}},
+        {{"LOOP: MVI A,3AH // load", "// a whole line", "JMP LOOP"},
+         {"Line(1) : '//' comments are another simulator's syntax, not textbook 8085: start "
+          "the comment with ';'",
+          "Line(2) : '//' comments are another simulator's syntax, not textbook 8085: start "
+          "the comment with ';'"}},
+        {{"MVI A,3A"}, {"Line(1) : '3A' is not a decimal number: write 3AH for hexadecimal"}},
+        // Labels too long, and their uses.
+        {{"A_VERY_LONG_LABEL_NAME_OF_32_CHS: NOP", "JMP A_VERY_LONG_LABEL_NAME_OF_32_CHS",
+          "DW A_VERY_LONG_LABEL_NAME_OF_32_CHS+1"},
+         {"Line(1) : Label 'A_VERY_LONG_LABEL_NAME_OF_32_CHS' is longer than 31 characters: "
+          "shorten it"}},
+        // Kept from before.
+        {{"PSW: NOP", "SP EQU 1"},
+         {"Line(1) : 'PSW' is a register name: choose another label name",
+          "Line(2) : 'SP' is a register name: choose another label name"}},
+        {{"L_1: NOP", "l_1: NOP"}, {"Line(2) : Label 'l_1' is defined twice: rename one of them"}},
+        {{"DB \"abc"}, {"Line(1) : Missing closing quote: close the text with \""}},
+        {{"MVI A,\"\""}, {"Line(1) : Empty character constant \"\": write one character"}},
+        {{"MVI A,-1 SHL -1"}, {"Line(1) : Shift count -1 is negative"}},
+    };
+    for (const auto& c : cases) {
+        auto a = Textbook(c.Source);
+        EXPECT_FALSE(a->Result.CompileOK) << c.Source[0];
+        EXPECT_EQ(a->Messages(), c.Messages) << c.Source[0];
+    }
+}
+
+// What public 8085 programs write: operators, double quotes, escapes, long names.
+TEST(Textbook, OperatorsStringsEscapesAndLongNames) {
+    auto a = Textbook({
+        "TEMP0_FOR_THE_DIAGNOSTIC_LOOP_1 EQU 1234H",          // 31 characters
+        "?SAVE@ EQU TEMP0_FOR_THE_DIAGNOSTIC_LOOP_1 SHR 8",   // 12H
+        "\tMVI L,(TEMP0_FOR_THE_DIAGNOSTIC_LOOP_1 AND 0FFH)", // 2E 34
+        "\tMVI H,?SAVE@ OR 80H",                              // 26 92
+        "\tMVI A,1 + 1 SHL 4",                                // 3E 11: SHL before +
+        "\tMVI B,NOT 0 AND 0FH",                              // 06 0F: NOT before AND
+        "\tMVI C,1 OR 2 AND 3",                               // 0E 03: AND before OR
+        "\tMVI D,(5 EQ 5) AND 7",                             // 16 07: true is all ones
+        "\tMVI E,LOW (8 | 1 ^ 3 & ~0)",                       // 1E 0A
+        "\tDB \"Hi\", \"It\"\"s\", 'C:\\DOS'",                // 48 69 49 74 22 73 43 3A 5C 44 4F 53
+        "\tDB '\\n', \"\\r\", '\\t', '\\0', '\\\\', '\\'', 0", // 0A 0D 09 00 5C 27 00
+        "\tMVI A,\"A\"+'\\'' >> 1",                            // 3E 54: 41 + 13
+        "\tLXI H,-1 SHR 8",                                    // 21 FF 00
+        "\tDW FWD GT 1, 2 LE 1",                               // FF FF 00 00
+        "FWD:\tDB 7 MOD 4 NE 3, 3 << 2",                       // 00 0C
+    });
+    ASSERT_TRUE(a->Result.CompileOK) << (a->Messages().empty() ? "" : a->Messages()[0]);
+    EXPECT_EQ(a->Bytes(0x2000, 44), HexBytes("2E3426923E11060F0E0316071E0A"
+                                             "486949742273433A5C444F53"
+                                             "0A0D09005C2700"
+                                             "3E5421FF00FFFF0000000C"));
+}
+
 TEST(Textbook, EveryErrorIsListedWithTheSummaryOfTheDefaultDialect) {
     auto a = Textbook({"\tLXI H,TABLE", "\tCPM B", "\tMVI A,300", "TABLE:\tDB 1"});
     EXPECT_EQ(a->Result.Messages,
@@ -203,6 +294,13 @@ TEST(Textbook, DeepNestingAndLongChainsOfConstants) {
     EXPECT_EQ(parens->Messages(), std::vector<std::string>{tooDeep});
     auto signs = Textbook({"MVI A," + std::string(50000, '-') + "1"});
     EXPECT_EQ(signs->Messages(), std::vector<std::string>{tooDeep});
+    std::string nots = "MVI A,";
+    for (int i = 0; i < 20000; ++i)
+        nots += i % 2 ? "~" : "NOT ";
+    auto negations = Textbook({nots + "0"});
+    EXPECT_EQ(negations->Messages(), std::vector<std::string>{tooDeep});
+    auto mixed = Textbook({"MVI A," + std::string(5000, '(') + "~(HIGH -(NOT 1)"});
+    EXPECT_EQ(mixed->Messages(), std::vector<std::string>{tooDeep});
     auto deepest = Textbook({"MVI A," + std::string(255, '(') + "7" + std::string(255, ')')});
     EXPECT_TRUE(deepest->Result.CompileOK);
     EXPECT_EQ(deepest->Bytes(0x2000, 2), (std::vector<uint8_t>{0x3E, 0x07}));
