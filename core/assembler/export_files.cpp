@@ -25,6 +25,29 @@ std::string ToLatin1(std::string_view utf8) {
     return out;
 }
 
+// A source line for the listing: tabs become blanks up to the next multiple of 8 counted
+// from the start of the source text, so that the columns of labelled and unlabelled lines
+// stay aligned whatever is printed in front of them.
+std::string SourceTextToLatin1(std::string_view utf8) {
+    constexpr std::size_t TabStop = 8;
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t column = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t code = 0;
+        pos += text::NextCharacter(utf8, pos, code);
+        if (code == '\t') {
+            const std::size_t blanks = TabStop - column % TabStop;
+            out.append(blanks, ' ');
+            column += blanks;
+            continue;
+        }
+        out += code <= 0xFF ? char(uint8_t(code)) : '?';
+        ++column;
+    }
+    return out;
+}
+
 // One record: ":" count, address, type, data, checksum (the two's complement of the sum).
 std::string HexRecord(uint16_t address, uint8_t type, const uint8_t* data, std::size_t count) {
     std::string line = ":";
@@ -97,7 +120,7 @@ std::vector<std::string> BuildSourceListingLines(const TAssemblerState& state,
         std::snprintf(head, sizeof head, "%5s  %-4s  %-11s  ", number, address.c_str(),
                       bytes.c_str());
         std::string line = head;
-        line += ToLatin1(text);
+        line += SourceTextToLatin1(text);
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         lines.push_back(std::move(line));

@@ -20,7 +20,7 @@ std::vector<std::string> BuildIntelHexLines(const TAssemblerState& state,
 std::vector<std::string> BuildSymbolLines(const TAssemblerState& state);
 
 // Each source line with its number, address and up to four bytes (longer lines continue on
-// lines of their own), then the symbol table.
+// lines of their own), then the symbol table. Tabs in the source are expanded to blanks.
 std::vector<std::string> BuildSourceListingLines(const TAssemblerState& state,
                                                  const TMachineState& machine);
 

@@ -108,6 +108,24 @@ TEST(SymbolFile, SortedByAddressThenSourceOrder) {
     EXPECT_EQ(BuildSymbolText(a->State), "1000 LOW\r\n2003 EARLY\r\n2004 late\r\n2005 SAME\r\n");
 }
 
+// Tab stops every 8 characters of the source text, whatever the prefix; a character of
+// two UTF-8 bytes is one column.
+TEST(SourceListing, TabsAlignFromTheStartOfTheSourceText) {
+    auto a = std::make_unique<testing_util::TAssembled>();
+    a->Machine.EntryPoints.CodeEntry = 0x2000;
+    a->State.Dialect = TDialect::dlIntel; // the default dialect takes no tabs
+    a->Result =
+        Compile(a->State, a->Machine, {"\tNOP", "LOOP:\tNOP\t; x", "; \xC3\xBC\ty", "LONGER:\tNOP"},
+                "test.asm", true, false, {});
+    ASSERT_TRUE(a->Result.CompileOK);
+    const std::vector<std::string> lines = BuildSourceListingLines(a->State, a->Machine);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "    1  2000  00                   NOP");
+    EXPECT_EQ(lines[1], "    2  2001  00           LOOP:   NOP     ; x");
+    EXPECT_EQ(lines[2], "    3                     ; \xFC     y");
+    EXPECT_EQ(lines[3], "    4  2002  00           LONGER: NOP");
+}
+
 TEST(SourceListing, MatchesTheGoldenFile) {
     auto a = Assemble({"; demo", "START: MVI A,05H", "", "LOOP:", "  Db 'Hello',0DH,0AH ; text",
                        "  JMP LOOP", "Org 3000H", "  FillByte 3,0"});

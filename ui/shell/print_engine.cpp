@@ -126,18 +126,23 @@ std::vector<TPrintEngine::TRow> TPrintEngine::BuildRows() const {
             }
         }
 
-        // Tabs expanded from the printed start.
+        // Tabs expanded to the stops counted from the start of the source line, also when a
+        // selection starts the printed text inside it.
+        int column = 0;
+        for (int i = 0; i < from; ++i)
+            column += line[i] == QLatin1Char('\t') ? TabWidth - column % TabWidth : 1;
         TRow row;
         row.LineNumber = n + 1;
         for (int i = from; i < to; ++i) {
             const int s = style[std::size_t(i)];
             int count = 1;
             if (line[i] == QLatin1Char('\t')) {
-                count = TabWidth - int(row.Text.size()) % TabWidth;
+                count = TabWidth - column % TabWidth;
                 row.Text += QString(count, QLatin1Char(' '));
             } else {
                 row.Text += line[i];
             }
+            column += count;
             if (!row.Runs.empty() && row.Runs.back().Style == s)
                 row.Runs.back().Length += count;
             else
