@@ -73,6 +73,9 @@ struct TAssemblerState {
     bool KickOffSeen = false;      // a start address was given (KickOff, END with an address)
     bool EndSeen = false;          // END: the lines after it are not read
     std::vector<TDeferredExpression> Deferred;
+    // Working out constants (textbook dialect): within a round a constant found open is not
+    // worked out again (TLabelEntry::OpenInRound).
+    uint32_t ResolveRound = 1;
 
     // One row per SourceLines row, filled by pass 2: the map from source lines to the bytes
     // they placed (SourceLineAt reads it the other way round).

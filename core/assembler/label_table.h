@@ -14,7 +14,7 @@ namespace vantrix {
 constexpr std::size_t MaxLabelLength = 13; // in characters
 
 struct TLabelEntry {
-    std::string Name;     // as written in the source (UTF-8), 1 to 13 characters
+    std::string Name;     // as written in the source (UTF-8): 1 to 13 characters, 31 textbook
     uint16_t Address = 0; // 0 until pass 2 reaches the label's line
     // The textbook dialect's names: a constant (EQU) keeps its signed value beside the
     // address; Known tells whether the value is final yet; a constant defined through a
@@ -22,8 +22,12 @@ struct TLabelEntry {
     bool IsConstant = false;
     bool Known = false;
     bool Resolving = false; // its expression is being worked out (a name defined by itself)
+    // Read by an expression before it had a value: when it gets one, the constants found
+    // open through it are worked out again (a new round starts).
+    bool ReadEarly = false;
     int32_t Value = 0;
     int32_t Deferred = -1;
+    uint32_t OpenInRound = 0; // the round in which its expression was last found still open
 };
 
 class TLabelTable {

@@ -89,39 +89,12 @@ bool HasError(const TLabelEntry& e) {
     return e.Deferred == DefinitionFailed;
 }
 
-// What working out the constants remembers beside the label table, for the compilation
-// under way: the names read before they had a value, and the round in which a constant was
-// last found still open (within a round it is not worked out again). A new round starts
-// when a name read too early gets its value. Forgotten when pass 1 starts.
-struct TResolveMarks {
-    const TAssemblerState* Owner = nullptr;
-    std::vector<uint8_t> ReadEarly;
-    std::vector<uint32_t> OpenInRound;
-    uint32_t Round = 1;
-};
-
-TResolveMarks& ResolveMarks() {
-    static thread_local TResolveMarks marks;
-    return marks;
-}
-
-TResolveMarks& MarksOf(const TAssemblerState& state) {
-    TResolveMarks& marks = ResolveMarks();
-    if (marks.Owner != &state || marks.ReadEarly.size() != state.LabelTable.size()) {
-        marks.Owner = &state;
-        marks.ReadEarly.assign(state.LabelTable.size(), 0);
-        marks.OpenInRound.assign(state.LabelTable.size(), 0);
-        marks.Round = 1;
-    }
-    return marks;
-}
-
 // A name gets its value: constants found still open because of it are worked out again.
 void MarkKnown(TAssemblerState& state, uint32_t row) {
-    state.LabelTable[row].Known = true;
-    TResolveMarks& marks = MarksOf(state);
-    if (marks.ReadEarly[row]) ++marks.Round;
-    marks.ReadEarly[row] = 0;
+    TLabelEntry& e = state.LabelTable[row];
+    e.Known = true;
+    if (e.ReadEarly) ++state.ResolveRound;
+    e.ReadEarly = false;
 }
 
 // What an expression's names stand for while the passes run. A constant defined through
@@ -130,7 +103,7 @@ void MarkKnown(TAssemblerState& state, uint32_t row) {
 // of constants costs linear time and no depth of the machine's stack.
 class TTableResolver final : public TSymbolResolver {
 public:
-    explicit TTableResolver(TAssemblerState& state) : State_(state), Marks_(MarksOf(state)) {}
+    explicit TTableResolver(TAssemblerState& state) : State_(state) {}
 
     TSymbolValue Resolve(std::string_view name) override {
         const auto row = State_.LabelTable.FindLabel(name);
@@ -144,7 +117,7 @@ public:
     }
 
     // Starts a round: what was found open is worked out once more.
-    void NewRound() { ++Marks_.Round; }
+    void NewRound() { ++State_.ResolveRound; }
 
     // Reads the constant's expression with every name as the table has it now; the
     // constants still to be worked out are collected in needs (read as pending), the
@@ -182,22 +155,20 @@ private:
     };
 
     TAssemblerState& State_;
-    TResolveMarks& Marks_;
 
     bool NeedsWork(uint32_t row) const {
         const TLabelEntry& e = State_.LabelTable[row];
-        return e.Deferred >= 0 && !e.Known && !e.Resolving &&
-               Marks_.OpenInRound[row] != Marks_.Round;
+        return e.Deferred >= 0 && !e.Known && !e.Resolving && e.OpenInRound != State_.ResolveRound;
     }
 
     // The row as the table has it, nothing worked out.
     TSymbolValue Look(uint32_t row) {
-        const TLabelEntry& e = State_.LabelTable[row];
+        TLabelEntry& e = State_.LabelTable[row];
         if (e.Known) return {TSymbolValue::svKnown, e.IsConstant ? e.Value : int32_t(e.Address)};
         if (HasError(e)) return {TSymbolValue::svFailed, 0};
         // A label or constant whose line pass 2 has not reached: when it gets its value,
         // what was found open through it is worked out again.
-        if (e.Deferred < 0) Marks_.ReadEarly[row] = 1;
+        if (e.Deferred < 0) e.ReadEarly = true;
         return {TSymbolValue::svPending, 0};
     }
 
@@ -228,7 +199,7 @@ private:
                 if (line > 0 && line <= State_.LinePlacements.size())
                     State_.LinePlacements[line - 1].Address = e.Address;
             } else {
-                Marks_.OpenInRound[row] = Marks_.Round;
+                e.OpenInRound = State_.ResolveRound;
             }
         }
     }
@@ -762,7 +733,7 @@ TTextbookLine& ScratchLine() {
 } // namespace
 
 bool CollectTextbookNames(TAssemblerState& state, std::string_view text, uint32_t n) {
-    if (n == 1) ResolveMarks().Owner = nullptr; // a new compilation
+    if (n == 1) state.ResolveRound = 1; // a new compilation
     TTextbookLine& line = ScratchLine();
     SplitTextbookLine(text, line);
     if (line.ForeignDirective) return true; // pass 2 says what it is
