@@ -1,5 +1,10 @@
-// Run (the slice loop with every stop check, listing sync and undo recording) on a
-// register-only loop, and entering debug mode for a small program.
+// Run (the slice loop with every stop check, listing sync, undo recording, T-state counting
+// and the interrupt check) on register-only loops and on loops that write memory, each
+// against the bare interpreter on the same code ("%bare", see yardstick.h); and entering
+// debug mode for a small program.
+#include "programs.h"
+#include "yardstick.h"
+
 #include "core/debugger/debugger.h"
 
 #include <benchmark/benchmark.h>
@@ -9,8 +14,9 @@
 namespace {
 
 using namespace vantrix;
+using namespace vantrix::bench;
 
-const std::vector<std::string> RegisterLoop = {
+const std::vector<std::string> SourceRegisterLoop = {
     "loop:  INR A", "       DCR B",    "       MOV C,A",  "       ADD C",
     "       XRA D", "       JNZ loop", "       JMP loop",
 };
@@ -32,23 +38,50 @@ struct TSession {
     TDebugger Debugger{Machine, Assembler};
 };
 
+// Runs the program entered in the session in slices of `slice` instructions.
+void RunSlices(benchmark::State& state, TSession& s, uint64_t slice) {
+    // A breakpoint elsewhere, so the breakpoint check is part of every step.
+    s.Debugger.Listing.TopLine = s.Debugger.Listing.LineContaining(0x3000);
+    s.Debugger.View.CursorRow = 0;
+    s.Debugger.ToggleBreakpoint();
+    const double bare = Yardstick(state, ImageOf(s.Machine));
+    s.Debugger.Run();
+    const TLoopClock clock;
+    for (auto _ : state) {
+        auto end = s.Debugger.RunSlice(slice);
+        benchmark::DoNotOptimize(end);
+        if (end) {
+            state.SkipWithError("the run stopped");
+            break;
+        }
+    }
+    ReportAgainstBare(state, int64_t(state.iterations()) * int64_t(slice), clock.Seconds(), bare);
+    state.counters["undo records"] = double(s.Debugger.Journal.Count());
+}
+
 void BM_RunRegisterLoop(benchmark::State& state) {
     auto s = std::make_unique<TSession>();
-    s->Debugger.EnterDebugMode(RegisterLoop, "loop.asm");
-    // A breakpoint elsewhere, so the breakpoint check is part of every step.
-    s->Debugger.Listing.TopLine = s->Debugger.Listing.LineContaining(0x3000);
-    s->Debugger.View.CursorRow = 0;
-    s->Debugger.ToggleBreakpoint();
-    s->Debugger.Run();
-    const uint64_t slice = uint64_t(state.range(0));
-    for (auto _ : state) {
-        auto end = s->Debugger.RunSlice(slice);
-        benchmark::DoNotOptimize(end);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(slice));
-    state.counters["undo records"] = double(s->Debugger.Journal.Count());
+    s->Debugger.EnterDebugMode(SourceRegisterLoop, "loop.asm");
+    RunSlices(state, *s, uint64_t(state.range(0)));
 }
 BENCHMARK(BM_RunRegisterLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The machine code of the engine benchmarks under Run.
+void BM_Run(benchmark::State& state, const TBenchProgram* program) {
+    auto s = std::make_unique<TSession>();
+    s->Debugger.EnterDebugMode(SourceOf(*program), "bench.asm");
+    s->Machine.Registers.A = program->A;
+    RunSlices(state, *s, 100000);
+}
+BENCHMARK_CAPTURE(BM_Run, RegisterLoop, &RegisterLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, MemoryWriteSameLength, &MemoryWriteSameLength)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, MemoryWriteChangesLines, &MemoryWriteChangesLines)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, MemoryWriteShiftsRestOfBuffer, &MemoryWriteShiftsRestOfBuffer)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, MemoryFillChangingValues, &MemoryFillChangingValues)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EnterDebugMode(benchmark::State& state) {
     auto s = std::make_unique<TSession>();

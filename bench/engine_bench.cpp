@@ -1,5 +1,10 @@
 // ExecuteStep with listing sync and undo recording (depth 100), as a run executes it: the
-// writes of a slice (here 1000 steps, a real slice holds far more) are decoded together.
+// writes of a slice (here 1000 steps, a real slice holds far more) are decoded together. Each
+// benchmark reports its speed against the bare interpreter on the same program ("%bare",
+// see yardstick.h).
+#include "programs.h"
+#include "yardstick.h"
+
 #include "core/debugger/listing.h"
 #include "core/machine/engine.h"
 #include "core/machine/undo_journal.h"
@@ -7,10 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <initializer_list>
-#include <iterator>
 
 using namespace vantrix;
+using namespace vantrix::bench;
 
 namespace {
 
@@ -20,20 +24,21 @@ struct Rig {
     TUndoJournal journal{m, &listing};
     TExecutionEngine engine{m, &listing, &journal};
 
-    Rig(uint16_t start, std::initializer_list<uint8_t> program) {
+    explicit Rig(const TBenchProgram& program) {
         m.ClearMemoryForCompile();
-        uint16_t a = start;
-        for (uint8_t b : program)
-            m.Memory[a++] = b;
-        m.KickOffAddress = start;
+        std::copy(program.Bytes.begin(), program.Bytes.end(), m.Memory.begin() + 0x2000);
+        m.KickOffAddress = 0x2000;
         m.ResetForDebugMode();
+        m.Registers.A = program.A;
         listing.BuildListing();
         m.Executing = true;
         m.RunActive = true; // a run: no snapshot, no change marks per step
     }
 
     void Run(benchmark::State& state) {
+        const double bare = Yardstick(state, ImageOf(m));
         int64_t steps = 0;
+        const TLoopClock clock;
         for (auto _ : state) {
             listing.BeginBatch();
             for (int i = 0; i < 1000; ++i) {
@@ -43,93 +48,70 @@ struct Rig {
             listing.EndBatch();
             steps += 1000;
         }
-        state.SetItemsProcessed(steps);
+        ReportAgainstBare(state, steps, clock.Seconds(), bare);
     }
 };
 
-// Nested DCR/JNZ loop, registers only:
-// 2000h MVI B,FF; 2002h MVI C,FF; 2004h DCR C; 2005h JNZ 2004h; 2008h DCR B;
-// 2009h JNZ 2002h; 200Ch JMP 2000h
 void BM_RegisterLoop(benchmark::State& state) {
-    Rig rig(0x2000, {0x06, 0xFF, 0x0E, 0xFF, 0x0D, 0xC2, 0x04, 0x20, 0x05, 0xC2, 0x02, 0x20, 0xC3,
-                     0x00, 0x20});
-    rig.Run(state);
+    Rig(RegisterLoop).Run(state);
 }
 BENCHMARK(BM_RegisterLoop);
 
 // The same loop on the engine alone: no listing, no journal.
 void BM_RegisterLoopEngineOnly(benchmark::State& state) {
-    TMachineState m;
-    m.ClearMemoryForCompile();
-    const uint8_t program[] = {0x06, 0xFF, 0x0E, 0xFF, 0x0D, 0xC2, 0x04, 0x20,
-                               0x05, 0xC2, 0x02, 0x20, 0xC3, 0x00, 0x20};
-    std::copy(std::begin(program), std::end(program), m.Memory.begin() + 0x2000);
-    m.KickOffAddress = 0x2000;
-    m.ResetForDebugMode();
-    m.RunActive = true;
-    TExecutionEngine engine(m);
+    auto m = std::make_unique<TMachineState>();
+    m->ClearMemoryForCompile();
+    std::copy(RegisterLoop.Bytes.begin(), RegisterLoop.Bytes.end(), m->Memory.begin() + 0x2000);
+    m->KickOffAddress = 0x2000;
+    m->ResetForDebugMode();
+    m->RunActive = true;
+    TExecutionEngine engine(*m);
+    const double bare = Yardstick(state, ImageOf(*m));
     int64_t steps = 0;
+    const TLoopClock clock;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)
             benchmark::DoNotOptimize(engine.ExecuteStep());
         steps += 1000;
     }
-    state.SetItemsProcessed(steps);
+    ReportAgainstBare(state, steps, clock.Seconds(), bare);
 }
 BENCHMARK(BM_RegisterLoopEngineOnly);
 
-// MOV M,A; INX H over a 4 KiB buffer at 4000h, with A = 2Fh (CMA, one byte: the buffer's
-// lines keep their lengths; every write after the first pass rewrites the byte in place).
-// 2000h LXI H,4000h; 2003h MOV M,A; 2004h INX H; 2005h MOV A,H; 2006h CPI 50h;
-// 2008h MVI A,2Fh; 200Ah JNZ 2003h; 200Dh JMP 2000h
 void BM_MemoryWriteSameLength(benchmark::State& state) {
-    Rig rig(0x2000, {0x21, 0x00, 0x40, 0x77, 0x23, 0x7C, 0xFE, 0x50, 0x3E, 0x2F, 0xC2, 0x03, 0x20,
-                     0xC3, 0x00, 0x20});
-    rig.Run(state);
+    Rig(MemoryWriteSameLength).Run(state);
 }
 BENCHMARK(BM_MemoryWriteSameLength);
 
-// Every write changes the length of a line, and the listing falls into step again within a
-// line or two: 3Eh (MVI A,d8) goes up over a 4 KiB run of NOPs, then 00h comes back down.
-// 2000h LXI H,4000h; 2003h MVI A,3Eh; 2005h MOV M,A; 2006h INX H; 2007h MOV A,H;
-// 2008h CPI 50h; 200Ah MVI A,3Eh; 200Ch JNZ 2005h;
-// 200Fh DCX H; 2010h MOV A,H; 2011h CPI 3Fh; 2013h JZ 2000h; 2016h XRA A; 2017h MOV M,A;
-// 2018h JMP 200Fh
 void BM_MemoryWriteChangesLines(benchmark::State& state) {
-    Rig rig(0x2000,
-            {0x21, 0x00, 0x40, 0x3E, 0x3E, 0x77, 0x23, 0x7C, 0xFE, 0x50, 0x3E, 0x3E, 0xC2, 0x05,
-             0x20, 0x2B, 0x7C, 0xFE, 0x3F, 0xCA, 0x00, 0x20, 0xAF, 0x77, 0xC3, 0x0F, 0x20});
-    rig.Run(state);
+    Rig(MemoryWriteChangesLines).Run(state);
 }
 BENCHMARK(BM_MemoryWriteChangesLines);
 
-// Worst case of the partial regeneration: passes of 3Eh and 00h alternate upwards, so each
-// write shifts the decoding phase of the rest of the buffer and the listing only falls into
-// step again at its end (about 2 KiB of lines decoded per write).
-// 2000h LXI H,4000h; 2003h MOV M,A; 2004h INX H; 2005h MOV B,A; 2006h MOV A,H; 2007h CPI 50h;
-// 2009h MOV A,B; 200Ah JNZ 2003h; 200Dh XRI 3Eh; 200Fh JMP 2000h (A starts 3Eh)
 void BM_MemoryWriteShiftsRestOfBuffer(benchmark::State& state) {
-    Rig rig(0x2000, {0x21, 0x00, 0x40, 0x77, 0x23, 0x47, 0x7C, 0xFE, 0x50, 0x78, 0xC2, 0x03, 0x20,
-                     0xEE, 0x3E, 0xC3, 0x00, 0x20});
-    rig.m.Registers.A = 0x3E;
-    rig.Run(state);
+    Rig(MemoryWriteShiftsRestOfBuffer).Run(state);
 }
 BENCHMARK(BM_MemoryWriteShiftsRestOfBuffer);
 
-} // namespace
-
-namespace {
-
-// A 4 KiB fill with one value per pass, the next value on the next pass: where the new value's
-// instruction length differs from the old one's, each write shifts the decoding phase of the
-// rest of the buffer (the worst case of the partial regeneration met in practice).
-// 2000h LXI H,4000h; 2003h MOV M,A; 2004h INX H; 2005h MOV B,A; 2006h MOV A,H; 2007h CPI 50h;
-// 2009h MOV A,B; 200Ah JNZ 2003h; 200Dh INR A; 200Eh JMP 2000h
 void BM_MemoryFillChangingValues(benchmark::State& state) {
-    Rig rig(0x2000, {0x21, 0x00, 0x40, 0x77, 0x23, 0x47, 0x7C, 0xFE, 0x50, 0x78, 0xC2, 0x03, 0x20,
-                     0x3C, 0xC3, 0x00, 0x20});
-    rig.Run(state);
+    Rig(MemoryFillChangingValues).Run(state);
 }
 BENCHMARK(BM_MemoryFillChangingValues);
+
+// The bare interpreter itself on each program, for the absolute figures behind the ratios.
+void BM_Bare(benchmark::State& state, const TBenchProgram* program) {
+    Rig rig(*program);
+    TProgramImage image = ImageOf(rig.m);
+    TBareRegisters regs = image.Start;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        steps += int64_t(BareRun(regs, image.Memory.data(), 100000));
+        benchmark::DoNotOptimize(regs);
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK_CAPTURE(BM_Bare, RegisterLoop, &RegisterLoop);
+BENCHMARK_CAPTURE(BM_Bare, MemoryWriteSameLength, &MemoryWriteSameLength);
+BENCHMARK_CAPTURE(BM_Bare, MemoryFillChangingValues, &MemoryFillChangingValues);
 
 } // namespace

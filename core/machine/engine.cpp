@@ -136,7 +136,7 @@ TStepResult TExecutionEngine::ExecuteStep() {
             return TakeInterrupt(*kind);
     }
     const TInstruction in = Fetch();
-    if (Journal_) Journal_->RecordStep(in.Opcode, in.Operand16);
+    if (Journal_) Journal_->RecordStep(in.Opcode, in.Operand16, in.Operand8);
     if (Hooks.StepStarting) Hooks.StepStarting(in.Opcode, in.Operand16);
 
     // ---- the instruction
