@@ -17,19 +17,11 @@ void TUndoJournal::RecordStep(uint8_t opcode, uint16_t operand16, uint8_t operan
     TUndoRecord* r = NewRecord();
     if (!r) return;
     const TMachineState& m = Machine_;
-    r->SavedRegisters = m.Registers;
-    r->SavedChangedRegisters = m.ChangedRegisters;
-    r->SavedChangedFlags = m.ChangedFlags;
-    r->Opcode = opcode;
-    r->SavedLastTStates = m.LastTStates;
-    r->DirectAddress = operand16;
-    r->HasInterrupts = m.Interrupts.InUse;
-    if (m.Interrupts.InUse) [[unlikely]]
+    Fill(*r, m.Registers, opcode, WriteKinds[opcode], operand16, m.LastTStates);
+    if (m.Interrupts.InUse) [[unlikely]] {
+        r->HasInterrupts = true;
         SaveInterrupts(*r, m.Interrupts, m.InterruptControl);
-    const TWrittenBytes w = WrittenBytes(opcode, m.Registers, operand16);
-    if (w.Count == 1) r->SavedMemory = m.Memory[w.Address[0]];
-    if (w.Count == 2)
-        r->SavedMemory = uint16_t(m.Memory[w.Address[0]] << 8 | m.Memory[w.Address[1]]);
+    }
     if (opcode == 0xD3) [[unlikely]]
         r->SavedPorts = SaveBeforeOut(m.Ports, operand8);
 }

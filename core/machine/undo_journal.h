@@ -6,9 +6,14 @@
 
 #include "core/machine/code_view.h"
 #include "core/machine/machine_state.h"
+#include "core/machine/memory_writes.h"
 #include "core/machine/ports.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace vantrix {
@@ -35,6 +40,20 @@ struct TUndoRecord {
     // OUT only: the control word or latch it may change.
     TPortOutSave SavedPorts;
 };
+
+// Fill writes the first 24 bytes of a record as three words.
+static_assert(offsetof(TRegisterSet, B) == 1 && offsetof(TRegisterSet, L) == 6 &&
+              offsetof(TRegisterSet, SP) == 8 && offsetof(TRegisterSet, PC) == 10 &&
+              offsetof(TRegisterSet, F) == 12);
+static_assert(offsetof(TUndoRecord, SavedChangedRegisters) == 14 &&
+              offsetof(TUndoRecord, SavedChangedFlags) == 15 &&
+              offsetof(TUndoRecord, Opcode) == 16 &&
+              offsetof(TUndoRecord, SavedLastTStates) == 17 &&
+              offsetof(TUndoRecord, DirectAddress) == 18 &&
+              offsetof(TUndoRecord, SavedMemory) == 20 &&
+              offsetof(TUndoRecord, HasInterrupts) == 22 &&
+              offsetof(TUndoRecord, SavedPorts) == 23);
+static_assert(std::is_trivially_copyable_v<TUndoRecord>);
 
 class TUndoJournal {
 public:
@@ -64,7 +83,12 @@ public:
             Clear(); // an older record undone later would mix states
             return nullptr;
         }
-        if (Count_ >= n) [[unlikely]] {
+        if (Count_ == n) { // full, the usual case of a long run: the oldest goes
+            TUndoRecord* r = &Ring_[Wrap(Head_ + n)];
+            Head_ = Wrap(Head_ + 1);
+            return r;
+        }
+        if (Count_ > n) { // the depth was lowered
             const uint32_t drop = Count_ - (n - 1);
             Head_ = Wrap(Head_ + drop);
             Count_ -= drop;
@@ -72,6 +96,45 @@ public:
         TUndoRecord* r = &Ring_[Wrap(Head_ + Count_)];
         ++Count_;
         return r;
+    }
+    // Fills a new record for a step about to execute from the registers r (the machine's, or
+    // a run's copy of them): all but the interrupt state and the ports, which RecordStep adds.
+    void Fill(TUndoRecord& record, const TRegisterSet& r, uint8_t opcode, TWriteKind writes,
+              uint16_t operand16, uint8_t lastTStates) const {
+        const TMachineState& m = Machine_;
+        uint16_t savedMemory = 0;
+        if (writes != TWriteKind::wkNone) {
+            const TWrittenBytes w = WrittenBytesOf(writes, r, operand16);
+            if (w.Count == 1)
+                savedMemory = m.Memory[w.Address[0]];
+            else if (w.Count == 2)
+                savedMemory = uint16_t(m.Memory[w.Address[0]] << 8 | m.Memory[w.Address[1]]);
+        }
+        if constexpr (std::endian::native == std::endian::little) {
+            // Three words instead of a dozen narrow stores (or a wide copy of registers just
+            // written byte by byte, which stalls): the first 24 bytes of the record.
+            using W = uint64_t;
+            const W w0 = W(r.A) | W(r.B) << 8 | W(r.C) << 16 | W(r.D) << 24 | W(r.E) << 32 |
+                         W(r.H) << 40 | W(r.L) << 48;
+            const W w1 = W(r.SP) | W(r.PC) << 16 | W(r.F) << 32 | W(m.ChangedRegisters) << 48 |
+                         W(m.ChangedFlags) << 56;
+            const W w2 = W(opcode) | W(lastTStates) << 8 | W(operand16) << 16 |
+                         W(savedMemory) << 32; // HasInterrupts false, no port saved
+            auto* bytes = reinterpret_cast<unsigned char*>(&record);
+            std::memcpy(bytes, &w0, 8);
+            std::memcpy(bytes + 8, &w1, 8);
+            std::memcpy(bytes + 16, &w2, 8);
+        } else {
+            record.SavedRegisters = r;
+            record.SavedChangedRegisters = m.ChangedRegisters;
+            record.SavedChangedFlags = m.ChangedFlags;
+            record.Opcode = opcode;
+            record.SavedLastTStates = lastTStates;
+            record.DirectAddress = operand16;
+            record.SavedMemory = savedMemory;
+            record.HasInterrupts = false;
+            record.SavedPorts.Target = TPortOutSave::None;
+        }
     }
     // The interrupt state beside a record with HasInterrupts.
     void SaveInterrupts(const TUndoRecord& r, const TInterruptLines& lines, uint8_t control) {
