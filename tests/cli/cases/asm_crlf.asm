@@ -1,0 +1,3 @@
+MVI A,05H
+JMP 2000H
+Db 'Hi'

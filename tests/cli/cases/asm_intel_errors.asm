@@ -1,0 +1,3 @@
+	CPM B
+	MVI A,300
+	JMP SKP

@@ -1,0 +1,5 @@
+; three bad lines
+        MVI A,300
+        NOP
+        FOO
+        Db 1,,2

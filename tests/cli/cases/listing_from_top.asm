@@ -1,0 +1,2 @@
+KickOff 3000H
+NOP

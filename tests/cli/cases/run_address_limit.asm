@@ -1,0 +1,2 @@
+        LXI HL,1234H
+        SHLD 0FFFFH

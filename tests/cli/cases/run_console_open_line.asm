@@ -1,0 +1,3 @@
+        MVI A,41H
+        OUT 0F0H
+        HLT

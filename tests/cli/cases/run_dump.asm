@@ -1,0 +1,3 @@
+        LXI HL,1234H
+        SHLD 2FFFH
+        HLT

@@ -1,0 +1,2 @@
+        PUSH BC
+        HLT

@@ -1,0 +1,4 @@
+        MVI A,0EH
+        SIM
+        EI
+        HLT

@@ -1,0 +1,4 @@
+        HLT
+        Org 0024H
+        MVI A,24H
+        HLT

@@ -1,0 +1,1 @@
+        JMP 0FFFFH

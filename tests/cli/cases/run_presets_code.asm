@@ -1,0 +1,4 @@
+        MVI A,1
+        NOP
+        NOP
+        HLT

@@ -1,0 +1,3 @@
+        JZ done
+        MVI A,1
+done:   HLT

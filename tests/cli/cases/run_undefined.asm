@@ -1,0 +1,3 @@
+        Db 08H
+        MVI A,1
+        HLT
