@@ -1,12 +1,8 @@
 // The debug screen in the real window: instructions per second of a run while a 50 ms timer
-// keeps firing (also in percent of the bare interpreter on the same code, both in processor
-// time: see yardstick.h), and the time of one RedrawDebugScreen. Run it on a display (Xvfb will
-// do):
+// keeps firing, and the time of one RedrawDebugScreen. Run it on a display (Xvfb will do):
 //   debug_screen_speed [--seconds N] [--shots DIR]
 // With --shots it also saves the screen after entering debug mode, after a step and at a
 // breakpoint.
-
-#include "yardstick.h"
 
 #include "app/debug_attach.h"
 #include "debugger/debug_controller.h"
@@ -134,12 +130,6 @@ int main(int argc, char** argv) {
     std::printf("RedrawDebugScreen: mean %.3f ms, worst %.3f ms over %d\n", total / redraws, worst,
                 redraws);
 
-    // The yardstick on the program as the run starts it.
-    const bench::TProgramImage image = bench::ImageOf(window.Machine);
-    const std::string mismatch = bench::CompareWithEngine(image, 200000);
-    if (!mismatch.empty()) std::printf("yardstick: %s\n", mismatch.c_str());
-    const double bare = bench::BareRate(image);
-
     // A run with a 50 ms timer beside it.
     int ticks = 0;
     qint64 last = 0, worstGap = 0;
@@ -156,16 +146,12 @@ int main(int argc, char** argv) {
     since.start();
     fifty.start();
     clock.start();
-    const double cpuStart = bench::ThreadSeconds();
     window.Actions().Execute(QStringLiteral("DebugRunCmd"));
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
-    const double cpu = bench::ThreadSeconds() - cpuStart;
     fifty.stop();
     const double steps = double(debug->Debugger().RunSteps());
     std::printf("run: %.0f instructions in %.2f s = %.1f million per second\n", steps, elapsed,
                 steps / elapsed / 1e6);
-    std::printf("run: %.1f %% of the bare interpreter (%.0f million per processor second)\n",
-                100.0 * steps / cpu / bare, bare / 1e6);
     std::printf("50 ms timer: %d ticks (expected about %d), longest gap %lld ms\n", ticks,
                 int(elapsed * 20), static_cast<long long>(worstGap));
     return 0;
