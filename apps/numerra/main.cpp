@@ -17,11 +17,13 @@ namespace {
 constexpr int ExitUsage = 2;
 
 const char* const Usage =
-    "usage: numerra [--keys SCRIPT | --version]\n"
+    "usage: numerra [--keys SCRIPT | --version | --help]\n"
     "  --keys SCRIPT  apply SCRIPT to a fresh calculator (base 16, arithmetic mode) and\n"
     "                 print the display. Keys: 0-9 a-f A-F + - * / | & ^ ~ < > = and\n"
     "                 {clr} {bs} {base} {hex} {dec} {mode}.\n"
-    "  --version      print the version and exit.\n";
+    "  --version      print the version and exit.\n"
+    "  --help         print this text and exit.\n"
+    "Without options: the calculator window, one per user and display.\n";
 
 int RunKeys(const std::string& script) {
     std::string error;
@@ -43,6 +45,10 @@ int main(int argc, char* argv[]) {
     // application exists.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::cout << "numerra " VANTRIX_VERSION "\n";
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << Usage;
         return 0;
     }
     for (int i = 1; i < argc; ++i) {

@@ -56,17 +56,18 @@ int AsmCommand(int argc, char** argv) {
     assembler->Dialect = dialect;
     machine->EntryPoints.CodeEntry = codeEntry;
     TCompileOptions options;
-    options.GenerateListFile = lst;
-    options.GenerateObjectFile = obj;
-    options.GenerateHexFile = hex;
-    options.GenerateSymbolFile = sym;
-    options.GenerateSourceListing = prn;
+    for (const auto& [wanted, kind] :
+         {std::pair{lst, TOutputKind::okListFile}, std::pair{obj, TOutputKind::okObjectFile},
+          std::pair{hex, TOutputKind::okHexFile}, std::pair{sym, TOutputKind::okSymbolFile},
+          std::pair{prn, TOutputKind::okSourceListing}})
+        if (wanted) options.Outputs.push_back(kind);
     // A page's tab caption is its file name without the folder; it names the output files
     // of a source whose name part is empty (".asm" gives ".asm.lst").
     options.TabCaption = file.substr(file.find_last_of("/\\") + 1);
     const TCompileResult result = Compile(*assembler, *machine, lines, file, options, PrintBox);
     if (!result.FailedReason.empty()) return Fail(result.FailedReason);
-    if (!result.FailedFile.empty()) return Fail("cannot write '" + Shown(result.FailedFile) + "'");
+    if (!result.FailedFile.empty())
+        return Fail("cannot write '" + Shown(result.FailedFile) + "': " + result.WriteError);
     for (const std::string& line : result.Messages)
         std::printf("%s\n", line.c_str());
     return result.CompileOK ? 0 : 1;

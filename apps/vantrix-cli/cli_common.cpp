@@ -42,7 +42,7 @@ std::optional<std::string> CheckKind(const struct stat& info) {
 } // namespace
 
 std::string LimitText() {
-    return "larger than " + std::to_string(MaxSourceBytes >> 20) + " MiB";
+    return text::SourceLimitText();
 }
 
 std::optional<std::string> ReadSourceBytes(const std::string& path, std::string& bytes) {
@@ -149,7 +149,7 @@ const char* const UsageText =
     "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--] FILE\n"
     "       vantrix-cli export --html|--rtf [--dialect intel] [--out FILE] [--settings FILE] [--] "
     "FILE\n"
-    "       vantrix-cli --version\n";
+    "       vantrix-cli --version | --help\n";
 
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());

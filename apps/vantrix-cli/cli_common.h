@@ -2,6 +2,7 @@
 // What the vantrix-cli subcommands share: reading a source file and the option values.
 
 #include "core/assembler/dialect.h"
+#include "core/text/source_codec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,7 @@
 
 namespace vantrix::cli {
 
-// Sources larger than this are refused: no program for 64 KiB of memory needs that much text.
-inline constexpr std::size_t MaxSourceBytes = std::size_t(8) << 20;
+using vantrix::text::MaxSourceBytes;
 // "larger than 8 MiB"
 std::string LimitText();
 

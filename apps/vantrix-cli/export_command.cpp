@@ -1,10 +1,11 @@
 // vantrix-cli export: a source file as coloured HTML or RTF, as Export does in the window.
 #include "cli_common.h"
 
-#include "core/export/atomic_file.h"
+#include "core/assembler/list_file.h"
 #include "core/export/source_export.h"
 #include "core/settings/editor_settings.h"
 #include "core/settings/font_style.h"
+#include "core/text/atomic_file.h"
 
 #include <array>
 #include <cstdio>
@@ -78,6 +79,8 @@ int ExportCommand(int argc, char** argv) {
     std::vector<std::string> lines;
     if (const auto reason = ReadSourceLines(file, lines))
         return Fail("cannot read '" + Shown(file) + "': " + *reason);
+    if (!out.empty() && OutputIsSource(file, out))
+        return Fail(OwnSourceText(format == html ? "HTML" : "RTF", out));
 
     TExportOptions options;
     options.Title = file;
@@ -97,7 +100,7 @@ int ExportCommand(int argc, char** argv) {
         return FinishOutput(0);
     }
     std::string reason;
-    if (!WriteFileAtomically(out, text, reason))
+    if (!vantrix::text::WriteFileAtomically(out, text, reason))
         return Fail("cannot write '" + Shown(out) + "': " + reason);
     return 0;
 }

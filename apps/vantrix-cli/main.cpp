@@ -26,6 +26,11 @@ constexpr TSubcommand Subcommands[] = {
 };
 
 int RunSubcommand(int argc, char** argv) {
+    // Asked for, the usage is the answer; given in place of a command, it is the complaint.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(vantrix::cli::UsageText, stdout);
+        return 0;
+    }
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
         std::fputs(vantrix::cli::UsageText, stderr);
         return 2;

@@ -73,7 +73,8 @@ int ReadRegister(const TTakeValue& value, TGraderOptions& options) {
         options.Registers.push_back({entry.Register, *number});
         return 0;
     }
-    return UsageError("--reg: unknown register '" + name + "' (A B C D E H L F SP PC BC DE HL)");
+    return UsageError("--reg: unknown register '" + Shown(name) +
+                      "' (A B C D E H L F SP PC BC DE HL)");
 }
 
 void SetRegister(TRegisterSet& r, const TRegisterPreset& preset) {

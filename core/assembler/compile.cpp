@@ -1,7 +1,9 @@
 #include "core/assembler/compile.h"
 
-#include "core/assembler/export_files.h"
 #include "core/assembler/list_file.h"
+#include "core/text/atomic_file.h"
+
+#include <algorithm>
 
 namespace vantrix {
 
@@ -73,42 +75,32 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
         result.CompileOK = true;
         return result;
     }
-    // A list or object file that is the source itself is refused before anything is written.
-    for (const auto& [wanted, extension] :
-         {std::pair{options.GenerateListFile, ".lst"},
-          std::pair{options.GenerateObjectFile, ".obj"}, std::pair{options.GenerateHexFile, ".hex"},
-          std::pair{options.GenerateSymbolFile, ".sym"},
-          std::pair{options.GenerateSourceListing, ".prn"}}) {
-        const std::string path = OutputFileName(fileName, extension, options.TabCaption);
-        if (!wanted || !OutputIsSource(fileName, path)) continue;
+    const auto wanted = [&options](TOutputKind kind) {
+        return std::find(options.Outputs.begin(), options.Outputs.end(), kind) !=
+               options.Outputs.end();
+    };
+    // An output file that is the source itself is refused before anything is written.
+    for (const TOutputFile& file : OutputFiles()) {
+        if (!wanted(file.Kind)) continue;
+        const std::string path = OutputFileName(fileName, file.Extension, options.TabCaption);
+        if (!OutputIsSource(fileName, path)) continue;
         assembler.CompileOK = false;
         result.FailedFile = path;
-        result.FailedReason = OutputIsSourceText(extension, path);
+        result.FailedReason = OutputIsSourceText(file.Extension, path);
         result.Messages = {FailureSummary(fileName, 1), result.FailedReason};
         result.ShowMessageWindow = true;
         result.SelectSummary = true;
         return result;
     }
-    // Automatic files: a file that cannot be written fails the compilation silently.
-    if (options.GenerateListFile &&
-        !WriteListFile(assembler, machine, fileName, options.TabCaption, &result.FailedFile)) {
-        assembler.CompileOK = false;
-        return result;
-    }
-    if (options.GenerateObjectFile &&
-        !WriteObjectFile(assembler, machine, fileName, options.TabCaption, &result.FailedFile)) {
-        assembler.CompileOK = false;
-        return result;
-    }
-    if ((options.GenerateHexFile && !WriteIntelHexFile(assembler, machine, fileName,
-                                                       options.TabCaption, &result.FailedFile)) ||
-        (options.GenerateSymbolFile &&
-         !WriteSymbolFile(assembler, fileName, options.TabCaption, &result.FailedFile)) ||
-        (options.GenerateSourceListing &&
-         !WriteSourceListingFile(assembler, machine, fileName, options.TabCaption,
-                                 &result.FailedFile))) {
-        assembler.CompileOK = false;
-        return result;
+    // Automatic files: a file that cannot be written fails the compilation; its old file stays.
+    for (const TOutputFile& file : OutputFiles()) {
+        if (!wanted(file.Kind)) continue;
+        const std::string path = OutputFileName(fileName, file.Extension, options.TabCaption);
+        if (!text::WriteFileAtomically(path, file.Build(assembler, machine), result.WriteError)) {
+            result.FailedFile = path;
+            assembler.CompileOK = false;
+            return result;
+        }
     }
     result.FailedFile.clear();
     result.CompileOK = true;
@@ -124,7 +116,7 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
                        bool quietCompile, bool autoGenerate, const TMessageBoxHook& messageBox) {
     TCompileOptions options;
     options.QuietCompile = quietCompile;
-    options.GenerateListFile = options.GenerateObjectFile = autoGenerate;
+    if (autoGenerate) options.Outputs = {TOutputKind::okListFile, TOutputKind::okObjectFile};
     return Compile(assembler, machine, lines, fileName, options, messageBox);
 }
 

@@ -3,6 +3,7 @@
 // out what the message window, the beep and the success box must show.
 
 #include "core/assembler/assembler.h"
+#include "core/assembler/output_files.h"
 #include "core/machine/machine_state.h"
 #include "core/machine/messages.h"
 
@@ -13,13 +14,10 @@
 namespace vantrix {
 
 struct TCompileOptions {
-    bool QuietCompile = false;       // no success report, no automatic files
-    bool GenerateListFile = false;   // automatic mode: write the list file beside the source
-    bool GenerateObjectFile = false; // automatic mode: write the object file beside the source
-    // Automatic mode, after the list and object files: Intel HEX, symbol file, source listing.
-    bool GenerateHexFile = false;
-    bool GenerateSymbolFile = false;
-    bool GenerateSourceListing = false;
+    bool QuietCompile = false; // no success report, no automatic files
+    // Automatic mode: the files written beside the source after a successful compilation,
+    // always in the order of OutputFiles() (list, object, HEX, symbol, source listing).
+    std::vector<TOutputKind> Outputs;
     std::string TabCaption; // used when the file name has no name part
 };
 
@@ -36,13 +34,15 @@ struct TCompileResult {
     bool Beep = false;          // the system's default beep
     std::string SuccessBoxText; // information box with OK; empty: no box
     std::string LastCompiledFile;
-    // Automatic mode only: the path that could not be written (the compilation then
-    // counts as failed); empty otherwise.
+    // Automatic mode only: the path that could not be written or was refused (the
+    // compilation then counts as failed); empty otherwise.
     std::string FailedFile;
-    // Why FailedFile was not written when that was refused (it would have overwritten the
-    // source): then the message window shows a failure summary and this line. Empty for a
-    // write that failed, which is reported by nothing but the failure.
+    // Why FailedFile was refused (it would have overwritten the source): then the message
+    // window shows a failure summary and this line.
     std::string FailedReason;
+    // Why writing FailedFile failed (the system's reason); the message window then shows only
+    // the blank summary, and the old file is as it was.
+    std::string WriteError;
 };
 
 // Compiles lines (UTF-8) of the page named fileName. The internal-error box goes through
@@ -51,7 +51,7 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
                        const std::vector<std::string>& lines, const std::string& fileName,
                        const TCompileOptions& options, const TMessageBoxHook& messageBox);
 
-// The same with the "&Automatically Generate" flag standing for both files.
+// The same with the "&Automatically Generate" flag standing for the list and object files.
 TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
                        const std::vector<std::string>& lines, const std::string& fileName,
                        bool quietCompile, bool autoGenerate, const TMessageBoxHook& messageBox);

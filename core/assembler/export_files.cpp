@@ -159,33 +159,4 @@ std::string BuildSourceListingText(const TAssemblerState& state, const TMachineS
     return JoinLinesCrLf(BuildSourceListingLines(state, machine));
 }
 
-namespace {
-bool WriteBeside(const std::string& fileName, const char* extension, const std::string& tabCaption,
-                 const std::string& text, std::string* writtenPath) {
-    const std::string path = OutputFileName(fileName, extension, tabCaption);
-    if (writtenPath) *writtenPath = path;
-    if (OutputIsSource(fileName, path)) return false;
-    return WriteFileBytes(path, text);
-}
-} // namespace
-
-bool WriteIntelHexFile(const TAssemblerState& state, const TMachineState& machine,
-                       const std::string& fileName, const std::string& tabCaption,
-                       std::string* writtenPath) {
-    return WriteBeside(fileName, ".hex", tabCaption, BuildIntelHexText(state, machine),
-                       writtenPath);
-}
-
-bool WriteSymbolFile(const TAssemblerState& state, const std::string& fileName,
-                     const std::string& tabCaption, std::string* writtenPath) {
-    return WriteBeside(fileName, ".sym", tabCaption, BuildSymbolText(state), writtenPath);
-}
-
-bool WriteSourceListingFile(const TAssemblerState& state, const TMachineState& machine,
-                            const std::string& fileName, const std::string& tabCaption,
-                            std::string* writtenPath) {
-    return WriteBeside(fileName, ".prn", tabCaption, BuildSourceListingText(state, machine),
-                       writtenPath);
-}
-
 } // namespace vantrix

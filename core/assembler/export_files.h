@@ -28,14 +28,4 @@ std::string BuildIntelHexText(const TAssemblerState& state, const TMachineState&
 std::string BuildSymbolText(const TAssemblerState& state);
 std::string BuildSourceListingText(const TAssemblerState& state, const TMachineState& machine);
 
-// Automatic mode, as WriteListFile: the file beside the source (".hex", ".sym", ".prn").
-bool WriteIntelHexFile(const TAssemblerState& state, const TMachineState& machine,
-                       const std::string& fileName, const std::string& tabCaption,
-                       std::string* writtenPath = nullptr);
-bool WriteSymbolFile(const TAssemblerState& state, const std::string& fileName,
-                     const std::string& tabCaption, std::string* writtenPath = nullptr);
-bool WriteSourceListingFile(const TAssemblerState& state, const TMachineState& machine,
-                            const std::string& fileName, const std::string& tabCaption,
-                            std::string* writtenPath = nullptr);
-
 } // namespace vantrix

@@ -2,12 +2,12 @@
 
 #include "core/assembler/compile.h"
 #include "core/assembler/numbers.h"
+#include "core/assembler/output_files.h"
 #include "core/isa/disassembler.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace vantrix {
 
@@ -141,39 +141,15 @@ bool OutputIsSource(const std::string& sourceFileName, const std::string& output
 }
 
 std::string OutputIsSourceText(std::string_view extension, const std::string& outputPath) {
-    const char* kind = extension == ".lst"   ? "list"
-                       : extension == ".obj" ? "object"
-                       : extension == ".hex" ? "Intel HEX"
-                       : extension == ".sym" ? "symbol"
-                                             : "source listing";
-    return std::string("The ") + kind + " file would overwrite its own source \"" +
+    std::string_view kind = "source listing";
+    for (const TOutputFile& file : OutputFiles())
+        if (extension == file.Extension) kind = file.Name;
+    return OwnSourceText(kind, outputPath);
+}
+
+std::string OwnSourceText(std::string_view kind, const std::string& outputPath) {
+    return "The " + std::string(kind) + " file would overwrite its own source \"" +
            EscapeControlCharacters(outputPath) + "\": nothing was written";
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    return !out.fail();
-}
-
-bool WriteListFile(const TAssemblerState& state, const TMachineState& machine,
-                   const std::string& fileName, const std::string& tabCaption,
-                   std::string* writtenPath) {
-    const std::string path = OutputFileName(fileName, ".lst", tabCaption);
-    if (writtenPath) *writtenPath = path;
-    if (OutputIsSource(fileName, path)) return false;
-    return WriteFileBytes(path, BuildListFileText(state, machine));
-}
-
-bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
-                     const std::string& fileName, const std::string& tabCaption,
-                     std::string* writtenPath) {
-    const std::string path = OutputFileName(fileName, ".obj", tabCaption);
-    if (writtenPath) *writtenPath = path;
-    if (OutputIsSource(fileName, path)) return false;
-    return WriteFileBytes(path, BuildObjectFileText(state, machine));
 }
 
 } // namespace vantrix

@@ -40,19 +40,10 @@ std::string OutputFileName(const std::string& fileName, std::string_view extensi
 // through another name or a link (a source called demo.lst, say). Such a file is never
 // written, so a source is never replaced by its own listing.
 bool OutputIsSource(const std::string& sourceFileName, const std::string& outputPath);
-// The message that says so, for the message window and vantrix-cli.
+// The message that says so, for the message window and vantrix-cli: `extension` names one of
+// the output files (".lst").
 std::string OutputIsSourceText(std::string_view extension, const std::string& outputPath);
-
-// Writes bytes to path, replacing an existing file. False when it cannot be written.
-bool WriteFileBytes(const std::string& path, const std::string& bytes);
-
-// Automatic mode: builds the file and writes it beside the source. Returns the path in
-// *writtenPath (also on failure) and false when the file could not be written.
-bool WriteListFile(const TAssemblerState& state, const TMachineState& machine,
-                   const std::string& fileName, const std::string& tabCaption,
-                   std::string* writtenPath = nullptr);
-bool WriteObjectFile(const TAssemblerState& state, const TMachineState& machine,
-                     const std::string& fileName, const std::string& tabCaption,
-                     std::string* writtenPath = nullptr);
+// The same for an output named by its kind ("HTML").
+std::string OwnSourceText(std::string_view kind, const std::string& outputPath);
 
 } // namespace vantrix

@@ -4,6 +4,10 @@
 
 namespace vantrix::text {
 
+std::string SourceLimitText() {
+    return "larger than " + std::to_string(MaxSourceBytes >> 20) + " MiB";
+}
+
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";

@@ -10,6 +10,12 @@
 
 namespace vantrix::text {
 
+// Sources larger than this are refused, by vantrix-cli and by the window alike: no program for
+// 64 KiB of memory needs that much text.
+inline constexpr std::size_t MaxSourceBytes = std::size_t(8) << 20;
+// "larger than 8 MiB"
+std::string SourceLimitText();
+
 enum class TSourceEncoding { seUtf8, seLatin1, seUtf16LE, seUtf16BE };
 
 struct TDecodedSource {

@@ -20,6 +20,14 @@ asm_files)
     mkdir "$work/ro" && printf 'Org 0\nNOP\n' >"$work/ro/x.asm" && chmod 500 "$work/ro"
     if [ "$(id -u)" != 0 ]; then expect 2 "" "cannot write" -- asm --lst "$work/ro/x.asm"; fi
     chmod 700 "$work/ro"
+    # A disk that fills up: the old list file stays whole and stderr says why.
+    for i in $(seq 300); do echo 'MVI A,05H'; done >"$work/full.asm"
+    printf 'old\r\n' >"$work/full.lst"
+    (trap '' XFSZ; ulimit -f 1; expect 2 "" "cannot write '$work/full.lst': File too large" -- \
+        asm --lst "$work/full.asm") || exit 1
+    [ ! -s "$work/out" ] || fail "stdout not empty after a failed write"
+    printf 'old\r\n' | cmp - "$work/full.lst" || fail "old list file damaged"
+    [ "$(ls -A "$work" | grep -c '^\.full')" = 0 ] || fail "temporary file left"
     ;;
 unreadable)
     # Each is refused at once with its reason; nothing waits on a FIFO or a device.
@@ -91,6 +99,14 @@ export_write)
     fi
     chmod 700 "$work/ro"
     expect 2 "" "is a folder" -- export --html --out "$work/ro" "$work/a.asm"
+    # The output that is the source itself, by its name or through a link: nothing is written.
+    ln -s a.asm "$work/link.asm"
+    for out in "$work/a.asm" "$work/link.asm"; do
+        expect 2 "" "The HTML file would overwrite its own source \"$out\": nothing was written" -- \
+            export --html --out "$out" "$work/a.asm"
+    done
+    expect 2 "" "The RTF file would overwrite" -- export --rtf --out "$work/a.asm" "$work/link.asm"
+    printf 'NOP\n' | cmp - "$work/a.asm" || fail "source overwritten by its export"
     ;;
 run_stats)
     expect 0 "" "^steps/s: [0-9][0-9]*$" -- run --stats --max-steps 100000 "$examples/forever.asm"

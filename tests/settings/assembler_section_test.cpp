@@ -1,7 +1,7 @@
 // Section Assembler and the HexInput key of section Debugger: the keys beyond the first
 // set, which a file of defaults never gets.
 
-#include "core/assembler/dialect.h"
+#include "core/settings/assembler_settings.h"
 #include "core/debugger/debugger.h"
 #include "core/debugger/debugger_options.h"
 

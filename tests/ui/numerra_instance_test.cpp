@@ -1,12 +1,15 @@
-// Numerra's single-instance server under a burst of connections and after running out of
-// file handles: it keeps answering.
+// Numerra's single-instance server under a burst of connections, after running out of file
+// handles and after its socket file was removed or replaced: it keeps answering.
 
 #include "calculator/single_instance.h"
+#include "session/instance_server.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -41,10 +44,60 @@ private slots:
             qputenv("DISPLAY", display);
             return NumerraSocketName();
         };
-        QVERIFY(name(":0").startsWith(QStringLiteral("numerraClass")));
+        // In the user's private folder, beside Vantrix's sockets.
+        QVERIFY(QFileInfo(name(":0")).fileName().startsWith(QStringLiteral("numerraClass")));
+        QCOMPARE(QFileInfo(name(":0")).path(), vantrix::session::InstanceFolder());
         QCOMPARE(name(":0"), name(":0.1"));
         QVERIFY(name(":0") != name(":1"));
         qputenv("DISPLAY", saved);
+    }
+
+    // The watch runs once a second; here its rounds are run by hand.
+    void aRemovedOrReplacedSocketIsServedAgain() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("watched");
+        vantrix::session::TInstanceServer server(4);
+        int served = 0;
+        connect(&server, &QLocalServer::newConnection, &server, [&] {
+            while (QLocalSocket* socket = server.nextPendingConnection()) {
+                ++served;
+                socket->write("1\n");
+                socket->disconnectFromServer();
+            }
+        });
+        QVERIFY(server.Listen(name));
+        server.Watch(); // nothing to do
+        QCOMPARE(Ask(name, "probe\n"), QByteArray("1\n"));
+
+        QVERIFY(QFile::remove(name));
+        QCOMPARE(Ask(name, "probe\n"), QByteArray("no connection"));
+        server.Watch();
+        QCOMPARE(Ask(name, "probe\n"), QByteArray("1\n"));
+
+        // Replaced by a socket file nobody serves.
+        QVERIFY(QFile::remove(name));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        server.Watch();
+        QCOMPARE(Ask(name, "probe\n"), QByteArray("1\n"));
+
+        // Replaced by another live server: the name is left to it.
+        QVERIFY(QFile::remove(name));
+        vantrix::session::TInstanceServer other(4);
+        QVERIFY(other.Listen(name));
+        const int before = served;
+        server.Watch();
+        QVERIFY(other.isListening());
+        QSignalSpy otherServes(&other, &QLocalServer::newConnection);
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        QVERIFY(otherServes.count() > 0 || otherServes.wait(2000));
+        QCOMPARE(served, before);
     }
 
     void burstsAndLackOfHandlesNeverStopTheServer() {

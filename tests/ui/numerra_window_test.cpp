@@ -1,8 +1,11 @@
 #include <memory>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
@@ -86,6 +89,7 @@ private slots:
     void spaceAndIndicatorToggleTheBase();
     void alwaysOnTopFollowsTheCheckMark();
     void windowMenuEntries();
+    void windowMenuOpensFromTheKeyboard();
     void settingsRoundTrip();
     void unreadableAndOffScreenSettingsFallBack();
     void settingsEdges_data();
@@ -273,6 +277,26 @@ void NumerraWindowTest::alwaysOnTopFollowsTheCheckMark() {
     QVERIFY(!w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+void NumerraWindowTest::windowMenuOpensFromTheKeyboard() {
+    TfrmCalculator w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, &w, [&shown] {
+            shown = QApplication::activePopupWidget();
+            if (shown) shown->close();
+        });
+        // The key reaches the window through the button that has the focus.
+        QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, key, modifiers);
+        QCOMPARE(shown, static_cast<QWidget*>(w.WindowMenu()));
+        QVERIFY(w.rect().contains(w.mapFromGlobal(w.WindowMenu()->pos())));
+    }
+}
+
 void NumerraWindowTest::windowMenuEntries() {
     TfrmCalculator w;
     QCOMPARE(MenuEntries(w.WindowMenu()),
@@ -421,6 +445,9 @@ void NumerraWindowTest::helpPageIsFoundBesideOrInstalled() {
              qPrintable(seen));
     QVERIFY2(seen.contains(QDir::toNativeSeparators(root.filePath("bin/Help"))), qPrintable(seen));
     QVERIFY2(seen.contains(QDir::toNativeSeparators(root.filePath("share/vantrix/Help"))),
+             qPrintable(seen));
+    // ... and where the package puts the README.
+    QVERIFY2(seen.contains(QDir::toNativeSeparators(root.filePath("share/doc/vantrix/README.md"))),
              qPrintable(seen));
     QVERIFY(opened.isEmpty());
 
@@ -667,10 +694,16 @@ void NumerraWindowTest::staleSocketDoesNotStopANewCopy() {
 }
 
 void NumerraWindowTest::secondStartHandsOverToTheRunningCopy() {
-    const QString user = QString("numerra-test-%1").arg(QCoreApplication::applicationPid());
+    // The second copy looks in the user's instance folder, here one of the test's own.
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     TNumerraInstanceServer server;
-    // The name the second copy computes: its user's, on this display.
-    QVERIFY(server.Listen("numerraClass" + user + "-" + vantrix::session::DisplayKey()));
+    // The name the second copy computes: in its user's folder, on this display.
+    QVERIFY(server.Listen(NumerraSocketName()));
+    QCOMPARE(QFileInfo(server.ServerName()).path(), runtime.filePath("vantrix"));
     TfrmCalculator w;
     connect(&server, &TNumerraInstanceServer::RaiseRequested, &w, &TfrmCalculator::BringToFront);
     w.showMinimized();
@@ -679,7 +712,7 @@ void NumerraWindowTest::secondStartHandsOverToTheRunningCopy() {
     QTemporaryDir home;
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("USER", user);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.path());

@@ -2,15 +2,20 @@
 // a socket left by a crashed copy, and the hand-over between two real copies.
 
 #include "session/display_key.h"
+#include "shell/about.h"
+#include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <QtTest>
 
@@ -180,6 +185,44 @@ private slots:
         ::close(probe);
         QVERIFY(QTest::qWaitFor([&] { return server.Listening(); }, 5000));
         QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("1"));
+    }
+
+    // The main window closed while the splash still shows: the program ends at once, and
+    // until then a copy whose window is not shown takes no file.
+    void closingTheWindowDuringTheSplashEndsTheProgram() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("splash");
+        QPointer<TfrmSplash> splash = new TfrmSplash; // it deletes itself after its seconds
+        splash->show();
+        TfrmVantrix window;
+        window.Settings.File.SetPath(dir.filePath("Vantrix.ini"));
+        TSingleInstanceServer server;
+        QStringList opened;
+        const auto closed = ServeAndEndWithMainWindow(window, server);
+        const auto open = server.OpenFile;
+        server.OpenFile = [&](const QString& path) {
+            opened << path;
+            open(path);
+        };
+        QVERIFY(server.Listen(name));
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("0")); // not shown yet
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("1"));
+
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        // Only a failure waits for this: the loop would otherwise run on without a window.
+        QTimer failed;
+        failed.setSingleShot(true);
+        connect(&failed, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        failed.start(60000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(closed());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(Exchange(name, Frame('P', {})), QByteArray("0"));
+        QCOMPARE(Exchange(name, Frame('O', "/x.asm")), QByteArray("0"));
+        QVERIFY(opened.isEmpty());
+        delete splash.data();
     }
 
     void theDisplayDecidesWhichCopiesAreAsked() {

@@ -31,6 +31,8 @@ public:
         QByteArray ExtraHeaders; // each line ending in \r\n
         QByteArray Body;
         qint64 HoldAfter = -1; // >= 0: send that many body bytes, then keep the line open
+        bool Silent = false;   // never answer at all
+        bool Endless = false;  // no length announced, and body bytes for as long as read
     };
     QHash<QByteArray, TResponse> Routes;
     QList<QByteArray> Requests;
@@ -56,6 +58,17 @@ private:
         Requests << head;
         const QByteArray path = head.split(' ').value(1);
         const TResponse response = Routes.value(path, TResponse{404, "Not Found", {}, "no"});
+        if (response.Silent) return;
+        if (response.Endless) {
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+            const auto more = [socket] {
+                while (socket->bytesToWrite() < 65536)
+                    socket->write(QByteArray(16384, 'n'));
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+            return;
+        }
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.Status) + ' ' +
                             response.Reason +
                             "\r\nContent-Length: " + QByteArray::number(response.Body.size()) +
@@ -258,6 +271,98 @@ private slots:
                         QStringLiteral("1.0.0.0"));
         QVERIFY(missing.Check());
         QCOMPARE(missing.Dialog.lblStatus->text(), QStringLiteral("Error (404) : Not Found"));
+    }
+
+    // A hostile server: its markup is shown as text, never loaded; its address shortened.
+    void serverTextIsShownAsPlainText() {
+        THttpServer server;
+        QByteArray url = "http://h.example/<img src=x>/";
+        for (int i = 0; i < 20000; ++i)
+            url += "a/";
+        url += "Vantrix.zip";
+        server.Routes["/products/Vantrix.ver"].Body =
+            "AppDesc=<img src=\"/dev/zero\"><b>new</b>\nAppVer=<i>2</i>.0.0.0\nAppSize=12\n"
+            "AppURL=" +
+            url + "\nAppNews=<h1>news</h1>\n";
+        TDialog d(server.Url(QStringLiteral("/products/Vantrix.ver")), QStringLiteral("1.0.0.0"));
+        QVERIFY(d.Check());
+        for (QLabel* label : {d.Dialog.lblCurDesc, d.Dialog.lblNewDesc, d.Dialog.lblNewVer,
+                              d.Dialog.lblNewSize, d.Dialog.lblStatus})
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(d.Dialog.lblNewDesc->text(), QStringLiteral("<img src=\"/dev/zero\"><b>new</b>"));
+        QCOMPARE(d.Dialog.lblStatus->text(),
+                 QStringLiteral("'<i>2</i>' is not a valid integer value"));
+        QVERIFY(d.Dialog.StatusIsError());
+        QCOMPARE(d.Dialog.memNews->toPlainText(), QStringLiteral("<h1>news</h1>"));
+        // The tool tip takes markup: the address is escaped there, and cut short.
+        const QString tip = d.Dialog.lblNewURL->toolTip();
+        QVERIFY(!tip.contains(QLatin1String("<img")));
+        QVERIFY(tip.contains(QLatin1String("&lt;img src=x&gt;")));
+        QVERIFY(tip.size() < 2 * TAddressLabel::MaxTipLength);
+        // Twenty thousand parts: shortened once, to the last part that fits.
+        const QString shown = d.Dialog.lblNewURL->ShownText();
+        QVERIFY(shown.startsWith(QLatin1String(".../")));
+        QVERIFY(shown.endsWith(QLatin1String("/Vantrix.zip")));
+        QVERIFY(d.Dialog.lblNewURL->fontMetrics().horizontalAdvance(shown) <=
+                d.Dialog.lblNewURL->width());
+        QVERIFY(d.Dialog.lblNewURL->fontMetrics().horizontalAdvance(
+                    QStringLiteral(".../a") + shown.mid(3)) > d.Dialog.lblNewURL->width());
+        QCOMPARE(d.Dialog.lblNewURL->Address(), QString::fromLatin1(url));
+        d.Dialog.lblNewURL->grab(); // painting draws what was shortened
+        d.Dialog.lblNewURL->resize(d.Dialog.lblNewURL->width() + 200, 18);
+        QVERIFY(d.Dialog.lblNewURL->ShownText().size() > shown.size());
+    }
+
+    // The information file is small: more than 64 KiB is refused, announced or not, and an
+    // answer that never ends stops there. Abort works before the server has said a word.
+    void largeEndlessAndSilentAnswersEndInRed() {
+        THttpServer server;
+        struct TCase {
+            const char* Name;
+            THttpServer::TResponse Response;
+        } cases[] = {
+            {"announced", {200, "OK", {}, QByteArray(TfrmCNV::MaxAnswer + 1, 'x')}},
+            {"endless", {200, "OK", {}, {}, -1, false, true}},
+        };
+        for (const TCase& c : cases) {
+            server.Routes["/products/Vantrix.ver"] = c.Response;
+            TDialog d(server.Url(QStringLiteral("/products/Vantrix.ver")),
+                      QStringLiteral("1.0.0.0"));
+            QVERIFY2(d.Check(), c.Name);
+            QVERIFY2(d.Dialog.StatusIsError(), c.Name);
+            QVERIFY2(d.Dialog.lblStatus->text().contains(QLatin1String("larger than 64 KiB")),
+                     qPrintable(d.Dialog.lblStatus->text()));
+            QCOMPARE(d.Dialog.lblNewSize->text(), QStringLiteral("..."));
+            QVERIFY(d.Dialog.memNews->toPlainText().isEmpty());
+            QVERIFY(d.Dialog.btnCheckUpdate->isEnabled());
+            QVERIFY(!d.Dialog.btnAbort->isEnabled());
+            QVERIFY(!d.Dialog.Busy());
+        }
+        // Exactly at the cap is still read.
+        server.Routes["/products/Vantrix.ver"] = {
+            200,
+            "OK",
+            {},
+            InfoFile("1.0.0.0", "http://h/x.zip", "AppNews=n\n")
+                .leftJustified(TfrmCNV::MaxAnswer, ' ')};
+        {
+            TDialog d(server.Url(QStringLiteral("/products/Vantrix.ver")),
+                      QStringLiteral("1.0.0.0"));
+            QVERIFY(d.Check());
+            QVERIFY(!d.Dialog.StatusIsError());
+        }
+        server.Routes["/products/Vantrix.ver"] = {};
+        server.Routes["/products/Vantrix.ver"].Silent = true;
+        TDialog silent(server.Url(QStringLiteral("/products/Vantrix.ver")),
+                       QStringLiteral("1.0.0.0"));
+        QSignalSpy ended(&silent.Dialog, &TfrmCNV::TransferEnded);
+        silent.Dialog.btnCheckUpdate->click();
+        QTRY_COMPARE(server.Requests.size(), 4);
+        QVERIFY(silent.Dialog.btnAbort->isEnabled());
+        silent.Dialog.btnAbort->click();
+        QVERIFY(ended.count() == 1 || ended.wait(5000));
+        QVERIFY(silent.Dialog.StatusIsError());
+        QVERIFY(silent.Dialog.btnCheckUpdate->isEnabled());
     }
 
     void ownVersionMissingDisablesTheCheck() {

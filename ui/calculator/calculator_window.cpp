@@ -168,6 +168,10 @@ void OpenWithDesktop(const QString& path, const TfrmCalculator::THelpFailed& fai
 
 } // namespace
 
+QString InstalledReadme(const QString& programFolder) {
+    return QDir::cleanPath(QDir(programFolder).filePath("../share/doc/vantrix/README.md"));
+}
+
 QStringList HelpPageCandidates(const QString& programFolder) {
     const QDir folder(programFolder);
     return {QDir::cleanPath(folder.filePath(QString("Help/") + HelpPageName)),
@@ -460,9 +464,10 @@ void TfrmCalculator::ShowHelp() {
     box.setText("The help for Numerra is not available.");
     box.setInformativeText(
         QString("The help page %1 was found in neither of these folders:\n%2\n%3\n\n"
-                "More information about Numerra is in the README of Vantrix and Numerra.")
+                "More about Numerra is in the README:\n%4")
             .arg(HelpPageName, QDir::toNativeSeparators(QFileInfo(candidates[0]).path()),
-                 QDir::toNativeSeparators(QFileInfo(candidates[1]).path())));
+                 QDir::toNativeSeparators(QFileInfo(candidates[1]).path()),
+                 QDir::toNativeSeparators(InstalledReadme(FHelpFolder))));
     box.exec();
 }
 
@@ -504,6 +509,11 @@ void TfrmCalculator::keyPressEvent(QKeyEvent* event) {
         reject();
         return;
     }
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        ShowWindowMenuFromKeyboard();
+        return;
+    }
     int command = cmNone;
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         switch (event->key()) {
@@ -530,7 +540,14 @@ void TfrmCalculator::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmCalculator::contextMenuEvent(QContextMenuEvent* event) {
+    // The keyboard's ways in (the Menu key, Shift+F10) are key presses, handled there.
+    if (event->reason() == QContextMenuEvent::Keyboard) return;
     FWindowMenu->exec(event->globalPos());
+}
+
+void TfrmCalculator::ShowWindowMenuFromKeyboard() {
+    // Under the display, where the eye already is.
+    FWindowMenu->exec(mapToGlobal(UnitRect(3, 2, 40, 7).bottomLeft()));
 }
 
 void TfrmCalculator::paintEvent(QPaintEvent*) {

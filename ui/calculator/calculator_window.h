@@ -29,6 +29,8 @@ constexpr const char* HelpPageName = "Numerra_Help.htm";
 // Where the help page is looked for, in order: the Help folder beside the program (the build
 // tree), then the installed data folder relative to the program.
 QStringList HelpPageCandidates(const QString& programFolder);
+// Where an installed package keeps the README, from the program's folder.
+QString InstalledReadme(const QString& programFolder);
 
 QIcon NumerraIcon();
 // The 25 x 5 pictures of the base indicator: dark letters on a light background.
@@ -112,6 +114,7 @@ private:
     void SaveSettings();
     void RefreshDisplay();
     void ShowHelpFailed(const QString& path, const QString& reason);
+    void ShowWindowMenuFromKeyboard();
     void UpdateModeControls();
     QRect UnitRect(int x, int y, int w, int h) const;
 

@@ -1,21 +1,24 @@
 #pragma once
-// One Numerra per user and display: the running copy answers on a local socket; a second
-// start hands over to it (the window comes to the front) and ends.
+// One Numerra per user and display: the running copy answers on a local socket in the
+// user's private instance folder; a second start hands over to it (the window comes to the
+// front) and ends.
 
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
 class QLocalSocket;
+
+namespace vantrix::session {
+class TInstanceServer;
+}
 
 namespace numerra {
 
-// "numerraClass" followed by the user name (USER, LOGNAME or USERNAME), see
-// NumerraSocketNameFor, then "-" and the display's key.
+// NumerraSocketPrefix, "-" and the display's key, in the user's instance folder.
 QString NumerraSocketName();
 
-// Asks a running copy listening on name to come to the front. True when a copy answered the
-// connection, so this start should end.
+// Asks a running copy listening on name to come to the front. True when a copy of this
+// user answered the connection, so this start should end.
 bool HandOverToRunningCopy(const QString& name, int timeoutMs = 2000);
 
 class TNumerraInstanceServer : public QObject {
@@ -36,7 +39,7 @@ private:
     void AcceptConnections();
     void ReadRequest(QLocalSocket* socket);
 
-    QLocalServer* FServer;
+    vantrix::session::TInstanceServer* FServer;
 };
 
 } // namespace numerra

@@ -78,6 +78,14 @@ QMessageBox::StandardButton TPromptHandler::Question(const QString& text,
     QMessageBox box(QMessageBox::Question, BoxCaption, text, buttons, DialogParent());
     // The program's only "to all" question is the replace prompt, whose button reads "All".
     if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QObject::tr("&All"));
+    // The question about a file changed on disk: reload it, or overwrite it with the page.
+    if (QAbstractButton* reload = box.button(QMessageBox::Retry))
+        reload->setText(QObject::tr("&Reload"));
+    if (QAbstractButton* overwrite = box.button(QMessageBox::Ignore)) {
+        overwrite->setText(QObject::tr("&Overwrite"));
+        // Enter by habit neither discards the page nor the other program's text.
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
     ApplyNormalCursor(&box);
     return QMessageBox::StandardButton(box.exec());
 }

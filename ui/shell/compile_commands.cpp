@@ -1,8 +1,9 @@
 // Compile with its message window, and the list and object file commands.
 
 #include "core/assembler/compile.h"
-#include "core/assembler/export_files.h"
 #include "core/assembler/list_file.h"
+#include "core/assembler/output_files.h"
+#include "core/text/atomic_file.h"
 #include "shell/main_window.h"
 #include "shell/services.h"
 
@@ -27,52 +28,17 @@ QString OutputPath(const QString& source, const char* extension, const QString& 
     return QString::fromStdString(
         vantrix::OutputFileName(source.toStdString(), extension, caption.toStdString()));
 }
-
-// What each output file is called and how its text is built; in the order of TOutputKind.
-struct TOutputFile {
-    const char* Extension;
-    const char* Failure; // the compilation failed before an output on request
-    std::string (*Build)(const vantrix::TAssemblerState&, const vantrix::TMachineState&);
-};
-const TOutputFile kOutputFiles[] = {
-    {".lst", "File has syntax error(s)\n\rCould NOT build a list file !",
-     &vantrix::BuildListFileText},
-    {".obj", "File has syntax error(s)\n\rCould NOT build an object file !",
-     &vantrix::BuildObjectFileText},
-    {".hex", "File has syntax error(s)\n\rCould NOT build an Intel HEX file !",
-     &vantrix::BuildIntelHexText},
-    {".sym", "File has syntax error(s)\n\rCould NOT build a symbol file !",
-     [](const vantrix::TAssemblerState& state, const vantrix::TMachineState&) {
-         return vantrix::BuildSymbolText(state);
-     }},
-    {".prn", "File has syntax error(s)\n\rCould NOT build a source listing !",
-     &vantrix::BuildSourceListingText},
-};
 } // namespace
 
-std::vector<TfrmVantrix::TOutputKind> TfrmVantrix::AutomaticOutputs() const {
+std::vector<vantrix::TOutputKind> TfrmVantrix::AutomaticOutputs() const {
+    using vantrix::TOutputKind;
     std::vector<TOutputKind> kinds;
     if (!Settings.AutoGenerateFiles) return kinds;
-    kinds = {okListFile, okObjectFile};
-    if (Settings.Assembler.AutoGenerateHex) kinds.push_back(okHexFile);
-    if (Settings.Assembler.AutoGenerateSymbols) kinds.push_back(okSymbolFile);
-    if (Settings.Assembler.AutoGenerateListing) kinds.push_back(okSourceListing);
+    kinds = {TOutputKind::okListFile, TOutputKind::okObjectFile};
+    if (Settings.Assembler.AutoGenerateHex) kinds.push_back(TOutputKind::okHexFile);
+    if (Settings.Assembler.AutoGenerateSymbols) kinds.push_back(TOutputKind::okSymbolFile);
+    if (Settings.Assembler.AutoGenerateListing) kinds.push_back(TOutputKind::okSourceListing);
     return kinds;
-}
-
-// A source named like one of its own output files ("demo.lst") is never overwritten by it:
-// the output that would be the source, or empty.
-QString TfrmVantrix::SourceClash(const QString& source, const QString& caption,
-                                 const char*& extension) const {
-    for (const TOutputKind kind : AutomaticOutputs()) {
-        const char* candidate = kOutputFiles[kind].Extension;
-        const QString path = OutputPath(source, candidate, caption);
-        if (vantrix::OutputIsSource(source.toStdString(), path.toStdString())) {
-            extension = candidate;
-            return path;
-        }
-    }
-    return {};
 }
 
 void TfrmVantrix::Compile1Click() {
@@ -80,61 +46,32 @@ void TfrmVantrix::Compile1Click() {
     CompileOK_ = false;
     if (!editor) return;
     editor->SetErrorLine(-1);
-    const QString caption = PageCaption(PageControl_->currentIndex());
-    // The automatic output files are written here, each replacing its old file
+    // The automatic output files are written by the compilation, each replacing its old file
     // only when the whole new one reached the disk, so a failure can say why.
     vantrix::TCompileOptions options;
     options.QuietCompile = QuietCompile;
-    options.TabCaption = caption.toStdString();
+    options.TabCaption = PageCaption(PageControl_->currentIndex()).toStdString();
+    options.Outputs = AutomaticOutputs();
     vantrix::TCompileResult result;
-    QString failure;
     {
         TBusyCursor busy;
         result = vantrix::Compile(Assembler(), Machine, editor->Utf8Lines(),
                                   editor->FileName.toStdString(), options,
                                   [](const vantrix::TMessage& m) { ShowMessageBox(m); });
-        if (result.CompileOK && !QuietCompile && Settings.AutoGenerateFiles) {
-            const char* extension = nullptr;
-            const QString clash = SourceClash(editor->FileName, caption, extension);
-            if (!clash.isEmpty()) {
-                // Refused as vantrix-cli refuses it: a failure summary and the reason.
-                const std::string reason =
-                    vantrix::OutputIsSourceText(extension, clash.toStdString());
-                result.CompileOK = false;
-                result.Messages = {vantrix::FailureSummary(result.LastCompiledFile, 1), reason};
-                result.ShowMessageWindow = true;
-                result.SelectSummary = true;
-                result.Beep = false;
-                result.SuccessBoxText.clear();
-            } else {
-                WriteGeneratedFiles(editor->FileName, caption, failure);
-            }
-        }
     }
-    if (!failure.isEmpty()) {
+    const bool writeFailed = result.FailedReason.empty() && !result.FailedFile.empty();
+    if (writeFailed) {
         // The summary still tells how the compilation went; the box tells what was not written.
-        result.CompileOK = false;
-        result.Beep = false;
-        result.SuccessBoxText.clear();
+        result.Messages[0] =
+            vantrix::SuccessSummary(result.LastCompiledFile, Assembler().CodeLength);
+        result.SelectSummary = true;
     }
     CompileOK_ = result.CompileOK;
     ShowCompileResult(result);
-    if (!failure.isEmpty()) ShowMessageBox(failure, TMessageKind::mkError, true);
-}
-
-bool TfrmVantrix::WriteGeneratedFiles(const QString& source, const QString& caption,
-                                      QString& failure) {
-    for (const TOutputKind kind : AutomaticOutputs()) {
-        const TOutputFile& output = kOutputFiles[kind];
-        const QString path = OutputPath(source, output.Extension, caption);
-        const std::string text = output.Build(Assembler(), Machine);
-        QString reason;
-        if (!WriteFileAtomically(path, QByteArray(text.data(), qsizetype(text.size())), reason)) {
-            failure = QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
-            return false;
-        }
-    }
-    return true;
+    if (writeFailed)
+        ShowMessageBox(QString::fromStdString(vantrix::text::CannotCreateFileText(
+                           result.FailedFile, result.WriteError)),
+                       TMessageKind::mkError, true);
 }
 
 void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
@@ -191,23 +128,23 @@ void TfrmVantrix::JumpToErrorLine() {
 // ---- output files on request ---------------------------------------------------------------
 
 void TfrmVantrix::ListFile1Click() {
-    GenerateOnRequest(okListFile);
+    GenerateOnRequest(vantrix::TOutputKind::okListFile);
 }
 void TfrmVantrix::ObjectFile1Click() {
-    GenerateOnRequest(okObjectFile);
+    GenerateOnRequest(vantrix::TOutputKind::okObjectFile);
 }
 void TfrmVantrix::HexFile1Click() {
-    GenerateOnRequest(okHexFile);
+    GenerateOnRequest(vantrix::TOutputKind::okHexFile);
 }
 void TfrmVantrix::SymbolFile1Click() {
-    GenerateOnRequest(okSymbolFile);
+    GenerateOnRequest(vantrix::TOutputKind::okSymbolFile);
 }
 void TfrmVantrix::SourceListing1Click() {
-    GenerateOnRequest(okSourceListing);
+    GenerateOnRequest(vantrix::TOutputKind::okSourceListing);
 }
 
-void TfrmVantrix::GenerateOnRequest(TOutputKind kind) {
-    const TOutputFile& output = kOutputFiles[kind];
+void TfrmVantrix::GenerateOnRequest(vantrix::TOutputKind kind) {
+    const vantrix::TOutputFile& output = vantrix::OutputFileOf(kind);
     TEditor* source = ActiveEditor();
     if (!source) return;
     QuietCompile = true;

@@ -108,6 +108,8 @@ bool TEditor::LoadFromFile(const QString& path, QString* error) {
     Encoding = file.Encoding;
     HasBom = file.HasBom;
     Binary = file.HasNul;
+    DiskStamp = file.Stamp;
+    AskedStamp = {};
     SetLoadedUtf8(file.Utf8);
     return true;
 }

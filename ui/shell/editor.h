@@ -30,6 +30,9 @@ public:
     bool HasBom = false;
     // The file holds NUL bytes: it opens read-only (the caller warns) and saves whole.
     bool Binary = false;
+    // The file as the page last read or saved it, and the change on disk last asked about.
+    vantrix::text::TFileStamp DiskStamp;
+    vantrix::text::TFileStamp AskedStamp;
     // The Tab key types into the page; a new page always wants tabs, whatever the settings.
     bool WantTabs = true;
 

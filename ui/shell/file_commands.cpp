@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace vantrix::shell {
 
 namespace {
@@ -145,7 +147,76 @@ bool TfrmVantrix::CheckWritable(const QString& path) {
                        true);
         return false;
     }
+    MadeWritablePath_ = path;
+    // The owner, group and other bits: the "user" bits only say what this process may do.
+    MadeWritableMode_ = permissions & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     return true;
+}
+
+TfrmVantrix::TDiskAnswer TfrmVantrix::AskIfChangedOnDisk(TEditor* editor) {
+    const vantrix::text::TFileStamp now =
+        vantrix::text::StampOfFile(QFile::encodeName(editor->FileName).toStdString());
+    if (!vantrix::text::ChangedOnDisk(editor->DiskStamp, now)) return TDiskAnswer::daUnchanged;
+    const QPointer<TEditor> page(editor);
+    const auto answer = Prompts().Question(
+        QStringLiteral("The file \"") + editor->FileName +
+            QStringLiteral(
+                "\" was changed on disk since it was read.\r\n\nReload it from the disk, "
+                "overwrite it with this page, or cancel ?"),
+        QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Cancel);
+    if (!page) return TDiskAnswer::daCancel;
+    editor->AskedStamp = now;
+    if (answer == QMessageBox::Retry) return TDiskAnswer::daReload;
+    if (answer == QMessageBox::Ignore) return TDiskAnswer::daOverwrite;
+    return TDiskAnswer::daCancel;
+}
+
+bool TfrmVantrix::ReloadFromDisk(TEditor* editor) {
+    const int line = editor->CaretLine();
+    QString reason;
+    const bool readOnly = editor->isReadOnly();
+    if (!editor->LoadFromFile(editor->FileName, &reason)) {
+        ShowMessageBox(QStringLiteral("Cannot read file \"%1\". %2").arg(editor->FileName, reason),
+                       TMessageKind::mkError, true);
+        return false;
+    }
+    editor->setReadOnly(readOnly || editor->Binary);
+    editor->setModified(false);
+    editor->ClearUndo();
+    const int target = std::min(line, editor->lines() - 1);
+    editor->setCursorPosition(std::max(target, 0), 0);
+    editor->ensureLineVisible(std::max(target, 0));
+    EditorStatusChange(editor);
+    return true;
+}
+
+void TfrmVantrix::CheckFilesOnDisk() {
+    if (CheckingDisk_ || Machine.DebugModeActive || QApplication::activeModalWidget()) return;
+    CheckingDisk_ = true;
+    for (int i = 0; i < PageCount(); ++i) {
+        TEditor* editor = EditorAt(i);
+        if (editor->NeverSaved) continue;
+        // Each change is asked about once; Save asks again until the page is saved or reloaded.
+        const vantrix::text::TFileStamp now =
+            vantrix::text::StampOfFile(QFile::encodeName(editor->FileName).toStdString());
+        if (!vantrix::text::ChangedOnDisk(editor->DiskStamp, now) || now == editor->AskedStamp)
+            continue;
+        const QPointer<TEditor> page(editor);
+        PageControl_->setCurrentIndex(i);
+        const TDiskAnswer answer = AskIfChangedOnDisk(editor);
+        if (!page) break;
+        if (answer == TDiskAnswer::daReload)
+            ReloadFromDisk(editor);
+        else if (answer == TDiskAnswer::daOverwrite && CheckWritable(editor->FileName))
+            SaveEditor(editor);
+        RestoreMadeWritable();
+    }
+    CheckingDisk_ = false;
+}
+
+void TfrmVantrix::RestoreMadeWritable() {
+    if (!MadeWritablePath_.isEmpty()) QFile::setPermissions(MadeWritablePath_, MadeWritableMode_);
+    MadeWritablePath_.clear();
 }
 
 bool TfrmVantrix::SaveEditor(TEditor* editor) {
@@ -168,12 +239,17 @@ bool TfrmVantrix::SaveEditor(TEditor* editor) {
         EncodeText(text, editor->Encoding, false, bytes);
     }
     QString reason;
-    if (!WriteFileAtomically(editor->FileName, bytes, reason)) {
+    // Hard links are kept: a file of several names is rewritten in place, the text complete.
+    if (!WriteFileAtomically(editor->FileName, bytes, reason, true)) {
         ShowMessageBox(
             QStringLiteral("Cannot create file \"%1\". %2").arg(editor->FileName, reason),
             TMessageKind::mkError, true);
         return false;
     }
+    MadeWritablePath_.clear(); // saved: the file stays writable, as the user agreed
+    editor->DiskStamp =
+        vantrix::text::StampOfFile(QFile::encodeName(editor->FileName).toStdString());
+    editor->AskedStamp = {};
     editor->setModified(false);
     EditorStatusChange(editor);
     return true;
@@ -188,7 +264,18 @@ void TfrmVantrix::FileSaveCmdExecute() {
 bool TfrmVantrix::SaveFile(TEditor* editor) {
     if (!editor) return false;
     if (editor->NeverSaved) return SaveFileAs(editor);
-    if (CheckWritable(editor->FileName)) return SaveEditor(editor);
+    // Another program wrote the file since the page read it: never overwritten unasked.
+    const TDiskAnswer disk = AskIfChangedOnDisk(editor);
+    if (disk == TDiskAnswer::daReload) {
+        RestoreMadeWritable();
+        return ReloadFromDisk(editor);
+    }
+    if (disk != TDiskAnswer::daCancel && CheckWritable(editor->FileName)) {
+        const bool saved = SaveEditor(editor);
+        RestoreMadeWritable(); // a failed save puts back the mode it changed
+        return saved;
+    }
+    RestoreMadeWritable();
     ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
     return false;
 }
@@ -211,6 +298,8 @@ bool TfrmVantrix::SaveFileAs(TEditor* editor) {
     }
     AddToFileHistory(name);
     editor->FileName = name;
+    // The name chosen is written whatever is there: the dialog asked before overwriting.
+    editor->DiskStamp = {};
     PageControl_->setTabText(PageControl_->indexOf(editor),
                              AmpersandsShown(QFileInfo(name).fileName()));
     PageControlChange();

@@ -1,8 +1,9 @@
 #include "shell/file_io.h"
 
+#include "core/text/atomic_file.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -43,6 +44,12 @@ bool ReadTextFile(const QString& path, TTextFile& file, QString* error) {
         ::close(fd);
         return fail(notRegular);
     }
+    if (uint64_t(status.st_size) > vantrix::text::MaxSourceBytes) {
+        ::close(fd);
+        file.TooLarge = true;
+        return fail(QString::fromStdString(vantrix::text::SourceLimitText()));
+    }
+    file.Stamp = vantrix::text::StampOfDescriptor(fd);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!source.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -53,8 +60,13 @@ bool ReadTextFile(const QString& path, TTextFile& file, QString* error) {
     source.setFileName(path);
     if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
 #endif
-    const QByteArray bytes = source.readAll();
+    // Files of /proc report no size: the limit holds for what is read as well.
+    const QByteArray bytes = source.read(qint64(vantrix::text::MaxSourceBytes) + 1);
     if (source.error() != QFileDevice::NoError) return fail(source.errorString());
+    if (std::size_t(bytes.size()) > vantrix::text::MaxSourceBytes) {
+        file.TooLarge = true;
+        return fail(QString::fromStdString(vantrix::text::SourceLimitText()));
+    }
     vantrix::text::TDecodedSource decoded =
         vantrix::text::DecodeSource(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     file.Utf8 = QByteArray(decoded.Utf8.data(), qsizetype(decoded.Utf8.size()));
@@ -83,31 +95,25 @@ QString EncodingName(TSourceEncoding encoding) {
     return QString();
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly)) {
-        error = target.errorString();
-        return false;
-    }
-    constexpr qint64 Chunk = 64 * 1024;
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 size = std::min(Chunk, qint64(bytes.size()) - done);
-        const qint64 written = ChunkWriter() ? ChunkWriter()(target, bytes.constData() + done, size)
-                                             : target.write(bytes.constData() + done, size);
-        if (written != size) {
-            error = target.error() != QFileDevice::NoError ? target.errorString()
-                                                           : QObject::tr("Not all data written");
-            target.cancelWriting();
-            return false;
-        }
-        done += written;
-    }
-    if (!target.commit()) {
-        error = target.errorString();
-        return false;
-    }
-    return true;
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error,
+                         bool keepLinks) {
+    vantrix::text::TWriteOptions options;
+    if (keepLinks) options.Links = vantrix::text::TLinkRule::lrKeepLinks;
+    if (ChunkWriter())
+        options.Chunk = [](int fd, const char* data, std::size_t size) {
+            QFile device;
+            if (!device.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                             QFileDevice::DontCloseHandle))
+                return false;
+            return ChunkWriter()(device, data, qint64(size)) == qint64(size);
+        };
+    std::string reason;
+    if (vantrix::text::WriteFileAtomically(
+            QFile::encodeName(path).toStdString(),
+            std::string(bytes.constData(), std::size_t(bytes.size())), reason, options))
+        return true;
+    error = QString::fromLocal8Bit(reason.c_str());
+    return false;
 }
 
 } // namespace vantrix::shell

@@ -5,6 +5,7 @@
 // data. Writing is atomic: the old file stays untouched unless the whole new content
 // reached the disk.
 
+#include "core/text/file_stamp.h"
 #include "core/text/source_codec.h"
 
 #include <QByteArray>
@@ -22,11 +23,13 @@ struct TTextFile {
     QByteArray Utf8; // the whole text, NUL bytes included
     TSourceEncoding Encoding = TSourceEncoding::seUtf8;
     bool HasBom = false;
-    bool HasNul = false; // binary-looking: shown read-only
+    bool HasNul = false;             // binary-looking: shown read-only
+    vantrix::text::TFileStamp Stamp; // the file as it was read
+    bool TooLarge = false;           // refused: larger than the source limit
 };
 
-// Only regular files are read: a FIFO, a device or a folder is refused before it is
-// opened, so nothing waits on a writer that never comes.
+// Only regular files of at most MaxSourceBytes are read: a FIFO, a device or a folder is
+// refused before it is opened, so nothing waits on a writer that never comes.
 bool ReadTextFile(const QString& path, TTextFile& file, QString* error = nullptr);
 
 // The UTF-8 text in the file's encoding. False when a character has no code there
@@ -36,9 +39,11 @@ bool EncodeText(const QByteArray& utf8, TSourceEncoding encoding, bool bom, QByt
 // How the encoding is named to the user.
 QString EncodingName(TSourceEncoding encoding);
 
-// Writes beside the target and renames over it. On failure returns false with the
-// system's reason in `error`, and the target is as it was.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error);
+// Writes beside the target and renames over it (with `keepLinks`, a file of several hard
+// links is rewritten in place instead). On failure returns false with the system's reason in
+// `error`, and the target is as it was.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString& error,
+                         bool keepLinks = false);
 
 // Test seam: how one chunk reaches the device (the default is QIODevice::write).
 using TChunkWriter = std::function<qint64(QIODevice&, const char*, qint64)>;

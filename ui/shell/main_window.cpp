@@ -219,6 +219,16 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
     } else {
         delete editor;
         if (PageCount() > 0) PageControl_->setCurrentIndex(0);
+        // Only a source too large to be a program is refused with a word; it would take the
+        // window many times its size.
+        const QFileInfo info(path);
+        if (info.isFile() && quint64(info.size()) > vantrix::text::MaxSourceBytes) {
+            const QString text =
+                QStringLiteral("The file \"%1\" is %2: it is not opened.")
+                    .arg(path, QString::fromStdString(vantrix::text::SourceLimitText()));
+            QTimer::singleShot(0, this,
+                               [text] { ShowMessageBox(text, TMessageKind::mkError, true); });
+        }
     }
     if (PageCount() == 0) SetSimpleMode(true);
     PageControlChange();
@@ -475,6 +485,10 @@ void TfrmVantrix::SetPanelText(int panel, const QString& text) {
 // ---- events ---------------------------------------------------------------------------------
 
 bool TfrmVantrix::event(QEvent* event) {
+    // Back in the window: another program may have changed an open file meanwhile. Asked once
+    // the activation is complete, so the question's box does not fight it.
+    if (event->type() == QEvent::WindowActivate && !CheckingDisk_)
+        QTimer::singleShot(0, this, &TfrmVantrix::CheckFilesOnDisk);
     if (event->type() == QEvent::StatusTip) {
         // Hints go to the simple text in debug mode, else to the help panel while pages are open.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();

@@ -11,6 +11,7 @@
 #include "shell/file_history.h"
 #include "shell/settings.h"
 
+#include <QFileDevice>
 #include <QFont>
 #include <QMainWindow>
 
@@ -82,6 +83,8 @@ public:
     void PromoteInFileHistory(const QString& path);
     void SyncHistoryMenus();
     bool CheckWritable(const QString& path);
+    // Returning to the window: asks about every page whose file another program changed.
+    void CheckFilesOnDisk();
     // Asks about every modified page; false when the user kept the window open.
     bool CloseQuery();
 
@@ -181,17 +184,22 @@ private:
     QString PageCaption(int index) const;
     bool Edit() const { return PageCount() > 0 && !Machine.DebugModeActive; }
     bool SaveEditor(TEditor* editor);
+    // The page's file changed on disk since it was read: what the user wants done.
+    enum class TDiskAnswer { daUnchanged, daReload, daOverwrite, daCancel };
+    TDiskAnswer AskIfChangedOnDisk(TEditor* editor);
+    bool ReloadFromDisk(TEditor* editor);
+    void RestoreMadeWritable();
+    // The mode of a read-only file that CheckWritable made writable, put back when the save
+    // then fails.
+    QString MadeWritablePath_;
+    QFileDevice::Permissions MadeWritableMode_;
+    bool CheckingDisk_ = false;
     // Back to the main window and its editor after a file dialog and its questions.
     void RegainFocus();
     void UpdateTabMarker(TEditor* editor);
-    enum TOutputKind { okListFile, okObjectFile, okHexFile, okSymbolFile, okSourceListing };
-    void GenerateOnRequest(TOutputKind kind);
+    void GenerateOnRequest(vantrix::TOutputKind kind);
     // The output files that Compile writes beside the source, by the settings.
-    std::vector<TOutputKind> AutomaticOutputs() const;
-    QString SourceClash(const QString& source, const QString& caption,
-                        const char*& extension) const;
-    // The automatic output files; false with the reason in `failure`.
-    bool WriteGeneratedFiles(const QString& source, const QString& caption, QString& failure);
+    std::vector<vantrix::TOutputKind> AutomaticOutputs() const;
     bool CompileOK_ = false;
 
     TActionRegistry* Actions_ = nullptr;

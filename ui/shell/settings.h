@@ -4,7 +4,7 @@
 // file they are read from and written to.
 
 #include "common/settings_file.h"
-#include "core/assembler/dialect.h"
+#include "core/settings/assembler_settings.h"
 #include "core/settings/editor_settings.h"
 
 #include <QString>

@@ -3,21 +3,11 @@
 #include "session/display_key.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QtEndian>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace vantrix::shell {
 
@@ -30,40 +20,7 @@ constexpr int ProbeTimeoutMs = 3000;
 constexpr int HandOverTimeoutMs = 20000;
 // A peer that starts a message and never finishes it is dropped.
 constexpr int StalledPeerMs = 5000;
-// How often a server checks that it still listens.
-constexpr int WatchdogMs = 1000;
 const QString SocketPrefix = QStringLiteral("TfrmVantrix-");
-
-// Whether the process at the other end of a connected socket runs as `owner`.
-bool PeerRunsAs(const QLocalSocket& socket, long owner) {
-#if defined(Q_OS_LINUX)
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
-                     &length) != 0)
-        return false;
-    return long(credentials.uid) ==
-           (owner == TSingleInstanceClient::CurrentUser ? long(::getuid()) : owner);
-#elif defined(Q_OS_UNIX)
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (::getpeereid(int(socket.socketDescriptor()), &uid, &gid) != 0) return false;
-    return long(uid) == (owner == TSingleInstanceClient::CurrentUser ? long(::getuid()) : owner);
-#else
-    Q_UNUSED(socket);
-    Q_UNUSED(owner);
-    return true; // the pipe's access list already admits only this user
-#endif
-}
-
-bool OwnedByMe(const QString& path) {
-    const QFileInfo info(path);
-#ifdef Q_OS_UNIX
-    return info.exists() && info.ownerId() == uint(::getuid());
-#else
-    return info.exists();
-#endif
-}
 
 QByteArray Frame(char kind, const QByteArray& data) {
     QByteArray payload;
@@ -75,32 +32,8 @@ QByteArray Frame(char kind, const QByteArray& data) {
 }
 } // namespace
 
-QString InstanceFolder() {
-#ifdef Q_OS_UNIX
-    const uid_t uid = ::getuid();
-    const auto ownedFolder = [uid](const QByteArray& path, bool privateOnly) {
-        struct stat status {};
-        return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-               status.st_uid == uid && (!privateOnly || (status.st_mode & 077) == 0);
-    };
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && ownedFolder(QFile::encodeName(runtime), true)
-                               ? runtime + QStringLiteral("/vantrix")
-                               : QDir::tempPath() + QStringLiteral("/vantrix-%1").arg(uid);
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return {};
-    // Ours alone: a folder someone else made, or a link planted in its place, is not used.
-    if (!ownedFolder(path, false)) return {};
-    if (!ownedFolder(path, true) && ::chmod(path.constData(), 0700) != 0) return {};
-    return folder;
-#else
-    const QString folder = QDir::tempPath() + QStringLiteral("/vantrix");
-    return QDir().mkpath(folder) ? folder : QString();
-#endif
-}
-
 QStringList RunningCopies() {
-    const QString folder = InstanceFolder();
+    const QString folder = session::InstanceFolder();
     if (folder.isEmpty()) return {};
     const QDir dir(folder);
     const QString own = SocketPrefix + session::DisplayKey() + QLatin1Char('-') +
@@ -113,52 +46,10 @@ QStringList RunningCopies() {
     return names;
 }
 
-// ---- capped server ------------------------------------------------------------------------
-
-TCappedLocalServer::TCappedLocalServer(int cap, QObject* parent) : QLocalServer(parent), Cap_(cap) {
-    Watchdog_.setInterval(WatchdogMs);
-    connect(&Watchdog_, &QTimer::timeout, this, [this] { Watch(); });
-}
-
-bool TCappedLocalServer::ListenOn(const QString& name) {
-    Name_ = name;
-    Watchdog_.start();
-    return listen(name);
-}
-
-void TCappedLocalServer::Watch() {
-    // An accept that failed (no file handle left) ends listening for good: start again.
-    if (isListening() || Name_.isEmpty()) return;
-    QLocalSocket probe;
-    probe.connectToServer(Name_);
-    if (probe.waitForConnected(ConnectTimeoutMs)) return; // someone else serves the name now
-    QLocalServer::removeServer(Name_);
-    listen(Name_);
-}
-
-void TCappedLocalServer::incomingConnection(quintptr descriptor) {
-    if (Open_ >= Cap_) {
-#ifdef Q_OS_UNIX
-        ::close(int(descriptor));
-#endif
-        return;
-    }
-    ++Open_;
-    QLocalServer::incomingConnection(descriptor);
-}
-
-QLocalSocket* TCappedLocalServer::nextPendingConnection() {
-    // A connection counts from its arrival until it is destroyed.
-    QLocalSocket* socket = QLocalServer::nextPendingConnection();
-    if (socket) connect(socket, &QObject::destroyed, this, [this] { --Open_; });
-    return socket;
-}
-
 // ---- server -------------------------------------------------------------------------------
 
 TSingleInstanceServer::TSingleInstanceServer(QObject* parent)
     : QObject(parent), Server_(MaxConnections) {
-    Server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&Server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = Server_.nextPendingConnection())
             Serve(socket);
@@ -166,21 +57,14 @@ TSingleInstanceServer::TSingleInstanceServer(QObject* parent)
 }
 
 bool TSingleInstanceServer::Listen() {
-    const QString folder = InstanceFolder();
+    const QString folder = session::InstanceFolder();
     if (folder.isEmpty()) return false;
     return Listen(QDir(folder).filePath(SocketPrefix + session::DisplayKey() + QLatin1Char('-') +
                                         QString::number(QCoreApplication::applicationPid())));
 }
 
 bool TSingleInstanceServer::Listen(const QString& name) {
-    // Asked before listening: with access options the server is made aside and renamed
-    // into place, which would take the name from a live copy without an error.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(ConnectTimeoutMs)) return false;
-    // Nobody answers: whatever is left on the name belongs to a crashed copy.
-    QLocalServer::removeServer(name);
-    return Server_.ListenOn(name);
+    return Server_.Listen(name);
 }
 
 QString TSingleInstanceServer::ServerName() const {
@@ -260,11 +144,11 @@ bool TSingleInstanceClient::FindPreviousInstance() {
             const auto error = Socket_->error();
             if ((error == QLocalSocket::ConnectionRefusedError ||
                  error == QLocalSocket::ServerNotFoundError) &&
-                Owner_ == CurrentUser && OwnedByMe(name))
+                Owner_ == CurrentUser && session::OwnedByMe(name))
                 QFile::remove(name);
             continue;
         }
-        if (!PeerRunsAs(*Socket_, Owner_)) {
+        if (!session::PeerRunsAs(*Socket_, Owner_)) {
             Socket_->abort();
             continue;
         }

@@ -1,16 +1,16 @@
 #pragma once
 // A later start hands its file to a copy that already runs, for the same user on the same
-// display. Every copy listens on a local socket of its own in a folder only its user can
-// enter; a newcomer asks the copies of its display in turn, oldest first: a probe (answer
+// display. Every copy listens on a local socket of its own in the user's private instance
+// folder; a newcomer asks the copies of its display in turn, oldest first: a probe (answer
 // 1 = takes files now, 0 = not available, as in debug mode), then the path (answer 1 =
 // taken). Each message is framed as a 4-byte big-endian length and a payload whose first
 // byte says what it is; a peer may send at most MaxMessage bytes.
 
-#include <QLocalServer>
+#include "session/instance_server.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 
@@ -18,36 +18,8 @@ class QLocalSocket;
 
 namespace vantrix::shell {
 
-// The folder of the copies' sockets: "vantrix" in the user's runtime folder, or
-// "vantrix-<uid>" in the temporary folder; made for the user alone. Empty when no such
-// folder can be had (the copy then runs alone, reachable by nobody).
-QString InstanceFolder();
-
 // The sockets of the running copies of this user on this display, oldest first.
 QStringList RunningCopies();
-
-// A local server that keeps at most `cap` connections open (a surplus one is closed at
-// once, so a burst of connections never exhausts the process's open files) and that
-// listens again whenever listening stopped.
-class TCappedLocalServer : public QLocalServer {
-    Q_OBJECT
-public:
-    explicit TCappedLocalServer(int cap, QObject* parent = nullptr);
-    int OpenConnections() const { return Open_; }
-    // Listens on the name; watched from then on.
-    bool ListenOn(const QString& name);
-    QLocalSocket* nextPendingConnection() override;
-
-protected:
-    void incomingConnection(quintptr descriptor) override;
-
-private:
-    void Watch();
-    int Cap_;
-    int Open_ = 0;
-    QString Name_;
-    QTimer Watchdog_;
-};
 
 class TSingleInstanceServer : public QObject {
     Q_OBJECT
@@ -75,7 +47,7 @@ public:
 
 private:
     void Serve(QLocalSocket* socket);
-    TCappedLocalServer Server_;
+    session::TInstanceServer Server_;
 };
 
 // The newcomer's side: blocking, with timeouts, no event loop needed. Only a copy run by
@@ -83,7 +55,7 @@ private:
 // on a name never receives a path.
 class TSingleInstanceClient {
 public:
-    static constexpr long CurrentUser = -1;
+    static constexpr long CurrentUser = session::CurrentUser;
     explicit TSingleInstanceClient(const QStringList& names = RunningCopies(),
                                    long owner = CurrentUser);
     explicit TSingleInstanceClient(const QString& name, long owner = CurrentUser);

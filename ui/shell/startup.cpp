@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -31,6 +32,48 @@ QString ResolveCommandLineFile(const QString& argument, const QString& programFo
     for (const QString& candidate : candidates)
         if (QFileInfo(candidate).isFile()) return candidate;
     return {};
+}
+
+namespace {
+// Ends the loop once the main window has closed: a close the close query agreed to hides the
+// window (one it refused does not), and the hide follows the close event within its handling.
+class TEndWithWindow : public QObject {
+public:
+    explicit TEndWithWindow(QWidget& window) : QObject(&window), Window_(window) {
+        window.installEventFilter(this);
+    }
+    bool Closed() const { return Closed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &Window_) return false;
+        if (event->type() == QEvent::Close) {
+            Closing_ = true;
+        } else if (event->type() == QEvent::Show) {
+            Closing_ = false;
+        } else if (event->type() == QEvent::Hide && Closing_ && !event->spontaneous() && !Closed_) {
+            Closed_ = true;
+            // Not quit(): that first asks every window to close, and the splash refuses
+            // during its seconds, which would keep the program running without a window.
+            QCoreApplication::exit(0);
+        }
+        return false;
+    }
+
+private:
+    QWidget& Window_;
+    bool Closing_ = false;
+    bool Closed_ = false;
+};
+} // namespace
+
+std::function<bool()> ServeAndEndWithMainWindow(TfrmVantrix& window,
+                                                TSingleInstanceServer& server) {
+    server.Accepting = [&window] { return window.isVisible() && window.AcceptsHandOver(); };
+    server.Found = [&window] { window.BringToFront(); };
+    server.OpenFile = [&window](const QString& file) { window.ReceiveHandOver(file); };
+    QPointer<TEndWithWindow> end = new TEndWithWindow(window);
+    return [end] { return end && end->Closed(); };
 }
 
 int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated) {
@@ -77,9 +120,7 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
 
     TfrmVantrix window;
     TSingleInstanceServer server;
-    server.Accepting = [&window] { return window.AcceptsHandOver(); };
-    server.Found = [&window] { window.BringToFront(); };
-    server.OpenFile = [&window](const QString& file) { window.ReceiveHandOver(file); };
+    const auto windowClosed = ServeAndEndWithMainWindow(window, server);
     server.Listen();
     window.Settings.File.SetPath(settingsFile);
     // The ports window, find/replace and the two options dialogs are created here, in that
@@ -95,6 +136,8 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
         window.OpenEditorPage(path, false);
         window.AddToFileHistory(path);
     }
+    // Closed already (from a box shown while the file opened): no loop is left to end.
+    if (windowClosed() || !window.isVisible()) return 0;
     return QApplication::exec();
 }
 

@@ -15,6 +15,14 @@ class TfrmVantrix;
 QString ResolveCommandLineFile(const QString& argument, const QString& programFolder,
                                const QString& currentDirectory);
 
+class TSingleInstanceServer;
+
+// The running copy's answers come from the main window, and only while it is shown: a copy
+// whose window is gone or not yet there never takes a file. Closing the window ends the
+// program, whatever else is still on the screen (the splash in its first seconds). The
+// function returned tells whether that happened.
+std::function<bool()> ServeAndEndWithMainWindow(TfrmVantrix& window, TSingleInstanceServer& server);
+
 // Runs Vantrix; argc/argv as main received them. windowCreated runs once the main window
 // exists, before it shows (the debugger plugs in there). Returns the exit code.
 int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated = {});

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTextDocument>
 
 namespace vantrix::update {
 
@@ -42,8 +43,10 @@ QLabel* Caption(const QString& text, QWidget* parent, int x, int y) {
     return label;
 }
 
+// Shows what the server sent as it is: never as markup that could load pictures or files.
 QLabel* Value(QWidget* parent, int x, int y, int width) {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(x, y, width, 18);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -59,19 +62,36 @@ TAddressLabel::TAddressLabel(QWidget* parent) : QWidget(parent) {
 
 void TAddressLabel::SetAddress(const QString& address) {
     Address_ = address;
-    setToolTip(address.isEmpty() ? QStringLiteral("Click to copy the address")
-                                 : address + QStringLiteral("\nClick to copy the address"));
+    // A tool tip takes markup: the address is escaped, and a very long one cut short.
+    QString tip = address.left(MaxTipLength);
+    if (address.size() > MaxTipLength) tip += QStringLiteral("...");
+    setToolTip(address.isEmpty()
+                   ? QStringLiteral("Click to copy the address")
+                   : Qt::convertFromPlainText(tip + QStringLiteral("\nClick to copy the address"),
+                                              Qt::WhiteSpaceNormal));
+    Shorten();
+}
+
+void TAddressLabel::Shorten() {
+    // Once per address, size and font: never while painting.
+    Shown_ = ShortenedAddress(Address_, fontMetrics(), width());
     update();
 }
 
-QString TAddressLabel::ShownText() const {
-    return ShortenedAddress(Address_, fontMetrics(), width());
+void TAddressLabel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Shorten();
+}
+
+void TAddressLabel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) Shorten();
 }
 
 void TAddressLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, ShownText());
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, Shown_);
 }
 
 void TAddressLabel::mousePressEvent(QMouseEvent* event) {
@@ -116,6 +136,7 @@ TfrmCNV::TfrmCNV(const QUrl& infoAddress, const QString& ownVersion, QWidget* pa
     pbProgress->setTextVisible(false);
 
     lblStatus = new QLabel(QStringLiteral("Status: ..."), this);
+    lblStatus->setTextFormat(Qt::PlainText); // error texts may quote the server
     lblStatus->setGeometry(8, 194, 393, 36);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatus->setWordWrap(true);
@@ -218,9 +239,14 @@ void TfrmCNV::reject() {
 }
 
 void TfrmCNV::SetStatus(const QString& text, Qt::GlobalColor color) {
-    StatusColor_ = color;
-    lblStatus->setText(text);
-    lblStatus->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(color).name()));
+    // Called for every block received: the colour is set only when it changes.
+    if (color != StatusColor_) {
+        StatusColor_ = color;
+        QPalette palette = lblStatus->palette();
+        palette.setColor(QPalette::WindowText, color);
+        lblStatus->setPalette(palette);
+    }
+    if (lblStatus->text() != text) lblStatus->setText(text);
 }
 
 void TfrmCNV::ShowError(int code, const QString& message) {
@@ -272,6 +298,7 @@ void TfrmCNV::StartRequest(const QUrl& url, TTransfer kind) {
     ReceivedBytes_ = 0;
     ReceivedAtSecond_.clear();
     WriteError_.clear();
+    TooLarge_ = false;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible)"));
     request.setRawHeader("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
@@ -279,6 +306,8 @@ void TfrmCNV::StartRequest(const QUrl& url, TTransfer kind) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     Reply_ = Network_->get(request);
+    // The information file is small: never hold more of it than the cap allows.
+    if (kind == TTransfer::trCheck) Reply_->setReadBufferSize(MaxAnswer + 1);
     connect(Reply_, &QNetworkReply::requestSent, this,
             [this] { SetStatus(QStringLiteral("Connected ..."), Qt::blue); });
     connect(Reply_, &QNetworkReply::metaDataChanged, this, &TfrmCNV::HeaderArrived);
@@ -294,6 +323,10 @@ void TfrmCNV::HeaderArrived() {
     ElapsedSeconds_ = 0;
     ReceivedAtSecond_ = {0};
     const qint64 announced = Reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (Transfer_ == TTransfer::trCheck && announced > MaxAnswer) {
+        RefuseTooLarge();
+        return;
+    }
     if (announced > 0) {
         ExpectedSize_ = announced;
         ShowSize(announced);
@@ -304,9 +337,13 @@ void TfrmCNV::HeaderArrived() {
 void TfrmCNV::DataArrived() {
     if (!Reply_ || !Reply_->isOpen()) return;
     const QByteArray block = Reply_->readAll();
-    if (!Status200_ || block.isEmpty() || !WriteError_.isEmpty()) return;
+    if (!Status200_ || block.isEmpty() || !WriteError_.isEmpty() || TooLarge_) return;
     ReceivedBytes_ += block.size();
     if (Transfer_ == TTransfer::trCheck) {
+        if (Received_.size() + block.size() > MaxAnswer) {
+            RefuseTooLarge();
+            return;
+        }
         Received_ += block;
     } else if (File_->write(block) != block.size()) {
         WriteError_ = File_->errorString();
@@ -319,6 +356,12 @@ void TfrmCNV::DataArrived() {
         SetStatus(
             QStringLiteral("Receiving file...   %1 bytes received so far...").arg(ReceivedBytes_),
             Qt::blue);
+}
+
+void TfrmCNV::RefuseTooLarge() {
+    TooLarge_ = true;
+    Received_.clear();
+    Reply_->abort();
 }
 
 void TfrmCNV::SecondPassed() {
@@ -354,6 +397,11 @@ void TfrmCNV::RequestFinished() {
     bool ok = false;
     if (!WriteError_.isEmpty()) {
         SetStatus(QStringLiteral("Could NOT write the downloaded file : ") + WriteError_, Qt::red);
+    } else if (TooLarge_) {
+        SetStatus(QStringLiteral("Error : the update information is larger than %1 KiB; it was "
+                                 "refused.")
+                      .arg(MaxAnswer / 1024),
+                  Qt::red);
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
         ShowError(int(reply->error()), QStringLiteral("Aborted"));
     } else if (redirected) {

@@ -32,17 +32,22 @@ namespace vantrix::update {
 class TAddressLabel : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int MaxTipLength = 500;
     explicit TAddressLabel(QWidget* parent = nullptr);
     void SetAddress(const QString& address);
     QString Address() const { return Address_; }
-    QString ShownText() const;
+    QString ShownText() const { return Shown_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void Shorten();
     QString Address_;
+    QString Shown_;
 };
 
 class TfrmCNV : public QDialog {
@@ -53,6 +58,8 @@ public:
     static constexpr int ClientHeight = 266;
     static constexpr int AnimationStepMs = 8;
     static constexpr std::size_t SpeedSeconds = 5; // the speed shown is that of the last 5 s
+    // The update information is a small text file: a longer answer is refused.
+    static constexpr qint64 MaxAnswer = 64 * 1024;
 
     // infoAddress: the update information file; ownVersion: this program's version
     // (up to four dot-separated numbers; anything else disables the check).
@@ -115,6 +122,7 @@ private:
     void HeaderArrived();
     void DataArrived();
     void SecondPassed();
+    void RefuseTooLarge();
     void RequestFinished();
     void CheckFinished(bool ok);
     void DownloadFinished(bool ok);
@@ -135,6 +143,7 @@ private:
     std::unique_ptr<QFile> File_;
     QString Target_;
     QString WriteError_;
+    bool TooLarge_ = false;
     bool Status200_ = false;
     qint64 ExpectedSize_ = 0;
     qint64 ReceivedBytes_ = 0;

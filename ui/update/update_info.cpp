@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include <vector>
+
 namespace vantrix::update {
 
 namespace {
@@ -125,15 +127,25 @@ QString GroupedNumber(qint64 value) {
 }
 
 QString ShortenedAddress(const QString& address, const QFontMetrics& metrics, int width) {
-    QString shown = address;
-    QString rest = address;
-    while (metrics.horizontalAdvance(shown) > width) {
-        const qsizetype slash = rest.indexOf(QLatin1Char('/'), 1);
-        if (slash < 0) break;
-        rest = rest.mid(slash);
-        shown = QStringLiteral("...") + rest;
+    if (metrics.horizontalAdvance(address) <= width) return address;
+    // Cut at the first separator (after the first character) that makes the rest fit, or at
+    // the last one. A longer rest is never narrower, so the cut is searched by halves: an
+    // address of thousands of parts costs a few measurements, not thousands.
+    std::vector<qsizetype> cuts;
+    for (qsizetype slash = address.indexOf(QLatin1Char('/'), 1); slash >= 0;
+         slash = address.indexOf(QLatin1Char('/'), slash + 1))
+        cuts.push_back(slash);
+    if (cuts.empty()) return address;
+    const auto shown = [&](std::size_t k) { return QStringLiteral("...") + address.mid(cuts[k]); };
+    std::size_t low = 0, high = cuts.size() - 1;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (metrics.horizontalAdvance(shown(middle)) <= width)
+            high = middle;
+        else
+            low = middle + 1;
     }
-    return shown;
+    return shown(low);
 }
 
 QUrl UpdateInfoUrl(const QString& server) {

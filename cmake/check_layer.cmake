@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file of core/FOLDER includes a core folder that is not in ALLOWED.
+# Called by the build with FOLDER, ALLOWED (folders separated by commas), DIR (the folder's
+# path) and STAMP (touched when every include is allowed).
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+file(GLOB files ${DIR}/*.h ${DIR}/*.cpp)
+set(bad "")
+foreach(file IN LISTS files)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"core/")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "\"core/([^/\"]+)/" _ "${line}")
+    if(NOT CMAKE_MATCH_1 IN_LIST ALLOWED)
+      string(APPEND bad "\n  ${file}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "core/${FOLDER} may include only core/{${ALLOWED}}, but:${bad}")
+endif()
+file(TOUCH ${STAMP})
