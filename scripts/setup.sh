@@ -5,7 +5,7 @@ PACKAGES=(build-essential cmake ninja-build clang clang-format
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth imagemagick
   xdg-utils libxcb1-dev librsvg2-bin desktop-file-utils shared-mime-info dpkg-dev jq
-  poppler-utils)
+  poppler-utils lintian)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

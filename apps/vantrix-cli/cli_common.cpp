@@ -1,6 +1,7 @@
 #include "cli_common.h"
 
 #include "core/assembler/compile.h"
+#include "core/text/ascii.h"
 #include "core/text/source_codec.h"
 
 #include <fcntl.h>
@@ -94,15 +95,8 @@ std::optional<uint16_t> ParseHexOption(const std::string& text) {
     if (digits.empty() || digits.size() > 4) return std::nullopt;
     unsigned value = 0;
     for (char c : digits) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else
-            return std::nullopt;
+        const int d = ascii::HexDigitValue(c);
+        if (d < 0) return std::nullopt;
         value = value * 16 + unsigned(d);
     }
     return uint16_t(value);

@@ -272,14 +272,9 @@ int RunCommand(int argc, char** argv) {
     for (const TPortInput& in : o.Inputs)
         if (!SetInputLatch(machine->Ports, in))
             return UsageError("--in: port " + HexByte(in.Port) + " is not an input port");
-    for (uint16_t address : o.Breaks) {
-        const uint32_t line = debugger->Listing.LineContaining(address);
-        if (debugger->Listing.Line(line).Address != address)
+    for (uint16_t address : o.Breaks)
+        if (!debugger->SetBreakpoint(address))
             return UsageError("--break: no listing line starts at " + HexWord(address));
-        debugger->Listing.TopLine = line;
-        debugger->View.CursorRow = 0;
-        if (machine->FindBreakpoint(uint16_t(line)) < 0) debugger->ToggleBreakpoint();
-    }
 
     using TClock = std::chrono::steady_clock;
     const auto started = TClock::now();

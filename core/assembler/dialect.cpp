@@ -1,6 +1,6 @@
 #include "core/assembler/dialect.h"
 
-#include "core/assembler/line_reader.h"
+#include "core/text/ascii.h"
 
 #include <array>
 
@@ -16,8 +16,8 @@ const char* DialectName(TDialect dialect) {
 }
 
 std::optional<TDialect> DialectFromName(std::string_view name) {
-    if (asmline::SameText(name, "Default")) return TDialect::dlDefault;
-    if (asmline::SameText(name, "Intel")) return TDialect::dlIntel;
+    if (ascii::SameText(name, "Default")) return TDialect::dlDefault;
+    if (ascii::SameText(name, "Intel")) return TDialect::dlIntel;
     return std::nullopt;
 }
 

@@ -1,29 +1,21 @@
 #include "core/assembler/expression.h"
 
-#include "core/assembler/line_reader.h"
+#include "core/assembler/assembler_state.h"
+#include "core/text/ascii.h"
 #include "core/text/source_codec.h"
 
 namespace vantrix {
 
 namespace {
 
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+using ascii::HexDigitValue;
+using ascii::Upper;
+
 bool IsNameStart(char c) {
-    return IsLetter(c) || c == '_' || c == '?' || c == '@';
+    return ascii::IsLetter(c) || c == '_' || c == '?' || c == '@';
 }
 bool IsNameChar(char c) {
-    return IsNameStart(c) || asmline::IsDigit(c);
-}
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    return IsNameStart(c) || ascii::IsDigit(c);
 }
 
 // Intermediate values stay within 32 bits either side, so no chain of products overflows.
@@ -54,6 +46,10 @@ public:
         r.Value = v.V;
         r.Status = v.Pending ? TExpressionResult::esPending : TExpressionResult::esValue;
         if (v.Pending) r.PendingName = std::move(PendingName_);
+        if (!FailedName_.empty()) {
+            r.Status = TExpressionResult::esFailed;
+            r.PendingName = std::move(FailedName_);
+        }
         return r;
     }
 
@@ -64,6 +60,8 @@ private:
     bool LcKnown_;
     TSymbolResolver& Symbols_;
     std::string PendingName_;
+    std::string FailedName_; // the first name read whose definition has an error
+    int Depth_ = 0;          // parentheses and unary operators open around the reader
     bool Failed_ = false;
     TExpressionResult Error_;
     int NameCount_ = 0; // names read
@@ -167,7 +165,20 @@ private:
         return (this->*next)();
     }
 
+    // Each level of parentheses and each unary operator passes here once: the depth limit
+    // keeps a hostile line from exhausting the stack.
     TValue Unary() {
+        if (Depth_ >= MaxExpressionNesting)
+            return FailValue("Expression nested too deeply: more than " +
+                             std::to_string(MaxExpressionNesting) +
+                             " parentheses or signs inside each other");
+        ++Depth_;
+        const TValue v = UnaryAt();
+        --Depth_;
+        return v;
+    }
+
+    TValue UnaryAt() {
         SkipBlanks();
         if (Pos_ >= Text_.size()) return FailValue("Value expected");
         const char c = Text_[Pos_];
@@ -214,7 +225,7 @@ private:
             return {int64_t(Lc_), false};
         }
         if (c == '\'') return Character();
-        if (asmline::IsDigit(c)) {
+        if (ascii::IsDigit(c)) {
             const std::size_t start = Pos_;
             while (Pos_ < Text_.size() && (IsNameChar(Text_[Pos_])))
                 ++Pos_;
@@ -237,6 +248,10 @@ private:
         ++NameCount_;
         const TSymbolValue s = Symbols_.Resolve(name);
         if (s.State == TSymbolValue::svKnown) return {s.Value, false};
+        if (s.State == TSymbolValue::svFailed) {
+            if (FailedName_.empty()) FailedName_ = name;
+            return {0, true};
+        }
         if (s.State == TSymbolValue::svPending) {
             if (PendingName_.empty()) PendingName_ = name;
             return {0, true};
@@ -245,7 +260,7 @@ private:
         if (name.size() >= 2 && Upper(name.back()) == 'H') {
             bool hex = true;
             for (std::size_t i = 0; i + 1 < name.size(); ++i)
-                if (HexDigit(name[i]) < 0) hex = false;
+                if (HexDigitValue(name[i]) < 0) hex = false;
             if (hex)
                 return FailValue("Number must start with a digit: write 0" + std::string(name));
         }
@@ -292,7 +307,7 @@ bool ReadTextbookNumber(std::string_view token, int64_t& value, std::string& err
         if (digits.empty()) return false;
         int64_t v = 0;
         for (char c : digits) {
-            const int d = HexDigit(c);
+            const int d = HexDigitValue(c);
             if (d < 0 || d >= base) return false;
             v = v * base + d;
             if (v > Limit) {
@@ -305,7 +320,7 @@ bool ReadTextbookNumber(std::string_view token, int64_t& value, std::string& err
     };
     auto allHex = [](std::string_view digits) {
         for (char c : digits)
-            if (HexDigit(c) < 0) return false;
+            if (HexDigitValue(c) < 0) return false;
         return !digits.empty();
     };
     if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {

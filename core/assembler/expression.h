@@ -15,6 +15,7 @@ struct TSymbolValue {
         svUndefined, // no label or constant of that name anywhere in the program
         svPending,   // defined, but its value is not known yet (a label further down)
         svKnown,
+        svFailed, // a constant whose own definition has an error (reported on its line)
     };
     TState State = svUndefined;
     int32_t Value = 0;
@@ -34,15 +35,20 @@ struct TExpressionResult {
         esValue,   // Value holds the result
         esPending, // well formed, but a name's value is not known yet
         esError,   // Error says what is wrong and how to fix it
+        esFailed,  // well formed, but a name it reads has an error of its own (PendingName)
     };
     TStatus Status = esValue;
     int64_t Value = 0;
     std::string Error;
     // The expression is one name and nothing else (a plain label operand).
     bool SingleName = false;
-    // esPending: the first name whose value is not known yet ("$" when that was it).
+    // esPending: the first name whose value is not known yet ("$" when that was it);
+    // esFailed: the first name that has an error.
     std::string PendingName;
 };
+
+// Parentheses and unary operators nested deeper than this are refused as an error.
+constexpr int MaxExpressionNesting = 256;
 
 // Evaluates text; `locationCounter` is the value of $ (not known yet when `counterKnown` is
 // false: $ is then pending like a name further down). Blanks and tabs between tokens are

@@ -1,9 +1,10 @@
 // Instruction lines: operand classes, the lookup pattern, the group checks and the bytes.
-#include "core/assembler/assembler.h"
-#include "core/assembler/line_reader.h"
+#include "core/assembler/default_dialect.h"
 #include "core/assembler/numbers.h"
+#include "core/assembler/pass_support.h"
 #include "core/assembler/statement_table.h"
 #include "core/isa/opcode_table.h"
+#include "core/text/ascii.h"
 
 #include <string>
 #include <unordered_map>
@@ -100,7 +101,7 @@ bool ReadOperands(TAssemblerState& state, uint32_t n, const TLineParts& parts, T
     ops.FirstText = parts.First.Text;
 
     const std::string_view second = ops.SecondText, first = ops.FirstText;
-    if (!second.empty() && IsDigit(second[0])) {
+    if (!second.empty() && ascii::IsDigit(second[0])) {
         if (ReadOperandNumber(state, n, second, "Second", ops.Value2))
             ops.SecondIsNumber = true;
         else
@@ -109,7 +110,7 @@ bool ReadOperands(TAssemblerState& state, uint32_t n, const TLineParts& parts, T
         ops.LabelFlag = ops.SecondIsLabel = true;
         ops.LabelIndex = *row;
     }
-    if (!first.empty() && IsDigit(first[0])) {
+    if (!first.empty() && ascii::IsDigit(first[0])) {
         if (ReadOperandNumber(state, n, first, "First", ops.Value1))
             ops.FirstIsNumber = true;
         else
@@ -253,9 +254,9 @@ void AssembleInstruction(TAssemblerState& state, TMachineState& machine, const T
         return;
     }
 
-    const std::string mnemonic = AsciiUpper(parts.Mnemonic);
-    const std::string first = AsciiUpper(ops.FirstText);
-    const std::string second = AsciiUpper(ops.SecondText);
+    const std::string mnemonic = ascii::UpperText(parts.Mnemonic);
+    const std::string first = ascii::UpperText(ops.FirstText);
+    const std::string second = ascii::UpperText(ops.SecondText);
     bool inByteRange = true;
     std::string pattern = LookupPattern(mnemonic, first, second, ops, inByteRange);
     if (const char* error = GroupError(mnemonic, first, second, ops, inByteRange, pattern)) {

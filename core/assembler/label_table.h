@@ -45,7 +45,4 @@ private:
     std::unordered_map<std::string, uint32_t> Index_; // upper-cased name -> first row
 };
 
-// Upper-cases ASCII letters only; other bytes (UTF-8 included) stay as they are.
-std::string AsciiUpper(std::string_view text);
-
 } // namespace vantrix

@@ -1,41 +1,30 @@
 #include "core/assembler/numbers.h"
 
-#include <cctype>
+#include "core/text/ascii.h"
 
 namespace vantrix {
 
 namespace {
 
-std::string Upper(std::string_view text) {
-    std::string s(text);
-    for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using ascii::HexDigitValue;
 
 // Suffix-stripped digits in the given base; the value is taken from the last
 // maxDigits digits only.
 int32_t ParseDigits(std::string_view text, char suffix, int base, std::size_t maxDigits) {
     if (text.empty()) return nrEmptyDirect;
-    std::string s = Upper(text);
+    std::string s = ascii::UpperText(text);
     if (s.back() == suffix) {
         s.pop_back();
         if (s.empty()) return nrNotNumber;
     }
     for (char c : s) {
-        const int d = DigitValue(c);
+        const int d = HexDigitValue(c);
         if (d < 0 || d >= base) return nrNotNumber;
     }
     const std::size_t from = s.size() > maxDigits ? s.size() - maxDigits : 0;
     int32_t value = 0;
     for (std::size_t i = from; i < s.size(); ++i)
-        value = value * base + DigitValue(s[i]);
+        value = value * base + HexDigitValue(s[i]);
     return value;
 }
 
@@ -56,7 +45,7 @@ bool ConvertInteger(std::string_view s, int64_t& out) {
     if (i >= s.size()) return false;
     int64_t value = 0;
     for (; i < s.size(); ++i) {
-        const int d = DigitValue(char(std::toupper(static_cast<unsigned char>(s[i]))));
+        const int d = HexDigitValue(s[i]);
         if (d < 0 || d >= base) return false;
         value = value * base + d;
         if (value > 0xFFFFFFFFLL) return false;
@@ -69,7 +58,7 @@ bool ConvertInteger(std::string_view s, int64_t& out) {
 
 int32_t ParseNumber(std::string_view text) {
     if (text.empty()) return nrEmpty;
-    std::string s = Upper(text);
+    std::string s = ascii::UpperText(text);
     const std::size_t zeros = s.find_first_not_of('0');
     s.erase(0, zeros == std::string::npos ? s.size() : zeros);
     if (s.empty() || s == "B" || s == "H") s.assign(1, '0');
@@ -127,13 +116,7 @@ int32_t ParseHexInput(std::string_view text) {
     if (text.empty()) return nrNotNumber;
     uint32_t value = 0;
     for (char c : text) {
-        int d = -1;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
+        const int d = HexDigitValue(c);
         if (d < 0) return nrNotNumber;
         if (value <= 0xFFFF) value = value * 16 + uint32_t(d);
     }

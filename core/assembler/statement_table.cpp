@@ -1,8 +1,9 @@
 #include "core/assembler/statement_table.h"
 
-#include "core/assembler/line_reader.h"
 #include "core/assembler/numbers.h"
+#include "core/assembler/pass_support.h"
 #include "core/isa/opcode_table.h"
+#include "core/text/ascii.h"
 
 #include <unordered_map>
 
@@ -139,7 +140,8 @@ const TDirectiveSpec* FindDirective(std::string_view word, TDialect dialect) {
     const int letter = (word[0] & ~0x20) - 'A';
     if (letter < 0 || letter >= 26 || !(firstLetters >> letter & 1u)) return nullptr;
     for (const TDirectiveSpec& directive : Directives)
-        if ((directive.InDefault || dialect == TDialect::dlIntel) && SameText(word, directive.Name))
+        if ((directive.InDefault || dialect == TDialect::dlIntel) &&
+            ascii::SameText(word, directive.Name))
             return &directive;
     return nullptr;
 }

@@ -4,7 +4,7 @@
 // are read. Each dialect only reads operands its own way; placing bytes, the regions, the
 // start address, fix-ups and the 64 KB rules are these. Internal to the assembler.
 
-#include "core/assembler/assembler.h"
+#include "core/assembler/assembler_state.h"
 #include "core/assembler/dialect.h"
 #include "core/machine/machine_state.h"
 

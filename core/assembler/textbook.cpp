@@ -1,13 +1,17 @@
 #include "core/assembler/textbook.h"
 
 #include "core/assembler/expression.h"
-#include "core/assembler/line_reader.h"
+#include "core/assembler/pass_support.h"
 #include "core/assembler/statement_table.h"
 #include "core/assembler/textbook_line.h"
 #include "core/isa/opcode_table.h"
+#include "core/text/ascii.h"
 #include "core/text/source_codec.h"
 
 namespace vantrix::asmline {
+
+using ascii::SameText;
+using ascii::UpperText;
 
 namespace {
 
@@ -58,37 +62,157 @@ void DefineName(TAssemblerState& state, uint32_t n, std::string_view name, bool 
     if (constant) state.LabelTable[state.LabelTable.size() - 1].IsConstant = true;
 }
 
-// What an expression's names stand for while the passes run.
+// A constant whose definition has an error keeps this in place of its expression's index:
+// its uses are not reported again.
+constexpr int32_t DefinitionFailed = -2;
+
+bool HasError(const TLabelEntry& e) {
+    return e.Deferred == DefinitionFailed;
+}
+
+// What working out the constants remembers beside the label table, for the compilation
+// under way: the names read before they had a value, and the round in which a constant was
+// last found still open (within a round it is not worked out again). A new round starts
+// when a name read too early gets its value. Forgotten when pass 1 starts.
+struct TResolveMarks {
+    const TAssemblerState* Owner = nullptr;
+    std::vector<uint8_t> ReadEarly;
+    std::vector<uint32_t> OpenInRound;
+    uint32_t Round = 1;
+};
+
+TResolveMarks& ResolveMarks() {
+    static thread_local TResolveMarks marks;
+    return marks;
+}
+
+TResolveMarks& MarksOf(const TAssemblerState& state) {
+    TResolveMarks& marks = ResolveMarks();
+    if (marks.Owner != &state || marks.ReadEarly.size() != state.LabelTable.size()) {
+        marks.Owner = &state;
+        marks.ReadEarly.assign(state.LabelTable.size(), 0);
+        marks.OpenInRound.assign(state.LabelTable.size(), 0);
+        marks.Round = 1;
+    }
+    return marks;
+}
+
+// A name gets its value: constants found still open because of it are worked out again.
+void MarkKnown(TAssemblerState& state, uint32_t row) {
+    state.LabelTable[row].Known = true;
+    TResolveMarks& marks = MarksOf(state);
+    if (marks.ReadEarly[row]) ++marks.Round;
+    marks.ReadEarly[row] = 0;
+}
+
+// What an expression's names stand for while the passes run. A constant defined through
+// names further down is worked out when it is read: with a stack of its own rather than
+// recursion, and with each outcome kept for the round, so that a long or branching chain
+// of constants costs linear time and no depth of the machine's stack.
 class TTableResolver final : public TSymbolResolver {
 public:
-    explicit TTableResolver(TAssemblerState& state) : State_(state) {}
+    explicit TTableResolver(TAssemblerState& state) : State_(state), Marks_(MarksOf(state)) {}
 
     TSymbolValue Resolve(std::string_view name) override {
         const auto row = State_.LabelTable.FindLabel(name);
         if (!row) return {};
-        TLabelEntry& e = State_.LabelTable[*row];
-        if (e.Known) return {TSymbolValue::svKnown, e.IsConstant ? e.Value : int32_t(e.Address)};
-        // A constant defined through a name further down: perhaps that one is known by now.
-        if (e.Deferred >= 0 && !e.Resolving) {
-            e.Resolving = true;
-            const TDeferredExpression& d = State_.Deferred[std::size_t(e.Deferred)];
-            const TExpressionResult r = EvaluateExpression(d.Text, d.LocationCounter, *this);
-            e.Resolving = false;
-            if (r.Status == TExpressionResult::esValue && WordRangeError(r.Value).empty()) {
-                e.Value = int32_t(r.Value);
-                e.Address = uint16_t(r.Value);
-                e.Known = true;
-                e.Deferred = -1;
-                if (d.Line > 0 && d.Line <= State_.LinePlacements.size())
-                    State_.LinePlacements[d.Line - 1].Address = e.Address;
-                return {TSymbolValue::svKnown, e.Value};
-            }
-        }
-        return {TSymbolValue::svPending, 0};
+        if (NeedsWork(*row)) WorkOut(*row);
+        return Look(*row);
+    }
+
+    void WorkOutRow(uint32_t row) {
+        if (NeedsWork(row)) WorkOut(row);
+    }
+
+    // Starts a round: what was found open is worked out once more.
+    void NewRound() { ++Marks_.Round; }
+
+    // Reads the constant's expression with every name as the table has it now; the
+    // constants still to be worked out are collected in needs (read as pending), the
+    // constants still open that it reads in reads.
+    TExpressionResult Step(uint32_t row, std::vector<uint32_t>* needs,
+                           std::vector<uint32_t>* reads = nullptr) {
+        TStepResolver step(*this, needs, reads);
+        const TDeferredExpression& d =
+            State_.Deferred[std::size_t(State_.LabelTable[row].Deferred)];
+        return EvaluateExpression(d.Text, d.LocationCounter, step);
     }
 
 private:
+    class TStepResolver final : public TSymbolResolver {
+    public:
+        TStepResolver(TTableResolver& owner, std::vector<uint32_t>* needs,
+                      std::vector<uint32_t>* reads)
+            : Owner_(owner), Needs_(needs), Reads_(reads) {}
+        TSymbolValue Resolve(std::string_view name) override {
+            const auto row = Owner_.State_.LabelTable.FindLabel(name);
+            if (!row) return {};
+            if (Needs_ && Owner_.NeedsWork(*row)) {
+                Needs_->push_back(*row);
+                return {TSymbolValue::svPending, 0};
+            }
+            const TLabelEntry& e = Owner_.State_.LabelTable[*row];
+            if (Reads_ && e.Deferred >= 0 && !e.Known) Reads_->push_back(*row);
+            return Owner_.Look(*row);
+        }
+
+    private:
+        TTableResolver& Owner_;
+        std::vector<uint32_t>* Needs_;
+        std::vector<uint32_t>* Reads_;
+    };
+
     TAssemblerState& State_;
+    TResolveMarks& Marks_;
+
+    bool NeedsWork(uint32_t row) const {
+        const TLabelEntry& e = State_.LabelTable[row];
+        return e.Deferred >= 0 && !e.Known && !e.Resolving &&
+               Marks_.OpenInRound[row] != Marks_.Round;
+    }
+
+    // The row as the table has it, nothing worked out.
+    TSymbolValue Look(uint32_t row) {
+        const TLabelEntry& e = State_.LabelTable[row];
+        if (e.Known) return {TSymbolValue::svKnown, e.IsConstant ? e.Value : int32_t(e.Address)};
+        if (HasError(e)) return {TSymbolValue::svFailed, 0};
+        // A label or constant whose line pass 2 has not reached: when it gets its value,
+        // what was found open through it is worked out again.
+        if (e.Deferred < 0) Marks_.ReadEarly[row] = 1;
+        return {TSymbolValue::svPending, 0};
+    }
+
+    void WorkOut(uint32_t root) {
+        std::vector<uint32_t> stack{root}, needs;
+        while (!stack.empty()) {
+            const uint32_t row = stack.back();
+            TLabelEntry& e = State_.LabelTable[row];
+            if (!e.Resolving && !NeedsWork(row)) { // worked out, or a second copy of a need
+                stack.pop_back();
+                continue;
+            }
+            e.Resolving = true;
+            needs.clear();
+            const TExpressionResult r = Step(row, &needs);
+            if (!needs.empty()) {
+                stack.insert(stack.end(), needs.rbegin(), needs.rend());
+                continue;
+            }
+            e.Resolving = false;
+            stack.pop_back();
+            if (r.Status == TExpressionResult::esValue && WordRangeError(r.Value).empty()) {
+                const uint32_t line = State_.Deferred[std::size_t(e.Deferred)].Line;
+                e.Value = int32_t(r.Value);
+                e.Address = uint16_t(r.Value);
+                e.Deferred = -1;
+                MarkKnown(State_, row);
+                if (line > 0 && line <= State_.LinePlacements.size())
+                    State_.LinePlacements[line - 1].Address = e.Address;
+            } else {
+                Marks_.OpenInRound[row] = Marks_.Round;
+            }
+        }
+    }
 };
 
 // Pass 1 reads constants whose value needs nothing further down, so that Org and DS can
@@ -109,13 +233,6 @@ private:
 };
 
 // ---- operands
-
-std::string UpperWord(std::string_view word) {
-    std::string out(word);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return out;
-}
 
 const char* ExampleOperand(TOperandKind kind, bool second) {
     switch (kind) {
@@ -143,7 +260,7 @@ std::string OperandCountError(const TInstructionSpec& instruction) {
 
 // A register pair operand as the opcode table spells it ("BC"), or empty when refused.
 std::string PairName(std::string_view operand, TOperandKind kind) {
-    const std::string w = UpperWord(operand);
+    const std::string w = UpperText(operand);
     if (w == "B" || w == "BC") return "BC";
     if (w == "D" || w == "DE") return "DE";
     if (kind == TOperandKind::okPointerPair) return {};
@@ -168,6 +285,7 @@ struct TOperandValue {
     bool Pending = false;
     bool SingleName = false;
     std::string PendingName;
+    std::string FailedName; // refused: this name's definition has an error
 };
 
 bool ReadValue(TAssemblerState& state, uint32_t n, std::string_view operand, TOperandValue& out) {
@@ -179,6 +297,12 @@ bool ReadValue(TAssemblerState& state, uint32_t n, std::string_view operand, TOp
     const TExpressionResult r = EvaluateExpression(operand, state.LocationCounter, symbols);
     if (r.Status == TExpressionResult::esError) {
         WriteError(state, n, r.Error);
+        return false;
+    }
+    // A constant whose definition has an error: its own line says so.
+    if (r.Status == TExpressionResult::esFailed) {
+        state.CompileOK = false;
+        out.FailedName = r.PendingName;
         return false;
     }
     out.Value = r.Value;
@@ -380,15 +504,28 @@ void EquDirective(TAssemblerState& state, const TTextbookLine& line, uint32_t n)
         WriteError(state, n, "EQU needs a name, for example PORTA EQU 21H");
         return;
     }
+    const auto row = state.LabelTable.FindLabel(name);
+    // The uses of a constant whose line has an error are not reported again.
+    auto failed = [&] {
+        if (row && !state.LabelTable[*row].Known)
+            state.LabelTable[*row].Deferred = DefinitionFailed;
+    };
     if (line.Operands.size() != 1 || line.Operands[0].empty()) {
+        failed();
         WriteError(state, n, "EQU takes one value, for example PORTA EQU 21H");
         return;
     }
-    const auto row = state.LabelTable.FindLabel(name);
     if (!row) return; // pass 1 refused the name and said why
     TLabelEntry& e = state.LabelTable[*row];
     TOperandValue v;
-    if (!ReadValue(state, n, line.Operands[0], v)) return;
+    if (!ReadValue(state, n, line.Operands[0], v)) {
+        failed();
+        if (!v.FailedName.empty())
+            WriteError(state, n,
+                       "Constant " + Quoted(name) + " depends on " + Quoted(v.FailedName) +
+                           ", which has an error");
+        return;
+    }
     TLinePlacement& placement = state.LinePlacements[n - 1];
     placement.Kind = TLinePlacement::lpValue;
     ++state.LinesCompiled;
@@ -399,12 +536,13 @@ void EquDirective(TAssemblerState& state, const TTextbookLine& line, uint32_t n)
         return;
     }
     if (const std::string range = WordRangeError(v.Value); !range.empty()) {
+        failed();
         WriteError(state, n, range);
         return;
     }
     e.Value = int32_t(v.Value);
     e.Address = uint16_t(v.Value);
-    e.Known = true;
+    MarkKnown(state, *row);
     placement.Address = e.Address;
 }
 
@@ -479,7 +617,7 @@ void Directive(TAssemblerState& state, TMachineState& machine, const TTextbookLi
 
 void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbookLine& line,
                  uint32_t n) {
-    const std::string mnemonic = UpperWord(line.Mnemonic);
+    const std::string mnemonic = UpperText(line.Mnemonic);
     const TInstructionSpec* instruction = FindInstruction(mnemonic);
     if (!instruction) {
         // LOOP MOV A,B: a label written without its colon.
@@ -488,7 +626,7 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
                 ? std::string_view()
                 : line.Operands[0].substr(0, line.Operands[0].find_first_of(" \t"));
         if (!next.empty() &&
-            (FindInstruction(UpperWord(next)) || FindDirective(next, TDialect::dlIntel)))
+            (FindInstruction(UpperText(next)) || FindDirective(next, TDialect::dlIntel)))
             WriteError(state, n,
                        "Unknown instruction " + Quoted(line.Mnemonic) +
                            ": a label needs a colon, write " + std::string(line.Mnemonic) + ":");
@@ -515,7 +653,7 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
         pattern += i == 0 ? ' ' : ',';
         switch (kinds[i]) {
         case TOperandKind::okRegister: {
-            const std::string r = UpperWord(op);
+            const std::string r = UpperText(op);
             if (r.size() != 1 ||
                 std::string_view("ABCDEHLM").find(r[0]) == std::string_view::npos) {
                 WriteError(state, n,
@@ -591,6 +729,7 @@ TTextbookLine& ScratchLine() {
 } // namespace
 
 bool CollectTextbookNames(TAssemblerState& state, std::string_view text, uint32_t n) {
+    if (n == 1) ResolveMarks().Owner = nullptr; // a new compilation
     TTextbookLine& line = ScratchLine();
     SplitTextbookLine(text, line);
     const bool equ = SameText(line.Mnemonic, "EQU");
@@ -632,13 +771,13 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
         if (row && state.LocationCounter < 0x10000) {
             TLabelEntry& e = state.LabelTable[*row];
             e.Address = uint16_t(state.LocationCounter);
-            e.Known = true;
+            MarkKnown(state, *row);
         }
     }
     if (line.Mnemonic.empty()) return;
     if (const TDirectiveSpec* directive = FindDirective(line.Mnemonic, TDialect::dlIntel)) {
         if (n == 0) {
-            state.Messages.push_back(Quoted(UpperWord(line.Mnemonic)) +
+            state.Messages.push_back(Quoted(UpperText(line.Mnemonic)) +
                                      " is a directive: write an instruction here");
             return;
         }
@@ -648,25 +787,67 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
     Instruction(state, machine, line, n);
 }
 
+namespace {
+
+// After pass 2 every label is placed: a constant still open now stays open. Each gets one
+// message: its own error, the constant with an error it depends on, or that it is defined
+// through itself. Linear in the constants and their expressions.
 void ResolveConstants(TAssemblerState& state) {
     TTableResolver symbols(state);
-    for (std::size_t i = 0; i < state.LabelTable.size(); ++i) {
-        TLabelEntry& e = state.LabelTable[i];
-        if (e.Known || e.Deferred < 0) continue;
-        const TDeferredExpression d = state.Deferred[std::size_t(e.Deferred)];
-        const TSymbolValue v = symbols.Resolve(e.Name);
-        if (v.State == TSymbolValue::svKnown) continue;
-        // Still open: worked out once more for its message.
-        e.Resolving = true;
-        const TExpressionResult r = EvaluateExpression(d.Text, d.LocationCounter, symbols);
-        e.Resolving = false;
-        if (r.Status == TExpressionResult::esError)
-            WriteError(state, d.Line, r.Error);
-        else if (r.Status == TExpressionResult::esValue)
-            WriteError(state, d.Line, WordRangeError(r.Value));
-        else
-            WriteError(state, d.Line, "Constant " + Quoted(e.Name) + " is defined through itself");
+    symbols.NewRound();
+    std::vector<uint32_t> open;
+    for (uint32_t i = 0; i < state.LabelTable.size(); ++i) {
+        if (state.LabelTable[i].Deferred < 0 || state.LabelTable[i].Known) continue;
+        symbols.WorkOutRow(i);
+        if (!state.LabelTable[i].Known && !HasError(state.LabelTable[i])) open.push_back(i);
     }
+    if (open.empty()) return;
+
+    std::vector<int32_t> indexOf(state.LabelTable.size(), -1);
+    for (std::size_t k = 0; k < open.size(); ++k)
+        indexOf[open[k]] = int32_t(k);
+    std::vector<std::string> message(open.size());
+    std::vector<std::vector<uint32_t>> dependents(open.size());
+    std::vector<uint32_t> failed; // indexes into open, in the order they were found failed
+    std::vector<uint32_t> reads;
+    for (uint32_t k = 0; k < open.size(); ++k) {
+        const TLabelEntry& e = state.LabelTable[open[k]];
+        reads.clear();
+        const TExpressionResult r = symbols.Step(open[k], nullptr, &reads);
+        if (r.Status == TExpressionResult::esError)
+            message[k] = r.Error;
+        else if (r.Status == TExpressionResult::esValue)
+            message[k] = WordRangeError(r.Value);
+        else if (r.Status == TExpressionResult::esFailed)
+            message[k] = "Constant " + Quoted(e.Name) + " depends on " + Quoted(r.PendingName) +
+                         ", which has an error";
+        if (!message[k].empty()) {
+            failed.push_back(k);
+            continue;
+        }
+        for (uint32_t row : reads)
+            if (indexOf[row] >= 0) dependents[std::size_t(indexOf[row])].push_back(k);
+    }
+    // What depends on a constant with an error says so, whatever the chain's length.
+    for (std::size_t f = 0; f < failed.size(); ++f) {
+        const uint32_t k = failed[f];
+        const TLabelEntry& e = state.LabelTable[open[k]];
+        for (uint32_t d : dependents[k]) {
+            if (!message[d].empty()) continue;
+            message[d] = "Constant " + Quoted(state.LabelTable[open[d]].Name) + " depends on " +
+                         Quoted(e.Name) + ", which has an error";
+            failed.push_back(d);
+        }
+    }
+    for (std::size_t k = 0; k < open.size(); ++k) {
+        const TLabelEntry& e = state.LabelTable[open[k]];
+        const uint32_t line = state.Deferred[std::size_t(e.Deferred)].Line;
+        WriteError(state, line,
+                   message[k].empty() ? "Constant " + Quoted(e.Name) + " is defined through itself"
+                                      : message[k]);
+    }
+    for (std::size_t k = 0; k < open.size(); ++k)
+        if (!message[k].empty()) state.LabelTable[open[k]].Deferred = DefinitionFailed;
 }
 
 bool FixupValue(TAssemblerState& state, const TFixup& fixup, uint16_t& value) {
@@ -679,6 +860,10 @@ bool FixupValue(TAssemblerState& state, const TFixup& fixup, uint16_t& value) {
     const TExpressionResult r = EvaluateExpression(d.Text, d.LocationCounter, symbols);
     if (r.Status == TExpressionResult::esError) {
         WriteError(state, d.Line, r.Error);
+        return false;
+    }
+    if (r.Status == TExpressionResult::esFailed) { // the constant's own line says why
+        state.CompileOK = false;
         return false;
     }
     if (r.Status == TExpressionResult::esPending) {
@@ -694,6 +879,13 @@ bool FixupValue(TAssemblerState& state, const TFixup& fixup, uint16_t& value) {
     }
     value = uint16_t(r.Value);
     return true;
+}
+
+} // namespace
+
+void FinishTextbookProgram(TAssemblerState& state, TMachineState& machine) {
+    ResolveConstants(state);
+    ApplyFixups(state, machine, FixupValue);
 }
 
 } // namespace vantrix::asmline

@@ -3,7 +3,7 @@
 // and how it reads a line's operands. What a statement then does is the shared statement
 // table's. Internal to the assembler.
 
-#include "core/assembler/assembler.h"
+#include "core/assembler/assembler_state.h"
 #include "core/machine/machine_state.h"
 
 #include <cstdint>
@@ -19,11 +19,8 @@ bool CollectTextbookNames(TAssemblerState& state, std::string_view line, uint32_
 void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::string_view line,
                           uint32_t n);
 
-// After pass 2: the constants defined through names further down get their values.
-void ResolveConstants(TAssemblerState& state);
-
-// The value a fix-up writes: a label's address, or its expression worked out now. False
-// (the message written for its line) when it cannot be.
-bool FixupValue(TAssemblerState& state, const TFixup& fixup, uint16_t& value);
+// After pass 2: the constants defined through names further down get their values, then
+// the fix-ups are written (a label's address, or an expression worked out now).
+void FinishTextbookProgram(TAssemblerState& state, TMachineState& machine);
 
 } // namespace vantrix::asmline

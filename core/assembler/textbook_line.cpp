@@ -1,6 +1,6 @@
 #include "core/assembler/textbook_line.h"
 
-#include "core/assembler/line_reader.h"
+#include "core/text/ascii.h"
 
 namespace vantrix {
 
@@ -50,8 +50,7 @@ bool SplitTextbookLine(std::string_view line, TTextbookLine& out) {
     pos = SkipBlanksAndTabs(line, end);
     // NAME EQU value: the first word names a constant.
     const std::size_t next = WordEnd(line, pos);
-    if (out.Labels.empty() && next > pos &&
-        asmline::SameText(line.substr(pos, next - pos), "EQU") &&
+    if (out.Labels.empty() && next > pos && ascii::SameText(line.substr(pos, next - pos), "EQU") &&
         (next >= line.size() || IsBlankOrTab(line[next]) || line[next] == ';')) {
         out.Name = word;
         word = line.substr(pos, next - pos);

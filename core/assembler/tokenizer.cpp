@@ -1,6 +1,7 @@
 #include "core/assembler/tokenizer.h"
 
 #include "core/assembler/statement_table.h"
+#include "core/text/ascii.h"
 #include "core/text/source_codec.h"
 
 #include <algorithm>
@@ -26,14 +27,12 @@ const char* const HighlighterDefaultFilter = "I8085 Assembly Files (*.85)|*.85";
 
 namespace {
 
+using ascii::IsDigit;
+using ascii::IsHexDigit;
+
+// Letters of a word in the highlighter's sense: "_" counts as one.
 bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    return ascii::IsLetter(c) || c == '_';
 }
 
 TTokenKind KeywordKind(std::string_view run, TDialect dialect) {
@@ -48,9 +47,7 @@ TTokenKind KeywordKind(std::string_view run, TDialect dialect) {
         return m;
     }();
     if (run.size() > 12) return TTokenKind::tkIdentifier; // longer than any keyword
-    std::string key(run);
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    const std::string key = ascii::UpperText(run);
     auto it = keywords.find(key);
     if (it != keywords.end()) return it->second;
     if (dialect != TDialect::dlDefault && asmline::FindDirective(key, dialect))

@@ -49,9 +49,10 @@ void TDebugger::SetConsolePort(int port, std::function<void(uint8_t)> consoleOut
     };
 }
 
-void TDebugger::ApplyOptions(const TDebuggerOptions& options) {
+void TDebugger::ApplyOptions(const TDebuggerOptions& options, const TPortBlock* portsBefore) {
     DebugColors = options.Colors;
-    Machine.Ports = options.Ports;
+    Machine.Ports =
+        portsBefore ? MergePortSettings(Machine.Ports, options.Ports, *portsBefore) : options.Ports;
     Machine.EntryPoints.CodeEntry = options.CodeEntry;
     Machine.EntryPoints.DataEntry = options.DataEntry;
     Machine.EntryPoints.StackEntry = options.StackEntry;
@@ -213,6 +214,32 @@ TReply TDebugger::ToggleBreakpoint() {
     else
         list.push_back(TBreakpoint{uint16_t(line), true});
     return {};
+}
+
+std::optional<uint32_t> TDebugger::LineStartingAt(uint16_t address) const {
+    if (!Listing.Allocated()) return std::nullopt;
+    const uint32_t line = Listing.LineContaining(address);
+    if (Listing.Line(line).Address != address) return std::nullopt;
+    return line;
+}
+
+bool TDebugger::SetBreakpoint(uint16_t address) {
+    if (!BreakpointActionsEnabled()) return false;
+    const auto line = LineStartingAt(address);
+    if (!line) return false;
+    if (Machine.FindBreakpoint(uint16_t(*line)) < 0)
+        Machine.Breakpoints.push_back(TBreakpoint{uint16_t(*line), true});
+    return true;
+}
+
+bool TDebugger::ClearBreakpoint(uint16_t address) {
+    if (!BreakpointActionsEnabled()) return false;
+    const auto line = LineStartingAt(address);
+    if (!line) return false;
+    const int found = Machine.FindBreakpoint(uint16_t(*line));
+    if (found < 0) return false;
+    Machine.Breakpoints.erase(Machine.Breakpoints.begin() + found);
+    return true;
 }
 
 TReply TDebugger::ToggleBreakpointState() {

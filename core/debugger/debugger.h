@@ -88,8 +88,11 @@ public:
     void SetConsolePort(int port, std::function<void(uint8_t)> consoleOut);
     // Copies the options into the live settings: colours, ports, entry points, undo depth,
     // font, labels in the code pane, hexadecimal input. The journal keeps its records;
-    // TrimUndoJournal cuts them to the depth.
-    void ApplyOptions(const TDebuggerOptions& options);
+    // TrimUndoJournal cuts them to the depth. With `portsBefore` (the options' port block
+    // as it was before the user's change) the machine's port state is kept: only the port
+    // numbers and directions that differ from it are taken (MergePortSettings); the
+    // directions debug mode starts with are the options' in every case.
+    void ApplyOptions(const TDebuggerOptions& options, const TPortBlock* portsBefore = nullptr);
     // The live settings as options: what a Cancel puts back.
     TDebuggerOptions CurrentOptions() const;
     // With 0 < MaxUndo < the records held, keeps only the newest MaxUndo records.
@@ -135,7 +138,14 @@ public:
 
     TReply ToggleBreakpoint();      // F5 on the cursor line
     TReply ToggleBreakpointState(); // Ctrl+F5
-    TReply Undo();                  // Ctrl+Backspace
+    // Breakpoints by address, the cursor left where it is (--break, the Source window's
+    // margin). They go on the listing line that starts at the address; false when no line
+    // starts there (the disassembly reads the address inside an instruction before it) or
+    // breakpoints are not taken now. Set keeps one already there as it is.
+    bool SetBreakpoint(uint16_t address);
+    bool ClearBreakpoint(uint16_t address);
+    std::optional<uint32_t> LineStartingAt(uint16_t address) const;
+    TReply Undo(); // Ctrl+Backspace
     // The Timing window's Reset: the T-state counter starts again from 0.
     void ResetTStates();
 

@@ -1,9 +1,22 @@
 #include "core/debugger/debugger_options.h"
 
+#include <initializer_list>
+
 namespace vantrix {
 
 TDebuggerOptions::TDebuggerOptions() : Ports{} {
     settings::SetDefaults(*this);
+}
+
+TPortBlock MergePortSettings(const TPortBlock& machine, const TPortBlock& options,
+                             const TPortBlock& before) {
+    TPortBlock merged = machine;
+    for (uint8_t TPortBlock::*field :
+         {&TPortBlock::ControlPort, &TPortBlock::PortA, &TPortBlock::PortB, &TPortBlock::PortC,
+          &TPortBlock::TimerLsbPort, &TPortBlock::TimerMsbPort, &TPortBlock::AIsInput,
+          &TPortBlock::BIsInput, &TPortBlock::CIsInput})
+        if (options.*field != before.*field) merged.*field = options.*field;
+    return merged;
 }
 
 const std::array<std::string_view, DebugColorCount>& DebugColorElementNames() {

@@ -61,6 +61,12 @@ struct TDebuggerOptions {
     bool operator==(const TDebuggerOptions&) const = default;
 };
 
+// The port block after a change of the options while the machine has a state of its own:
+// the machine's latches, control word and timer values stay, and so do its port numbers
+// and directions, except each one the options changed from `before`.
+TPortBlock MergePortSettings(const TPortBlock& machine, const TPortBlock& options,
+                             const TPortBlock& before);
+
 // The defaults of the table: the colours of a first start.
 const TDebugColors& DefaultDebugColors();
 

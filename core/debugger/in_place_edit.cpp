@@ -2,19 +2,12 @@
 
 #include "core/assembler/numbers.h"
 #include "core/debugger/commands.h"
+#include "core/text/ascii.h"
 #include "core/text/source_codec.h"
 
 #include <cstring>
 
 namespace vantrix {
-
-namespace {
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
-} // namespace
 
 std::vector<uint8_t> Latin1Codes(std::string_view utf8) {
     // Not UTF-8: the whole text is read as Latin-1, as a source file would be.
@@ -43,13 +36,10 @@ TEditBytes ParseEditBytes(std::string_view text) {
         if (text.size() > 2) result.Quoted = std::string(text.substr(1, text.size() - 2));
         return result;
     }
-    std::string digits;
-    digits.reserve(text.size() + 1);
-    for (char c : text)
-        digits += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    std::string digits = ascii::UpperText(text);
     if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
     for (char c : digits) {
-        if (!IsHexDigit(c)) {
+        if (!ascii::IsHexDigit(c)) {
             result.Message = TMessage{texts::NotHex, TMessageKind::mkError, true};
             return result;
         }

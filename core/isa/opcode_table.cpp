@@ -1,5 +1,7 @@
 #include "core/isa/opcode_table.h"
 
+#include "core/text/ascii.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -73,10 +75,6 @@ const std::array<TOpcodeEntry, OpcodeCount> OpcodeTable = {{
 
 namespace {
 
-int HexDigit(char c) {
-    return c <= '9' ? c - '0' : c - 'A' + 10;
-}
-
 // Opcode byte -> row, built once; the rows are unique so this gives what a scan gives.
 struct TCodeIndex {
     std::array<int16_t, 256> Row{};
@@ -91,7 +89,7 @@ struct TCodeIndex {
 
 uint8_t OpcodeByte(std::size_t row) {
     const char* h = OpcodeTable[row].OpcodeHex;
-    return uint8_t(HexDigit(h[0]) * 16 + HexDigit(h[1]));
+    return uint8_t(ascii::HexDigitValue(h[0]) * 16 + ascii::HexDigitValue(h[1]));
 }
 
 std::optional<std::size_t> FindOpcodeByPattern(std::string_view pattern) {

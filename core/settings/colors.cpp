@@ -1,35 +1,21 @@
 #include "core/settings/colors.h"
 
+#include "core/text/ascii.h"
+
 #include <cstdio>
 
 namespace vantrix {
 
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = Lower(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+using ascii::HexDigitValue;
 
 // Up to eight hexadecimal digits.
 std::optional<uint32_t> ParseHexDigits(std::string_view digits) {
     if (digits.empty() || digits.size() > 8) return std::nullopt;
     uint32_t value = 0;
     for (char c : digits) {
-        const int d = HexDigit(c);
+        const int d = HexDigitValue(c);
         if (d < 0) return std::nullopt;
         value = value << 4 | uint32_t(d);
     }
@@ -114,7 +100,7 @@ int NamedColorIndex(TColorValue value) {
 
 std::optional<TColorValue> ColorOfName(std::string_view name) {
     for (const TNamedColor& c : NamedColors())
-        if (SameIgnoringCase(c.Name, name)) return c.Value;
+        if (ascii::SameText(c.Name, name)) return c.Value;
     return std::nullopt;
 }
 
@@ -129,7 +115,7 @@ std::string ColorToText(TColorValue value) {
 std::optional<TColorValue> TextToColor(std::string_view text) {
     if (auto named = ColorOfName(text)) return named;
     if (!text.empty() && text[0] == '$') return ParseHexDigits(text.substr(1));
-    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x')
+    if (text.size() > 2 && text[0] == '0' && ascii::Lower(text[1]) == 'x')
         return ParseHexDigits(text.substr(2));
     return ParseDecimal(text);
 }

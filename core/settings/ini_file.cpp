@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vantrix::settings {
 
@@ -57,6 +60,81 @@ TWriteBytes& WriteBytes() {
     return writer;
 }
 
+TCreateTemporary& CreateTemporary() {
+    static TCreateTemporary create = [](const char* path) { return std::fopen(path, "wbx"); };
+    return create;
+}
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+// Holds a lock on a folder while it lives: every copy of the program that updates a
+// settings file in that folder takes it, so their read-change-write steps never overlap.
+// A lock taken while this thread already holds one is not taken again (it would wait for
+// itself).
+class TFolderLock {
+public:
+    TFolderLock(const fs::path& folder, int operation) {
+        if (Held_++ > 0) return;
+        Fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (Fd_ < 0) return;
+        while (::flock(Fd_, operation) != 0 && errno == EINTR) {
+        }
+    }
+    ~TFolderLock() {
+        --Held_;
+        if (Fd_ >= 0) ::close(Fd_); // closing lets go of the lock
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+private:
+    static thread_local int Held_;
+    int Fd_ = -1;
+};
+
+thread_local int TFolderLock::Held_ = 0;
+
+fs::path FolderOf(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// The file the path names, through a symbolic link.
+fs::path ResolveLink(const std::string& path) {
+    std::error_code ec;
+    fs::path target = fs::path(path);
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    return target;
+}
+
+// Rewrites an existing file in place; on a failure the old bytes are put back as far as
+// they can be. 0, or the failure's errno.
+int WriteInPlace(const fs::path& target, const std::string& bytes, const std::string& old) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno ? errno : EACCES;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int failure = errno ? errno : EIO;
+        ::close(fd);
+        return failure;
+    }
+    const std::size_t written = WriteBytes()(file, bytes.data(), bytes.size());
+    int failure = written == bytes.size() ? 0 : (errno ? errno : ENOSPC);
+    if (std::fflush(file) != 0 && !failure) failure = errno ? errno : EIO;
+    if (!failure && ::ftruncate(fd, off_t(bytes.size())) != 0) failure = errno ? errno : EIO;
+    if (failure) {
+        // The old bytes fit in the blocks the file already had.
+        std::rewind(file);
+        if (std::fwrite(old.data(), 1, old.size(), file) == old.size() && std::fflush(file) == 0)
+            (void)::ftruncate(fd, off_t(old.size()));
+    }
+    if (std::fclose(file) != 0 && !failure) failure = errno ? errno : EIO;
+    return failure;
+}
+
 // Concatenation without the operator+ chains that GCC 12 warns about falsely.
 std::string Join(std::initializer_list<std::string_view> parts) {
     std::string out;
@@ -74,6 +152,12 @@ std::string ErrnoText(int error) {
 TWriteBytes SetWriteBytes(TWriteBytes writer) {
     TWriteBytes previous = WriteBytes();
     WriteBytes() = std::move(writer);
+    return previous;
+}
+
+TCreateTemporary SetCreateTemporary(TCreateTemporary create) {
+    TCreateTemporary previous = CreateTemporary();
+    CreateTemporary() = std::move(create);
     return previous;
 }
 
@@ -105,6 +189,10 @@ TIniDocument::TLine TIniDocument::Classify(std::string text) const {
 
 TIniDocument TIniDocument::Parse(std::string_view bytes) {
     TIniDocument doc;
+    if (bytes.starts_with(Bom)) {
+        doc.Bom_ = true;
+        bytes.remove_prefix(Bom.size());
+    }
     const auto firstLf = bytes.find('\n');
     if (firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r')
         doc.CrLf_ = true;
@@ -124,7 +212,7 @@ TIniDocument TIniDocument::Parse(std::string_view bytes) {
 }
 
 std::string TIniDocument::Serialize() const {
-    std::string out;
+    std::string out(Bom_ ? Bom : std::string_view());
     for (std::size_t i = 0; i < Lines_.size(); ++i) {
         out += Lines_[i].Text;
         if (i + 1 < Lines_.size() || FinalEol_) out += Lines_[i].CrLf ? "\r\n" : "\n";
@@ -212,19 +300,26 @@ bool TIniDocument::EraseSection(std::string_view section) {
 TIniDocument TIniFile::Read() const {
     std::error_code ec;
     if (!fs::is_regular_file(fs::path(Path_), ec)) return {};
+    // A file rewritten in place is read whole or not at all.
+    const TFolderLock lock(FolderOf(ResolveLink(Path_)), LOCK_SH);
     std::ifstream in(fs::path(Path_), std::ios::binary);
     if (!in) return {};
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return TIniDocument::Parse(bytes);
 }
 
+bool TIniFile::IsReadOnly() const {
+    std::error_code ec;
+    const fs::file_status status = fs::status(ResolveLink(Path_), ec);
+    return fs::is_regular_file(status) &&
+           (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
 bool TIniFile::Update(const std::function<void(TIniDocument&)>& change, std::string& error) const {
     std::error_code ec;
-    fs::path target = fs::path(Path_);
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
+    const fs::path target = ResolveLink(Path_);
+    const fs::path folder = FolderOf(target);
+    const TFolderLock lock(folder, LOCK_EX);
     const fs::file_status status = fs::status(target, ec);
     const bool exists = fs::exists(status);
     if (exists && !fs::is_regular_file(status)) {
@@ -238,25 +333,23 @@ bool TIniFile::Update(const std::function<void(TIniDocument&)>& change, std::str
     }
 
     TIniDocument doc;
+    std::string old;
     if (exists) {
         std::ifstream in(target, std::ios::binary);
         if (!in) {
             error = ErrnoText(errno ? errno : EACCES);
             return false;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+        old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (in.bad()) {
             error = ErrnoText(EIO);
             return false;
         }
-        doc = TIniDocument::Parse(bytes);
+        doc = TIniDocument::Parse(old);
     }
     change(doc);
     const std::string bytes = doc.Serialize();
 
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
     std::random_device random;
     fs::path temporary;
     std::FILE* file = nullptr;
@@ -265,11 +358,20 @@ bool TIniFile::Update(const std::function<void(TIniDocument&)>& change, std::str
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(random()));
         temporary = folder / Join({".", target.filename().string(), suffix});
         errno = 0;
-        file = std::fopen(temporary.c_str(), "wbx");
+        file = CreateTemporary()(temporary.c_str());
         if (!file && errno != EEXIST) break;
     }
     if (!file) {
-        error = ErrnoText(errno ? errno : EACCES);
+        const int failure = errno ? errno : EACCES;
+        // A folder that takes no new file (a lab's program folder) with a file that may be
+        // written: the file is rewritten where it is.
+        if (exists && (failure == EACCES || failure == EPERM || failure == EROFS)) {
+            const int inPlace = WriteInPlace(target, bytes, old);
+            if (inPlace == 0) return true;
+            error = ErrnoText(inPlace);
+            return false;
+        }
+        error = ErrnoText(failure);
         return false;
     }
     const std::size_t written = WriteBytes()(file, bytes.data(), bytes.size());

@@ -5,7 +5,7 @@
 // blank lines) stay where they are through every change. Nothing is cached between two
 // accesses: each read takes the file as it is on disk, each write reads it again, changes
 // it and replaces it whole, so the old file stays intact unless the new one was written
-// completely.
+// completely. A byte-order mark before the first line is kept and never read as text.
 
 #include <cstdio>
 #include <functional>
@@ -21,7 +21,8 @@ inline constexpr std::size_t MaxValueLength = 2047;
 
 class TIniDocument {
 public:
-    // Any bytes: lines end at LF (a CR before it is dropped); nothing is rejected.
+    // Any bytes: lines end at LF (a CR before it is dropped); nothing is rejected. A UTF-8
+    // byte-order mark at the start is skipped, and written back by Serialize.
     static TIniDocument Parse(std::string_view bytes);
     // The text with each line's own line end; new lines end as the first line does.
     std::string Serialize() const;
@@ -52,6 +53,7 @@ private:
     std::vector<TLine> Lines_;
     bool CrLf_ = false; // how new lines end: as the file's first line does
     bool FinalEol_ = true;
+    bool Bom_ = false;
 };
 
 // The settings file by its path.
@@ -64,9 +66,14 @@ public:
     // as an empty document.
     TIniDocument Read() const;
     // Reads the file, applies the change and writes the result through a temporary file
-    // beside it that replaces the old one. False with the system's reason in `error` when
-    // the file could not be written; the file on disk is then unchanged.
+    // beside it that replaces the old one; in a folder that takes no new file, an existing
+    // file is rewritten in place. Other copies of the program wait while one updates the
+    // file (a lock on its folder), so a change is made to the file as it is at that moment.
+    // False with the system's reason in `error` when the file could not be written; the
+    // file on disk is then unchanged.
     bool Update(const std::function<void(TIniDocument&)>& change, std::string& error) const;
+    // The file exists and is marked read-only: it is not to be written.
+    bool IsReadOnly() const;
 
 private:
     std::string Path_;
@@ -76,5 +83,10 @@ private:
 // previous writer.
 using TWriteBytes = std::function<std::size_t(std::FILE*, const char*, std::size_t)>;
 TWriteBytes SetWriteBytes(TWriteBytes writer);
+
+// Test seam: how the temporary file beside the settings file is created (the default is
+// fopen with "wbx"; nullptr with errno set when it cannot be). Returns the previous one.
+using TCreateTemporary = std::function<std::FILE*(const char* path)>;
+TCreateTemporary SetCreateTemporary(TCreateTemporary create);
 
 } // namespace vantrix::settings

@@ -1,6 +1,7 @@
 #include "core/settings/key_table.h"
 
 #include "core/settings/font_style.h"
+#include "core/text/ascii.h"
 
 namespace vantrix::settings {
 
@@ -64,15 +65,8 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
         if (text.size() > 8) return std::nullopt;
         int64_t value = 0;
         for (char c : text) {
-            int digit;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
-            else
-                return std::nullopt;
+            const int digit = ascii::HexDigitValue(c);
+            if (digit < 0) return std::nullopt;
             value = value * 16 + digit;
         }
         // Eight digits are a 32-bit value: FFFFFFFF is -1.
@@ -143,15 +137,45 @@ std::string WriteNumber(const TKeySpec& key, int64_t value) {
     return std::to_string(value);
 }
 
+namespace {
+
+std::string MemoryKey(std::string_view section, std::string_view key) {
+    std::string name;
+    name.reserve(section.size() + key.size() + 1);
+    for (char c : section)
+        name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    name += ']'; // no section name holds it
+    for (char c : key)
+        name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return name;
+}
+
+} // namespace
+
+const TKeyMemory::TSeen* TKeyMemory::Find(std::string_view section, std::string_view key) const {
+    const auto found = Keys_.find(MemoryKey(section, key));
+    return found == Keys_.end() ? nullptr : &found->second;
+}
+
+void TKeyMemory::Remember(std::string_view section, std::string_view key,
+                          std::optional<std::string> inFile, std::string taken) {
+    Keys_[MemoryKey(section, key)] = TSeen{std::move(inFile), std::move(taken)};
+}
+
+std::string ValueText(const TKeySpec& key, const TFieldRef& field) {
+    return field.IsText() ? field.Text() : WriteNumber(key, field.Number());
+}
+
 void LoadValue(const TIniDocument& doc, std::string_view section, const TKeySpec& key,
-               const TFieldRef& field) {
+               const TFieldRef& field, TKeyMemory* memory) {
     const std::optional<std::string> text = doc.Get(section, key.Name);
     if (field.IsText()) {
         field.Text() = text ? *text : key.TextDefault;
-        return;
+    } else {
+        const std::optional<int64_t> value = text ? ReadNumber(key, *text) : std::nullopt;
+        field.SetNumber(value ? *value : key.Default);
     }
-    const std::optional<int64_t> value = text ? ReadNumber(key, *text) : std::nullopt;
-    field.SetNumber(value ? *value : key.Default);
+    if (memory) memory->Remember(section, key.Name, text, ValueText(key, field));
 }
 
 TKeySpec OnlyWhenChanged(TKeySpec key) {
@@ -160,13 +184,25 @@ TKeySpec OnlyWhenChanged(TKeySpec key) {
 }
 
 void SaveValue(TIniDocument& doc, std::string_view section, const TKeySpec& key,
-               const TFieldRef& field) {
+               const TFieldRef& field, TKeyMemory* memory) {
+    std::string text = ValueText(key, field);
+    if (memory) {
+        const TKeyMemory::TSeen* seen = memory->Find(section, key.Name);
+        std::optional<std::string> inFile = doc.Get(section, key.Name);
+        if (seen && seen->Taken == text && inFile != seen->InFile) {
+            // Unchanged here, changed by another copy: its value stays.
+            memory->Remember(section, key.Name, std::move(inFile), std::move(text));
+            return;
+        }
+    }
+    bool write = true;
     if (key.OnlyWhenChanged && !doc.Get(section, key.Name)) {
         const bool atDefault =
             field.IsText() ? field.Text() == key.TextDefault : field.Number() == key.Default;
-        if (atDefault) return;
+        write = !atDefault;
     }
-    doc.Set(section, key.Name, field.IsText() ? field.Text() : WriteNumber(key, field.Number()));
+    if (write) doc.Set(section, key.Name, text);
+    if (memory) memory->Remember(section, key.Name, doc.Get(section, key.Name), std::move(text));
 }
 
 void DefaultValue(const TKeySpec& key, const TFieldRef& field) {

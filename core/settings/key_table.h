@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,35 +100,62 @@ template <class S> struct TSectionTable {
     std::vector<TKey<S>> Keys;
 };
 
+// What one copy of the program last saw of each key in the file: the text the file held
+// (nothing when the key was missing) and the text of the value this copy took from it.
+// Several copies may share one file; with this a save writes a key only when this copy
+// changed its value, or when no other copy changed the key in the file since, so each
+// copy's changes survive the other's saves.
+class TKeyMemory {
+public:
+    struct TSeen {
+        std::optional<std::string> InFile;
+        std::string Taken;
+    };
+    const TSeen* Find(std::string_view section, std::string_view key) const;
+    void Remember(std::string_view section, std::string_view key, std::optional<std::string> inFile,
+                  std::string taken);
+    void Clear() { Keys_.clear(); }
+
+private:
+    std::map<std::string, TSeen> Keys_; // by "section]key" in lower case
+};
+
+// The value's text as a save writes it.
+std::string ValueText(const TKeySpec& key, const TFieldRef& field);
+
 void LoadValue(const TIniDocument& doc, std::string_view section, const TKeySpec& key,
-               const TFieldRef& field);
+               const TFieldRef& field, TKeyMemory* memory = nullptr);
 void SaveValue(TIniDocument& doc, std::string_view section, const TKeySpec& key,
-               const TFieldRef& field);
+               const TFieldRef& field, TKeyMemory* memory = nullptr);
 void DefaultValue(const TKeySpec& key, const TFieldRef& field);
 
 // Every key of S's section from the document; a missing key or a bad value gives the default.
-template <class S> void Load(const TIniDocument& doc, S& value) {
+// With a memory, what was read is remembered for the next save.
+template <class S> void Load(const TIniDocument& doc, S& value, TKeyMemory* memory = nullptr) {
     const TSectionTable<S>& table = S::Table();
     for (const TKey<S>& key : table.Keys)
-        LoadValue(doc, table.Section, key.Spec, key.Field(value));
+        LoadValue(doc, table.Section, key.Spec, key.Field(value), memory);
 }
 
-// Every key of S's section into the document, in table order.
-template <class S> void Save(TIniDocument& doc, const S& value) {
+// Every key of S's section into the document, in table order. With a memory, a key this
+// copy did not change since it read it keeps the text another copy gave it meanwhile.
+template <class S> void Save(TIniDocument& doc, const S& value, TKeyMemory* memory = nullptr) {
     const TSectionTable<S>& table = S::Table();
     S& fields = const_cast<S&>(value); // only read
     for (const TKey<S>& key : table.Keys)
-        SaveValue(doc, table.Section, key.Spec, key.Field(fields));
+        SaveValue(doc, table.Section, key.Spec, key.Field(fields), memory);
 }
 
 // Only the named keys of S's section.
 template <class S>
-void SaveKeys(TIniDocument& doc, const S& value, std::initializer_list<std::string_view> names) {
+void SaveKeys(TIniDocument& doc, const S& value, std::initializer_list<std::string_view> names,
+              TKeyMemory* memory = nullptr) {
     const TSectionTable<S>& table = S::Table();
     S& fields = const_cast<S&>(value);
     for (std::string_view name : names)
         for (const TKey<S>& key : table.Keys)
-            if (key.Spec.Name == name) SaveValue(doc, table.Section, key.Spec, key.Field(fields));
+            if (key.Spec.Name == name)
+                SaveValue(doc, table.Section, key.Spec, key.Field(fields), memory);
 }
 
 template <class S> void SetDefaults(S& value) {

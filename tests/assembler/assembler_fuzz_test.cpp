@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 
 using namespace vantrix;
@@ -115,6 +117,41 @@ TEST(AssemblerFuzz, TextbookDialectLines) {
         }
         for (const std::string& line : lines)
             (void)AssembleSingleInstruction(state, machine, line);
+    }
+}
+
+// Nesting around the limit and chains of constants in random order, closed or not by a
+// circle, with errors and labels among them.
+TEST(AssemblerFuzz, TextbookNestingAndChainsOfConstants) {
+    std::mt19937 rng(2024);
+    TAssemblerState state;
+    state.Dialect = TDialect::dlIntel;
+    TMachineState machine;
+    const char* const joins[] = {"+", "-", "*", "/", " MOD ", "+HIGH ", "-LOW "};
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> lines;
+        const int depth = 240 + int(rng() % 40);
+        std::string nested;
+        for (int i = 0; i < depth; ++i)
+            nested += "(-+"[rng() % 3];
+        lines.push_back("\tMVI A," + nested + "1" + std::string(std::size_t(depth), ')'));
+        const int length = 1 + int(rng() % 400);
+        std::vector<std::string> chain;
+        for (int i = 0; i < length; ++i) {
+            std::string value = "C" + std::to_string(i + 1);
+            for (int k = int(rng() % 3); k > 0; --k)
+                value += joins[rng() % std::size(joins)] + std::string("C") +
+                         std::to_string(rng() % unsigned(length + 1));
+            if (rng() % 50 == 0) value = "FFH"; // an error of its own
+            chain.push_back("C" + std::to_string(i) + " EQU " + value);
+        }
+        chain.push_back("C" + std::to_string(length) + (rng() % 2 ? " EQU C0" : ": NOP"));
+        std::shuffle(chain.begin(), chain.end(), rng);
+        lines.insert(lines.end(), chain.begin(), chain.end());
+        lines.push_back("\tDW C0,C1");
+        lines.push_back("\tDS C0 MOD 16");
+        TCompileResult r = Compile(state, machine, lines, "fuzz.asm", true, false, {});
+        EXPECT_EQ(r.CompileOK, state.CompileOK);
     }
 }
 

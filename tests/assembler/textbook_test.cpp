@@ -194,6 +194,67 @@ TEST(Textbook, ConstantsDefinedThroughEachOtherAreReported) {
                                         "defined through itself"}));
 }
 
+// Hostile sources: nesting beyond the limit is a message, long chains of constants are
+// worked out without recursion and once each, and an error is reported where it is.
+TEST(Textbook, DeepNestingAndLongChainsOfConstants) {
+    const std::string tooDeep = "Line(1) : Expression nested too deeply: more than 256 "
+                                "parentheses or signs inside each other";
+    auto parens = Textbook({"MVI A," + std::string(10000, '(') + "1" + std::string(10000, ')')});
+    EXPECT_EQ(parens->Messages(), std::vector<std::string>{tooDeep});
+    auto signs = Textbook({"MVI A," + std::string(50000, '-') + "1"});
+    EXPECT_EQ(signs->Messages(), std::vector<std::string>{tooDeep});
+    auto deepest = Textbook({"MVI A," + std::string(255, '(') + "7" + std::string(255, ')')});
+    EXPECT_TRUE(deepest->Result.CompileOK);
+    EXPECT_EQ(deepest->Bytes(0x2000, 2), (std::vector<uint8_t>{0x3E, 0x07}));
+
+    // A0 EQU A1 ... A9999 EQU LAST, LAST a label further down: every link is deferred.
+    std::vector<std::string> chain = {"MVI A,LOW A0"};
+    for (int i = 0; i < 10000; ++i)
+        chain.push_back("A" + std::to_string(i) + " EQU A" + std::to_string(i + 1));
+    chain.push_back("A10000 EQU LAST+1");
+    chain.push_back("LAST: NOP");
+    auto linked = Textbook(chain);
+    EXPECT_TRUE(linked->Result.CompileOK);
+    EXPECT_EQ(linked->Bytes(0x2000, 2), (std::vector<uint8_t>{0x3E, 0x03}));
+
+    // Each constant read twice by the one before, the last closing the circle: every one
+    // is reported once (worked out once each, not 2^40 times).
+    std::vector<std::string> doubled;
+    for (int i = 0; i < 40; ++i)
+        doubled.push_back("B" + std::to_string(i) + " EQU B" + std::to_string(i + 1) + "+B" +
+                          std::to_string(i + 1));
+    doubled.push_back("B40 EQU B0");
+    auto circle = Textbook(doubled);
+    ASSERT_EQ(circle->Messages().size(), 41u);
+    EXPECT_EQ(circle->Messages()[40], "Line(41) : Constant 'B40' is defined through itself");
+}
+
+TEST(Textbook, AConstantWithAnErrorIsReportedOnceOnItsLine) {
+    const struct {
+        std::vector<std::string> Source;
+        std::vector<std::string> Messages;
+    } cases[] = {
+        {{"VAL EQU FFH", "MVI A,VAL", "MVI B,VAL"},
+         {"Line(1) : Number must start with a digit: write 0FFH"}},
+        {{"MVI A,VAL", "VAL EQU FFH"}, {"Line(2) : Number must start with a digit: write 0FFH"}},
+        {{"X1 EQU X2", "X2 EQU FFH", "MVI A,X1"},
+         {"Line(2) : Number must start with a digit: write 0FFH",
+          "Line(1) : Constant 'X1' depends on 'X2', which has an error"}},
+        {{"X2 EQU 1/0", "X1 EQU X2+1", "LXI H,X1"},
+         {"Line(1) : Division by zero",
+          "Line(2) : Constant 'X1' depends on 'X2', which has an error"}},
+        {{"X0 EQU X1", "X1 EQU X2", "X2 EQU LATER/0", "LATER: NOP", "DW X0"},
+         {"Line(1) : Constant 'X0' depends on 'X1', which has an error",
+          "Line(2) : Constant 'X1' depends on 'X2', which has an error",
+          "Line(3) : Division by zero"}},
+    };
+    for (const auto& c : cases) {
+        auto a = Textbook(c.Source);
+        EXPECT_FALSE(a->Result.CompileOK) << c.Source[0];
+        EXPECT_EQ(a->Messages(), c.Messages) << c.Source[0];
+    }
+}
+
 TEST(Textbook, ForwardReferencesConstantsAndTheLocationCounter) {
     auto a = Textbook({
         "\torg 3000h",                 // 3000

@@ -104,6 +104,34 @@ TEST_F(RunControl, BreakpointCommandsActOnTheCursorLine) {
     EXPECT_EQ(Machine.Breakpoints[0].LineIndex, LineAt(0x2002));
 }
 
+TEST_F(RunControl, BreakpointsByAddressLeaveTheCursorAlone) {
+    EXPECT_FALSE(Debugger.SetBreakpoint(0x2000)); // not in debug mode
+    Enter(Program);
+    const uint32_t top = Debugger.Listing.TopLine, row = Debugger.View.CursorRow;
+    EXPECT_TRUE(Debugger.SetBreakpoint(0x2006));
+    EXPECT_FALSE(Debugger.SetBreakpoint(0x2007));   // inside the CALL: no line starts there
+    EXPECT_FALSE(Debugger.ClearBreakpoint(0x2002)); // none there
+    ASSERT_EQ(Machine.Breakpoints.size(), 1u);
+    EXPECT_EQ(Machine.Breakpoints[0].LineIndex, LineAt(0x2006));
+    EXPECT_EQ(Debugger.Listing.TopLine, top);
+    EXPECT_EQ(Debugger.View.CursorRow, row);
+
+    // Set again keeps a disabled one disabled.
+    CursorTo(0x2006);
+    Debugger.ToggleBreakpointState();
+    EXPECT_TRUE(Debugger.SetBreakpoint(0x2006));
+    ASSERT_EQ(Machine.Breakpoints.size(), 1u);
+    EXPECT_FALSE(Machine.Breakpoints[0].Enabled);
+    EXPECT_TRUE(Debugger.ClearBreakpoint(0x2006));
+    EXPECT_TRUE(Machine.Breakpoints.empty());
+
+    // A run stops there as at one set with F5.
+    EXPECT_TRUE(Debugger.SetBreakpoint(0x2010));
+    Finish(Debugger.Run());
+    EXPECT_EQ(Debugger.LastStopReason(), TStopReason::stBreakpoint);
+    EXPECT_EQ(PC(), 0x2010);
+}
+
 TEST_F(RunControl, StepOverRunsATakenCallAndStepsAFailedOne) {
     Enter(Program);
     for (int i = 0; i < 7; ++i)

@@ -2,7 +2,8 @@
 # Usage: install_test.sh tree|deb BUILD_DIR SOURCE_DIR VERSION
 #   tree: cmake --install into a temporary prefix; check the tree, the desktop entries, the
 #         icons, the MIME type and that the installed programs run.
-#   deb:  cpack -G DEB; check the package's fields and contents with dpkg-deb.
+#   deb:  cpack -G DEB; check the package's fields and contents with dpkg-deb, its programs
+#         with readelf, and the whole package with lintian when LINTIAN names it.
 set -u
 mode=$1 build=$2 source=$3 version=$4
 work=$(mktemp -d)
@@ -70,6 +71,33 @@ tree)
     update-mime-database "$prefix/share/mime" >"$work/mime" 2>&1 || { cat "$work/mime"; fail "update-mime-database"; }
     grep -q ':text/x-8085-asm:\*\.a85$' "$prefix/share/mime/globs2" || fail "*.a85 is not text/x-8085-asm"
     grep -q 'text/x-8085-asm text/x-asm' "$prefix/share/mime/subclasses" || fail "text/x-8085-asm is no text/x-asm"
+    # *.asm is ours only below a distribution's own claim (the default weight, 50).
+    grep -qx '40:text/x-8085-asm:\*\.asm' "$prefix/share/mime/globs2" || fail "*.asm is not a weak 8085 source glob"
+    if command -v gio >/dev/null && command -v update-desktop-database >/dev/null; then
+        printf 'start:\tHLT\n' >"$work/lab.asm"
+        type_of() { XDG_DATA_HOME="$1" XDG_DATA_DIRS="$1" gio info -a standard::content-type "$work/lab.asm" | sed -n 's/^ *standard::content-type: //p'; }
+        # With the distribution's types as on Debian 12 (no type of its own for .asm) ...
+        base="$work/base"
+        mkdir -p "$base/mime/packages"
+        cp "$prefix/share/mime/packages/vantrix.xml" "$base/mime/packages/"
+        [ ! -f /usr/share/mime/packages/freedesktop.org.xml ] || cp /usr/share/mime/packages/freedesktop.org.xml "$base/mime/packages/"
+        update-mime-database "$base/mime" >/dev/null 2>&1 || fail "update-mime-database with the distribution's types"
+        [ "$(type_of "$base")" = text/x-8085-asm ] || fail ".asm is $(type_of "$base"), not an 8085 source"
+        # ... a double-click opens .asm in Vantrix,
+        cp -r "$prefix/share/applications" "$base/"
+        update-desktop-database "$base/applications" || fail "update-desktop-database"
+        grep -q '^text/x-8085-asm=vantrix.desktop' "$base/applications/mimeinfo.cache" ||
+            fail "Vantrix is not registered to open 8085 sources"
+        # ... and where a distribution gives .asm its own type, that type wins.
+        cat >"$base/mime/packages/distribution.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="text/x-asm"><sub-class-of type="text/plain"/><glob pattern="*.asm"/></mime-type>
+</mime-info>
+XML
+        update-mime-database "$base/mime" >/dev/null 2>&1 || fail "update-mime-database with text/x-asm"
+        [ "$(type_of "$base")" = text/x-asm ] || fail "our *.asm overrides a distribution's text/x-asm"
+    fi
     ;;
 deb)
     cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/log" 2>&1 || { cat "$work/log"; fail "cpack"; }
@@ -86,6 +114,30 @@ deb)
     dpkg-deb --contents "$deb" | awk '{ print $NF }' | sed 's|^\./usr/||' >"$work/contents" || fail "dpkg-deb --contents"
     for f in $(expected_files); do grep -qx "$f" "$work/contents" || fail "package lacks /usr/$f"; done
     dpkg-deb --field "$deb" Installed-Size >/dev/null || fail "Installed-Size"
+    for f in share/doc/vantrix/copyright share/doc/vantrix/changelog.gz; do
+        grep -qx "$f" "$work/contents" || fail "package lacks /usr/$f"
+    done
+
+    # The shipped programs: stripped, and in a hardened tree (scripts/package.sh builds one)
+    # with read-only relocations bound at start and checked string functions.
+    root="$work/root"
+    dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+    zcat "$root/usr/share/doc/vantrix/changelog.gz" | head -1 | grep -q "^vantrix ($version) " ||
+        fail "the changelog's first entry is not version $version: add one to data/changelog"
+    grep -q '^License: Expat$' "$root/usr/share/doc/vantrix/copyright" || fail "copyright names no licence"
+    for p in vantrix numerra vantrix-cli; do
+        bin="$root/usr/bin/$p"
+        ! readelf -S "$bin" | grep -q '\.symtab' || fail "$p is not stripped"
+        [ -z "${HARDENED:-}" ] || {
+            readelf -l "$bin" | grep -q GNU_RELRO || fail "$p has no read-only relocations"
+            readelf -d "$bin" | grep -Eq 'BIND_NOW|FLAGS.* NOW' || fail "$p is not linked with bindnow"
+            readelf --dyn-syms -W "$bin" | grep -q '__[a-z]*_chk' || fail "$p calls no fortified function"
+        }
+    done
+    if [ -n "${LINTIAN:-}" ]; then
+        "$LINTIAN" --info --fail-on error "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian reports errors"; }
+        [ -z "${HARDENED:-}" ] || ! grep -q 'hardening-' "$work/lintian" || { cat "$work/lintian"; fail "lintian: not hardened"; }
+    fi
     ;;
 *)
     fail "unknown mode $mode"

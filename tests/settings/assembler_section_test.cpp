@@ -1,9 +1,9 @@
 // Section Assembler and the HexInput key of section Debugger: the keys beyond the first
 // set, which a file of defaults never gets.
 
-#include "core/settings/assembler_settings.h"
 #include "core/debugger/debugger.h"
 #include "core/debugger/debugger_options.h"
+#include "core/settings/assembler_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -194,3 +194,59 @@ TEST_F(TempFolder, GarbageFilesReadWithoutHarm) {
     expected.replace(expected.rfind("TabWidth=4"), 10, "TabWidth=5");
     EXPECT_EQ(ReadAll(path), expected);
 }
+
+TEST(IniDocument, AByteOrderMarkIsSkippedAndKept) {
+    const std::string text = "\xEF\xBB\xBF[Editor]\r\nTabWidth=4\r\n";
+    TIniDocument doc = TIniDocument::Parse(text);
+    EXPECT_EQ(doc.Get("Editor", "TabWidth"), "4");
+    EXPECT_EQ(doc.Serialize(), text);
+    doc.Set("Editor", "TabWidth", "5");
+    EXPECT_EQ(doc.Serialize(), "\xEF\xBB\xBF[Editor]\r\nTabWidth=5\r\n"); // no second section
+}
+
+TEST_F(TempFolder, AFolderThatTakesNoNewFileGetsTheFileRewrittenInPlace) {
+    const fs::path path = Folder / "Vantrix.ini";
+    WriteAll(path, HandEdited);
+    fs::create_hard_link(path, Folder / "other-name.ini");
+    const TIniFile file(path.string());
+    // As a read-only lab folder answers (also for root, who could write any folder).
+    const TCreateTemporary previous = SetCreateTemporary([](const char*) -> std::FILE* {
+        errno = EACCES;
+        return nullptr;
+    });
+    std::string error;
+    EXPECT_TRUE(file.Update([](TIniDocument& doc) { doc.Set("Plugins", "Path", "/x"); }, error))
+        << error;
+    const std::string expected =
+        std::string(HandEdited).replace(std::string(HandEdited).find("/opt/x=y"), 8, "/x");
+    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadAll(Folder / "other-name.ini"), expected); // the same file, not a new one
+
+    // A write that fails half way puts the old bytes back.
+    const TWriteBytes writer = SetWriteBytes([](std::FILE* f, const char* data, std::size_t size) {
+        std::fwrite(data, 1, size / 2, f);
+        errno = ENOSPC;
+        return size / 2;
+    });
+    EXPECT_FALSE(file.Update([](TIniDocument& doc) { doc.Set("Editor", "TabWidth", "3"); }, error));
+    EXPECT_EQ(error, std::strerror(ENOSPC));
+    EXPECT_EQ(ReadAll(path), expected);
+    SetWriteBytes(writer);
+
+    // Without a file there is nothing to rewrite: the folder's refusal is the answer.
+    const TIniFile missing((Folder / "missing.ini").string());
+    EXPECT_FALSE(missing.Update([](TIniDocument& doc) { doc.Set("A", "b", "c"); }, error));
+    EXPECT_EQ(error, std::strerror(EACCES));
+    SetCreateTemporary(previous);
+}
+
+TEST_F(TempFolder, AReadOnlyFileIsSeenAsSuch) {
+    const fs::path path = Folder / "Vantrix.ini";
+    EXPECT_FALSE(TIniFile(path.string()).IsReadOnly()); // missing
+    WriteAll(path, "[Common]\n");
+    EXPECT_FALSE(TIniFile(path.string()).IsReadOnly());
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+    fs::create_symlink(path, Folder / "link.ini");
+    EXPECT_TRUE(TIniFile(path.string()).IsReadOnly());
+    EXPECT_TRUE(TIniFile((Folder / "link.ini").string()).IsReadOnly());
+}

@@ -228,3 +228,67 @@ TEST(DebuggerOptions, CurrentOptionsGiveBackWhatWasApplied) {
     EXPECT_EQ(machine.Ports.LatchA, 0x5A);
     EXPECT_EQ(machine.EntryPoints.StackEntry, options.StackEntry);
 }
+
+TEST(DebuggerOptions, ApplyKeepsTheMachinesPortStateAndTakesOnlyWhatChanged) {
+    TMachineState machine;
+    TAssemblerState assembler;
+    TDebugger debugger(machine, assembler);
+    // A program ran: control word 0F made B an output and wrote 55 to port A.
+    machine.Ports.ControlWord = 0x0F;
+    machine.Ports.LatchA = 0x55;
+    machine.Ports.BIsInput = 0;
+    TDebuggerOptions options; // as the dialog showed them: B still an input
+    const TPortBlock before = options.Ports;
+    options.Ports.PortA = 0x30;
+    options.Ports.CIsInput = 1;
+    debugger.ApplyOptions(options, &before);
+    EXPECT_EQ(machine.Ports.PortA, 0x30);
+    EXPECT_EQ(machine.Ports.CIsInput, 1);
+    EXPECT_EQ(machine.Ports.ControlWord, 0x0F);
+    EXPECT_EQ(machine.Ports.LatchA, 0x55);
+    EXPECT_EQ(machine.Ports.BIsInput, 0);
+    // Debug mode starts with the directions of the options.
+    EXPECT_TRUE(machine.EntryPoints.PortBIsInput);
+    EXPECT_TRUE(machine.EntryPoints.PortCIsInput);
+}
+
+// Two copies of the program on one file: each save writes what its copy changed and
+// keeps what the other changed.
+TEST(SettingsMemory, TwoCopiesKeepEachOthersChanges) {
+    const std::string start = "[Editor]\nTabWidth=4\nMaxUndo=0x20\n[EditorFiles]\n"
+                              "OpenedFile0=/labs/one.asm\n";
+    TKeyMemory first, second;
+    TEditorSettings a, b;
+    TEditorFilesSettings filesA, filesB;
+    Load(TIniDocument::Parse(start), a, &first);
+    Load(TIniDocument::Parse(start), filesA, &first);
+    Load(TIniDocument::Parse(start), b, &second);
+    Load(TIniDocument::Parse(start), filesB, &second);
+
+    a.TabWidth = 2;
+    filesA.OpenedFile[0] = "/labs/two.asm";
+    filesA.OpenedFile[1] = "/labs/one.asm";
+    b.AutoIndent = false;
+    TIniDocument doc = TIniDocument::Parse(start);
+    Save(doc, a, &first);
+    Save(doc, filesA, &first);
+    // The second copy exits later: its tab width and history were not changed by it.
+    Save(doc, b, &second);
+    Save(doc, filesB, &second);
+    const TEditorSettings merged = Loaded<TEditorSettings>(doc.Serialize());
+    EXPECT_EQ(merged.TabWidth, 2);
+    EXPECT_FALSE(merged.AutoIndent);
+    EXPECT_EQ(doc.Get("EditorFiles", "OpenedFile0"), "/labs/two.asm");
+    EXPECT_EQ(doc.Get("EditorFiles", "OpenedFile1"), "/labs/one.asm");
+    // A key nobody else touched is written as this copy writes it.
+    EXPECT_EQ(doc.Get("Editor", "MaxUndo"), "32");
+
+    // Once the second copy changes the key itself, its value wins.
+    b.TabWidth = 6;
+    Save(doc, b, &second);
+    EXPECT_EQ(doc.Get("Editor", "TabWidth"), "6");
+    // A copy that never read the file writes every key.
+    TIniDocument fresh = TIniDocument::Parse(doc.Serialize());
+    Save(fresh, TEditorSettings());
+    EXPECT_EQ(fresh.Get("Editor", "TabWidth"), "8");
+}

@@ -2,14 +2,18 @@
 // bar, the Stop button, Terminate and the close query.
 
 #include "app/debug_attach.h"
+#include "app/source_attach.h"
+#include "app/vantrix_app.h"
 #include "debug_controller.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
+#include "source_window.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,11 +34,14 @@ sub:    MVI B,07H       ; 2008
 )";
 
 struct TWindow {
+    QTemporaryDir Dir;
     TfrmVantrix Window;
     debugui::TDebugController* Debug = nullptr;
 
     explicit TWindow(const char* program) {
-        Debug = debugui::AttachDebugger(Window);
+        Window.Settings.File.SetPath(Dir.filePath(QStringLiteral("Vantrix.ini")));
+        app::AttachParts(Window);
+        Debug = debugui::DebuggerOf(Window);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
@@ -283,38 +290,49 @@ void DebuggerWindowTest::ScreenKeysReachItWhereverTheFocusIs() {
     QCOMPARE(debugger.View.ActivePane, pnRegisters);
 }
 
-// Esc in the ports window during a run stops the run and leaves the window open; Ctrl+Break
-// there does the same.
+// Esc in any window of the program during a run stops the run and leaves the window open
+// (the ports, source, timing and interrupts windows alike); Ctrl+Break there does the same.
 void DebuggerWindowTest::EscInThePortsWindowStopsARun() {
     TScriptedPrompts prompts;
     TWindow w("loop:   INR C\n        JMP loop\n");
+    auto* source = w.Window.findChild<debugui::TfrmSource*>();
     w.Key(Qt::Key_F10, Qt::ControlModifier);
-    w.Window.Actions()[QStringLiteral("ShowPorts1")]->trigger();
-    debugui::TfrmPorts* ports = w.Debug->Ports();
-    QVERIFY(ports->isVisible());
+    for (const char* show : {"ShowPorts1", "ShowSource1", "ShowTiming1", "ShowInterrupts1"})
+        w.Window.Actions()[QString::fromLatin1(show)]->trigger();
+    const QList<QWidget*> windows{w.Debug->Ports(), source, w.Debug->Timing(),
+                                  w.Debug->Interrupts()};
     struct TKey {
         Qt::Key Key;
         Qt::KeyboardModifiers Modifiers;
     };
-    for (const TKey key :
-         {TKey{Qt::Key_Escape, Qt::NoModifier}, TKey{Qt::Key_Cancel, Qt::ControlModifier}}) {
-        bool running = false;
-        QTimer::singleShot(150, [&] {
-            running = w.Debug->Debugger().Running();
-            QKeyEvent press(QEvent::KeyPress, key.Key, key.Modifiers);
-            QApplication::sendEvent(ports, &press);
-        });
-        QTimer::singleShot(5000, [&] { w.Debug->DebugStopCmdExecute(); }); // a safety net
-        w.Key(Qt::Key_F9);
-        QVERIFY(running);
-        QCOMPARE(w.Window.SimpleText(),
-                 QStringLiteral("  Execution stopped due to  Alt+Break ..."));
-        QVERIFY(ports->isVisible());
-        QVERIFY(w.Window.Machine.DebugModeActive);
+    for (QWidget* window : windows) {
+        QVERIFY(window && window->isVisible());
+        for (const TKey key :
+             {TKey{Qt::Key_Escape, Qt::NoModifier}, TKey{Qt::Key_Cancel, Qt::ControlModifier}}) {
+            bool running = false;
+            // The key arrives while the run loop lets events through.
+            QTimer::singleShot(0, [&] {
+                running = w.Debug->Debugger().Running();
+                QKeyEvent press(QEvent::KeyPress, key.Key, key.Modifiers);
+                QApplication::sendEvent(window, &press);
+            });
+            QTimer net; // only against a hang, should the key miss the run
+            net.setSingleShot(true);
+            QObject::connect(&net, &QTimer::timeout, [&] { w.Debug->DebugStopCmdExecute(); });
+            net.start(30000);
+            w.Key(Qt::Key_F9);
+            QVERIFY2(running, qPrintable(window->objectName()));
+            QCOMPARE(w.Window.SimpleText(),
+                     QStringLiteral("  Execution stopped due to  Alt+Break ..."));
+            QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+            QVERIFY(w.Window.Machine.DebugModeActive);
+        }
     }
-    // Outside a run Esc closes the ports window as before.
-    QTest::keyClick(ports, Qt::Key_Escape);
-    QVERIFY(!ports->isVisible());
+    // Outside a run Esc closes the tool windows as before.
+    for (QWidget* window : windows) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    }
 }
 
 QTEST_MAIN(DebuggerWindowTest)

@@ -1,6 +1,7 @@
 // Find, Replace and Find Again: the search flags on a page, the replace prompt, the dialog's
 // proposals and lists, and the commands of the main window.
 
+#include "program_window.h"
 #include "shell/find_replace.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
@@ -196,10 +197,32 @@ private slots:
         QCOMPARE(items, QStringList({"ADD", "JMP", "MVI", "MVI"}));
     }
 
+    // What is typed stays as typed: the list never puts its own case in its place.
+    void typedTextKeepsItsCase() {
+        TfrmFindReplace dialog;
+        dialog.SetReplaceMode(true);
+        TfrmFindReplace::AddToList(dialog.cbxFindText, QStringLiteral("MVI A"));
+        TfrmFindReplace::AddToList(dialog.cbxReplaceText, QStringLiteral("MVI B"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QComboBox* box : {dialog.cbxFindText, dialog.cbxReplaceText}) {
+            box->lineEdit()->clear();
+            box->setFocus();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("mvi"));
+            QCOMPARE(box->currentText(), QStringLiteral("mvi"));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QCOMPARE(box->currentText(), QStringLiteral("mvi"));
+            // Typed with the list's case, the rest is offered.
+            box->lineEdit()->clear();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("MV"));
+            QVERIFY(box->currentText().startsWith(QStringLiteral("MV")));
+        }
+    }
+
     void findProposesTheWordOrTheSelection() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TFindReplaceCommands* commands = AttachFindReplace(w);
+        TProgramWindow w;
+        auto* commands = w.findChild<TFindReplaceCommands*>();
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->setText(QStringLiteral("  MVI A,1  \n  MVI B,2\n"));
 
@@ -254,8 +277,8 @@ private slots:
 
     void findAgainGoesOnFromTheCaretAndNeverReplaces() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TFindReplaceCommands* commands = AttachFindReplace(w);
+        TProgramWindow w;
+        auto* commands = w.findChild<TFindReplaceCommands*>();
         TEditor* editor = w.OpenEditorPage(QString(), false);
         w.Actions().UpdateAll();
         QVERIFY(!w.Actions()["EditFindAgainCmd"]->isEnabled());
@@ -300,8 +323,8 @@ private slots:
 
     void findAgainStaysInsideTheSelectedScope() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TFindReplaceCommands* commands = AttachFindReplace(w);
+        TProgramWindow w;
+        auto* commands = w.findChild<TFindReplaceCommands*>();
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->setText(QStringLiteral("NOP\nNOP\nNOP\nNOP\n"));
         editor->setSelection(1, 0, 2, 3);
@@ -325,8 +348,8 @@ private slots:
 
     void replaceAnsweredNoChangesNothing() {
         TScriptedPrompts prompts;
-        TfrmVantrix w;
-        TFindReplaceCommands* commands = AttachFindReplace(w);
+        TProgramWindow w;
+        auto* commands = w.findChild<TFindReplaceCommands*>();
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->setText(QStringLiteral("INR A\nINR A\n"));
         editor->setModified(false);

@@ -504,9 +504,12 @@ void NumerraWindowTest::dialogsAreCentredOnTheCalculator_data() {
 void NumerraWindowTest::dialogsAreCentredOnTheCalculator() {
     QFETCH(QString, dialog);
     QFETCH(bool, atTheTop);
-    QTemporaryDir noHelp;
+    // A fixed folder that does not exist, as long as a temporary one: a random name would
+    // change the box's text width, and with it whether the text wraps.
+    const QString noHelp =
+        QDir(QDir::tempPath()).filePath(QCoreApplication::applicationName() + "-noHelp");
     TfrmCalculator w;
-    w.SetHelpFolder(noHelp.path());
+    w.SetHelpFolder(noHelp);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     w.move(screen.center().x() - w.width() / 2, atTheTop ? screen.top() : screen.top() + 150);
     w.show();

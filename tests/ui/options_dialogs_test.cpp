@@ -17,12 +17,16 @@
 #include "tools/tools_settings.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace vantrix;
 using namespace vantrix::shell;
@@ -63,10 +67,18 @@ struct TProgram {
         Ini = Dir.filePath(QStringLiteral("Vantrix.ini"));
         Start();
     }
+    // A second copy on another copy's file.
+    struct TShared {
+        QString Ini;
+    };
+    explicit TProgram(TShared shared) {
+        Ini = shared.Ini;
+        Start();
+    }
     void Start() {
         Window.Settings.File.SetPath(Ini);
-        Debug = debugui::AttachDebugger(Window);
-        app::AttachOptionsDialogs(Window);
+        app::AttachParts(Window);
+        Debug = debugui::DebuggerOf(Window);
     }
     TfrmEditorOptions& Editor() { return *EditorOptionsOf(Window); }
     TfrmDebuggerOptions& Debugger() { return *Window.findChild<TfrmDebuggerOptions*>(); }
@@ -114,6 +126,13 @@ private slots:
         const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         QCOMPARE(ui::ChooseSettingsFile(QString(), program.filePath(QStringLiteral("missing"))),
+                 config.filePath(QStringLiteral("Vantrix/Vantrix.ini")));
+        // An installed program (its ../share/vantrix is there) never writes beside itself,
+        // also when it could (as root).
+        QVERIFY(QDir(program.path()).mkpath(QStringLiteral("bin")));
+        QVERIFY(QDir(program.path()).mkpath(QStringLiteral("share/vantrix")));
+        WriteBytes(program.filePath(QStringLiteral("bin/Vantrix.ini")), "[Common]\n");
+        QCOMPARE(ui::ChooseSettingsFile(QString(), program.filePath(QStringLiteral("bin"))),
                  config.filePath(QStringLiteral("Vantrix/Vantrix.ini")));
         qputenv("XDG_CONFIG_HOME", previous);
     }
@@ -254,17 +273,68 @@ private slots:
 
     void aFailedWriteSaysSoKeepsTheFileAndTheWindow() {
         TScriptedPrompts prompts;
-        TProgram p("[Editor]\nTabWidth=4\n");
-        QFile::setPermissions(p.Ini, QFile::ReadOwner);
+        TProgram p{TProgram::TNoFile{}};
+        QVERIFY(QDir().mkpath(p.Ini)); // a folder where the file should go
         p.Window.show();
         QVERIFY(!p.Window.close());
         QVERIFY(p.Window.isVisible());
         QCOMPARE(prompts.Shown.size(), 1);
         QVERIFY(prompts.Shown[0].Text.startsWith(QStringLiteral("Unable to write to ") + p.Ini));
         QCOMPARE(prompts.Shown[0].Kind, TMessageKind::mkError);
+        QVERIFY(QDir().rmdir(p.Ini));
+        QVERIFY(p.Window.close());
+        QVERIFY(QFile::exists(p.Ini));
+    }
+
+    void aReadOnlyFileIsUsedButNeverWritten() {
+        TScriptedPrompts prompts;
+        TProgram p("[Editor]\nTabWidth=4\n");
+        QFile::setPermissions(p.Ini, QFile::ReadOwner);
+        QCOMPARE(p.Window.Settings.Editor.TabWidth, 4);
+        p.Window.show();
+        QVERIFY(p.Window.SaveSettings());
+        QVERIFY(p.Window.SimpleText().contains(QStringLiteral("read-only")));
+        // Said once: the exit leaves the status bar alone and ends normally.
+        p.Window.SetSimpleText(QString());
+        p.Debugger().SaveDebuggerSettings();
+        QVERIFY(p.Window.close());
+        QVERIFY(p.Window.SimpleText().isEmpty());
+        QVERIFY(prompts.Shown.isEmpty());
+        QCOMPARE(ReadBytes(p.Ini), QByteArray("[Editor]\nTabWidth=4\n"));
+        // Defaults show the defaults; the file keeps its section.
+        p.Editor().DefaultsClick();
+        QCOMPARE(p.EditorControl<QSpinBox>("TabWidth")->value(), 8);
         QCOMPARE(ReadBytes(p.Ini), QByteArray("[Editor]\nTabWidth=4\n"));
         QFile::setPermissions(p.Ini, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(p.Window.close());
+    }
+
+    void twoCopiesOnOneFileKeepEachOthersChanges() {
+        TProgram first("[Editor]\nTabWidth=4\n");
+        TProgram second(TProgram::TShared{first.Ini});
+        const QString lab = first.File("lab.asm");
+        first.Window.AddToFileHistory(lab);
+        first.EditorControl<QSpinBox>("TabWidth")->setValue(2);
+        first.Click(&first.Editor(), "btnOk");
+        second.EditorControl<QCheckBox>("AutoIndent")->click();
+        second.Click(&second.Editor(), "btnOk");
+        second.DebuggerControl<QSpinBox>("seMaxUndo")->setValue(7);
+        QVERIFY(first.Window.close());
+        QVERIFY(second.Window.close());
+        const QByteArray saved = ReadBytes(first.Ini);
+        QVERIFY2(saved.contains("TabWidth=2\n"), saved);
+        QVERIFY(saved.contains("AutoIndent=0\n"));
+        QVERIFY(saved.contains("OpenedFile0=" + lab.toUtf8() + "\n"));
+        QVERIFY(saved.contains("MaxUndo=7\n"));
+        QCOMPARE(saved.count("[Editor]"), 1);
+    }
+
+    void aFileWithAByteOrderMarkKeepsItsFirstSection() {
+        TProgram p("\xEF\xBB\xBF[Editor]\r\nTabWidth=4\r\n");
+        QCOMPARE(p.Window.Settings.Editor.TabWidth, 4);
+        QVERIFY(p.Window.SaveSettings());
+        const QByteArray saved = ReadBytes(p.Ini);
+        QVERIFY(saved.startsWith("\xEF\xBB\xBF[Editor]\r\nTabWidth=4\r\n"));
+        QCOMPARE(saved.count("[Editor]"), 1);
     }
 
     void buttonsSoundWhenReachedAndPressed() {
@@ -384,7 +454,7 @@ private slots:
         p.Click(&d, "btnApply");
         QCOMPARE(p.Debug->Debugger().Journal.Count(), 10);
         QCOMPARE(p.Debug->Debugger().DebugColors[dcDefaultBackground], colors::clNone);
-        QCOMPARE(p.Window.Machine.Ports.LatchA, 0); // the working copy's latches
+        QCOMPARE(p.Window.Machine.Ports.LatchA, 0x55); // the machine keeps its state
         QVERIFY(d.SaveDebuggerSettings());
         QVERIFY(ReadBytes(p.Ini).contains("MainBrush=clNone\n"));
         QVERIFY(ReadBytes(p.Ini).contains("MaxUndo=10\n"));
@@ -395,6 +465,79 @@ private slots:
         QCOMPARE(p.Debug->Debugger().Journal.Count(), 10);
         p.Debug->DebugTerminateCmdExecute();
         page->setModified(false);
+    }
+
+    void debuggerOptionsNeverChangeTheMachinesState() {
+        TScriptedPrompts prompts;
+        TProgram p{TProgram::TNoFile{}};
+        TEditor* page = p.Window.OpenEditorPage(QString(), false);
+        page->setText(QStringLiteral("MVI A,0FH\nOUT 20H\nMVI A,55H\nOUT 21H\nHLT\n"));
+        p.Debug->DebugMode1Click();
+        for (int i = 0; i < 4; ++i)
+            p.Debug->DebugTraceIntoCmdExecute();
+        const TPortBlock ran = p.Window.Machine.Ports;
+        QCOMPARE(ran.ControlWord, 0x0F);
+        QCOMPARE(ran.LatchA, 0x55);
+        QCOMPARE(ran.BIsInput, 0);
+
+        TfrmDebuggerOptions& d = p.Debugger();
+        d.show();
+        p.Click(&d, "btnOk"); // nothing changed: nothing taken
+        QCOMPARE(p.Window.Machine.Ports, ran);
+        d.show();
+        auto* portC = p.DebuggerControl<ui::THexEdit>("edPortC");
+        portC->setFocus();
+        portC->selectAll();
+        QTest::keyClicks(portC, "40");
+        p.DebuggerControl<QCheckBox>("fcbxIsCIn")->click();
+        p.Click(&d, "btnApply");
+        TPortBlock expected = ran;
+        expected.PortC = 0x40;
+        expected.CIsInput = 1;
+        QCOMPARE(p.Window.Machine.Ports, expected);
+        p.Click(&d, "btnCancel"); // back to the numbers of the showing, the state kept
+        QCOMPARE(p.Window.Machine.Ports, ran);
+        p.Debug->DebugTerminateCmdExecute();
+        page->setModified(false);
+    }
+
+    void entryBoxesTakeBackTheirValueAndTakePastedText() {
+        TProgram p{TProgram::TNoFile{}};
+        TfrmDebuggerOptions& d = p.Debugger();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* code = p.DebuggerControl<ui::THexEdit>("edCodeEntry");
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(code, Qt::Key_Backspace);
+        p.DebuggerControl<ui::THexEdit>("edDataEntry")->setFocus();
+        QCOMPARE(code->text(), QStringLiteral("2000"));
+        QCOMPARE(d.Working().CodeEntry, 0x2000);
+        // The context menu's Paste is an edit like typing.
+        QApplication::clipboard()->setText(QStringLiteral("3000"));
+        code->setFocus();
+        code->selectAll();
+        code->paste();
+        QCOMPARE(d.Working().CodeEntry, 0x3000);
+        p.Click(&d, "btnOk");
+        QCOMPARE(p.Window.Machine.EntryPoints.CodeEntry, 0x3000);
+        QVERIFY(d.SaveDebuggerSettings());
+        QVERIFY(ReadBytes(p.Ini).contains("InitialCodeEntry=12288\n"));
+    }
+
+    void thePreviewIsASampleAndTheUndoDepthCountsSteps() {
+        TProgram p{TProgram::TNoFile{}};
+        TfrmEditorOptions& d = p.Editor();
+        d.show();
+        const QString sample = d.Preview()->text();
+        QTest::keyClicks(d.Preview(), "xyz");
+        QCOMPARE(d.Preview()->text(), sample);
+        const QList<QLabel*> labels = d.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == QStringLiteral("steps"); }));
+        QVERIFY(std::none_of(labels.begin(), labels.end(),
+                             [](QLabel* l) { return l->text() == QStringLiteral("characters"); }));
     }
 
     void editorOptionsTakeEffectOnThePages() {

@@ -2,6 +2,7 @@
 // to PDF and read back, the preview's navigation and zoom rules, and both exports.
 
 #include "core/export/source_export.h"
+#include "program_window.h"
 #include "shell/editor_options.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
@@ -62,17 +63,12 @@ QString Source(int lines) {
     return text;
 }
 
-// The window with its editor options (on a settings file of the test's own) and printing.
+// The program's window on a settings file of the test's own: its editor options and printing.
 struct TPrintProgram {
     QTemporaryDir Dir;
-    TfrmVantrix Window;
-    TfrmEditorOptions* Options = nullptr;
-    TPrintCommands* Commands = nullptr;
-    TPrintProgram() {
-        Window.Settings.File.SetPath(Dir.filePath(QStringLiteral("Vantrix.ini")));
-        Options = new TfrmEditorOptions(Window);
-        Commands = AttachPrinting(Window);
-    }
+    TProgramWindow Window{Dir.filePath(QStringLiteral("Vantrix.ini"))};
+    TfrmEditorOptions* Options = EditorOptionsOf(Window);
+    TPrintCommands* Commands = Window.findChild<TPrintCommands*>();
 };
 
 // Fills the print tabs and presses a print button once the print page shows.
@@ -194,6 +190,44 @@ private slots:
         QVERIFY2(wrapped > 2 * engine.PageCount(),
                  qPrintable(QStringLiteral("%1 %2").arg(wrapped).arg(engine.PageCount())));
         QCOMPARE(wrappedRows, 1);
+    }
+
+    // Margins that leave no line (or no character) of room print nothing and say so; the
+    // preview does not open.
+    void marginsWithoutRoomPrintNothing() {
+        TScriptedPrompts prompts;
+        TPrintProgram program;
+        QVERIFY(program.Window.OpenEditorPage(QString(), false));
+        program.Window.ActiveEditor()->setText(Source(80));
+        TPrintCommands* commands = program.Commands;
+        const QString pdf = program.Dir.filePath(QStringLiteral("out.pdf"));
+        commands->Printer().setOutputFormat(QPrinter::PdfFormat);
+        commands->Printer().setOutputFileName(pdf);
+        bool previewShown = false;
+        commands->ShowPreview = [&previewShown](TfrmPrintPreview&) { previewShown = true; };
+        const struct {
+            int Top, Bottom, Left, Right;
+        } rows[] = {{150, 150, 20, 10}, {25, 25, 120, 100}, {400, 25, 20, 10}};
+        for (const auto& row : rows) {
+            prompts.Shown.clear();
+            WhenPrintPageShows(*commands, [&row](TPrintTabs& tabs, TPrintCommands& c) {
+                tabs.seMarginTop->setValue(row.Top);
+                tabs.seMarginBottom->setValue(row.Bottom);
+                tabs.seMarginLeft->setValue(row.Left);
+                tabs.seMarginRight->setValue(row.Right);
+                c.btnPrintPreview->click();
+                c.btnPrintNow->click();
+            });
+            program.Window.Actions().Execute("FilePrintCmd");
+            QVERIFY(!previewShown);
+            QVERIFY(!QFile::exists(pdf));
+            QCOMPARE(prompts.Shown.size(), 2); // once for the preview, once for Print Now
+            for (const auto& shown : prompts.Shown) {
+                QCOMPARE(shown.Text, TPrintEngine::NoRoomText());
+                QCOMPARE(shown.Kind, vantrix::TMessageKind::mkError);
+            }
+        }
+        program.Window.ActiveEditor()->setModified(false);
     }
 
     // The whole road: Print, the print page, Print Now, a PDF on disk read back as text.
@@ -362,8 +396,7 @@ private slots:
     void exportAsksSavesAndWritesTheColours() {
         TScriptedPrompts prompts;
         QTemporaryDir dir;
-        TfrmVantrix w;
-        AttachExport(w);
+        TProgramWindow w;
         TEditor* editor = w.OpenEditorPage(QString(), false);
         editor->setText(QStringLiteral("MVI A,1 ; x\nNOP\n"));
         const QString html = dir.filePath(QStringLiteral("page.htm"));

@@ -140,8 +140,8 @@ private slots:
         QCOMPARE(h.Items().first(), QStringLiteral("/f11"));
         QCOMPARE(h.Items().last(), QStringLiteral("/f2"));
         // Re-opening the fifth moves it up and shifts the four above it down.
-        h.AddToFileHistory(QStringLiteral("/F7")); // case does not matter
-        QCOMPARE(h.Items().mid(0, 6), (QStringList{"/F7", "/f11", "/f10", "/f9", "/f8", "/f6"}));
+        h.AddToFileHistory(QStringLiteral("/f7"));
+        QCOMPARE(h.Items().mid(0, 6), (QStringList{"/f7", "/f11", "/f10", "/f9", "/f8", "/f6"}));
         QCOMPARE(h.Items().size(), 10);
 
         // A vanished file: its item goes at once, its slot stays empty until a promotion.
@@ -150,9 +150,23 @@ private slots:
         QVERIFY(h.Slots()[2].isEmpty());
         h.PromoteInFileHistory(QStringLiteral("/f9"));
         QCOMPARE(h.Slots()[0], QStringLiteral("/f9"));
-        QCOMPARE(h.Slots()[1], QStringLiteral("/F7"));
+        QCOMPARE(h.Slots()[1], QStringLiteral("/f7"));
         QCOMPARE(h.Slots()[2], QStringLiteral("/f11"));
         QVERIFY(h.Slots()[9].isEmpty());
+    }
+
+    // Names that differ only in case are two files where the file system says so.
+    void historyComparesNamesAsTheFileSystemDoes() {
+        TFileHistory h;
+        h.AddToFileHistory(QStringLiteral("/work/Lab.asm"));
+        h.AddToFileHistory(QStringLiteral("/work/lab.asm"));
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+        QCOMPARE(h.Items(), QStringList{QStringLiteral("/work/lab.asm")});
+#else
+        QCOMPARE(h.Items(), (QStringList{"/work/lab.asm", "/work/Lab.asm"}));
+        h.RemoveMissing(QStringLiteral("/work/LAB.asm"));
+        QCOMPARE(h.Items().size(), 2);
+#endif
     }
 
     void historyClickOnAMissingFileRemovesIt() {
@@ -403,7 +417,8 @@ private slots:
         QCOMPARE(editor->CaretLine(), 2);
         QCOMPARE(editor->ErrorLine(), 2);
         editor->setCursorPosition(0, 0);
-        QApplication::processEvents();
+        QApplication::processEvents(); // the page paints and reports the move
+        QApplication::processEvents(); // the line colours follow, after the paint
         QCOMPARE(editor->ErrorLine(), -1);
 
         // Esc hides the message window and unchecks its menu item.
@@ -869,7 +884,8 @@ private slots:
         editor->setFocus();
         editor->setCursorPosition(1, 0);
         QTest::keyClick(editor, Qt::Key_End);
-        QApplication::processEvents(); // the page repaints around the caret
+        QApplication::processEvents(); // the page paints and reports the move
+        QApplication::processEvents(); // the part around the caret is shown, after the paint
         QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), lineEnd);
         QVERIFY(style(lineEnd - 10) != hidden);
         QCOMPARE(style(lineStart + 1000), hidden);

@@ -4,6 +4,7 @@
 
 #include "app/debug_attach.h"
 #include "app/source_attach.h"
+#include "app/vantrix_app.h"
 #include "debug_colors.h"
 #include "debug_pictures.h"
 #include "debugger_harness.h"
@@ -197,8 +198,9 @@ void SourceWindowTest::SymbolTabGoesToTheAddress() {
 
 void SourceWindowTest::ShowSourceInTheProjectMenu() {
     shell::TfrmVantrix window;
-    debugui::TDebugController* debug = debugui::AttachDebugger(window);
-    debugui::TfrmSource* source = app::AttachSourceWindow(window);
+    app::AttachParts(window);
+    debugui::TDebugController* debug = debugui::DebuggerOf(window);
+    auto* source = window.findChild<debugui::TfrmSource*>();
     QVERIFY(source);
     window.show();
     window.activateWindow();

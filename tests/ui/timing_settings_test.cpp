@@ -3,6 +3,7 @@
 
 #include "app/debug_attach.h"
 #include "app/options_attach.h"
+#include "app/vantrix_app.h"
 #include "debugger/debug_controller.h"
 #include "debugger/debugger_options_dialog.h"
 #include "shell/main_window.h"
@@ -35,8 +36,8 @@ struct TProgram {
             qFatal("cannot write %s", qPrintable(Ini));
         file.close();
         Window.Settings.File.SetPath(Ini);
-        Debug = debugui::AttachDebugger(Window);
-        app::AttachOptionsDialogs(Window);
+        app::AttachParts(Window);
+        Debug = debugui::DebuggerOf(Window);
     }
     TfrmDebuggerOptions& Options() { return *Window.findChild<TfrmDebuggerOptions*>(); }
     QByteArray Saved() {

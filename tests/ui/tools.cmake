@@ -4,7 +4,8 @@ if(NOT TARGET vantrix_tools_ui)
 endif()
 
 vantrix_qt_test(TEST tools_window PROGRAM tools_window_test
-  SOURCES tools_window_test.cpp shell_test_support.h LIBS vantrix_tools_ui TIMEOUT 120)
+  SOURCES tools_window_test.cpp shell_test_support.h program_window.h LIBS vantrix_app
+  TIMEOUT 120)
 vantrix_qt_test(TEST update_dialog PROGRAM update_dialog_test
   SOURCES update_dialog_test.cpp shell_test_support.h LIBS vantrix_update_ui Qt6::Network
   TIMEOUT 120)

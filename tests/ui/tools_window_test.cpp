@@ -1,8 +1,9 @@
 // The Tools and Help menus: tool programs started once and brought forward after, Vantrix's
 // own tool windows when no program is found, Numerra through its socket, the manual on F1
-// and the web links.
+// and the web links; the examples as copies the user can save.
 
 #include "calculator/single_instance.h"
+#include "program_window.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 #include "tools/ascii_table.h"
@@ -71,8 +72,8 @@ void WriteText(const QString& path, const QByteArray& text) {
 }
 
 struct TWindowWithTools {
-    TfrmVantrix Window;
-    TToolsController* Tools = AttachTools(Window);
+    TProgramWindow Window;
+    TToolsController* Tools = ToolsOf(Window);
     QList<QUrl> Opened;
     bool OpenResult = true;
     TWindowWithTools() {
@@ -252,6 +253,58 @@ private slots:
         w.Window.Actions().Execute(QStringLiteral("Help1"));
         QCOMPARE(prompts.Shown.size(), 2);
         QVERIFY(prompts.Shown[1].Text.contains(beside));
+    }
+
+    void examplesOpenAsCopiesTheUserCanSave() {
+        QTemporaryDir dir;
+        TWindowWithTools w;
+        TScriptedPrompts prompts;
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        w.Tools->Launcher.ProgramFolder = bin;
+        const QString copies = dir.filePath(QStringLiteral("Documents/Vantrix examples"));
+        w.Tools->ExampleCopyFolder = copies;
+
+        w.Window.Actions().Execute(QStringLiteral("Examples1"));
+        QCOMPARE(prompts.Shown.size(), 1);
+        QCOMPARE(prompts.Shown[0].Text,
+                 QStringLiteral("Could not find the examples !\n\n%1/examples\n"
+                                "%2/share/vantrix/examples\n")
+                     .arg(bin, dir.path()));
+
+        // Installed read-only beside bin; the copy is the user's to change.
+        const QString installed = dir.filePath(QStringLiteral("share/vantrix/examples/lab.asm"));
+        WriteText(installed, "        HLT\n");
+        QFile::setPermissions(installed, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QString copy = copies + QStringLiteral("/lab.asm");
+        prompts.OpenResults.enqueue({{installed}, false});
+        QCOMPARE(w.Tools->Examples1Click(), QStringList{copy});
+        QCOMPARE(w.Window.PageCount(), 1);
+        QCOMPARE(w.Window.ActiveEditor()->FileName, copy);
+        QVERIFY(QFileInfo(copy).isWritable());
+        QFile copied(copy);
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArray("        HLT\n"));
+        copied.close();
+
+        // A copy already there holds the user's work: it is opened, never replaced.
+        WriteText(copy, "        NOP\n        HLT\n");
+        prompts.OpenResults.enqueue({{installed}, false});
+        QCOMPARE(w.Tools->Examples1Click(), QStringList{copy});
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArray("        NOP\n        HLT\n"));
+
+        // A file from elsewhere is opened as it is; a copy that cannot be made is reported.
+        const QString own = dir.filePath(QStringLiteral("own.asm"));
+        WriteText(own, "        HLT\n");
+        QDir(copies).removeRecursively();
+        WriteText(copies, "a file where the folder belongs");
+        prompts.OpenResults.enqueue({{installed, own}, false});
+        QCOMPARE(w.Tools->Examples1Click(), QStringList{own});
+        QCOMPARE(prompts.Shown.size(), 2);
+        QVERIFY(prompts.Shown[1].Text.startsWith(
+            QStringLiteral("Cannot copy the example \"%1\"").arg(installed)));
+        QCOMPARE(w.Window.PageCount(), 3);
     }
 
     void webLinksOpenTheConfiguredAddresses() {

@@ -4,6 +4,7 @@
 
 #include "app/debug_attach.h"
 #include "app/options_attach.h"
+#include "app/vantrix_app.h"
 #include "debug_controller.h"
 #include "debug_screen.h"
 #include "debugger_harness.h"
@@ -61,7 +62,8 @@ TStage Render() {
     QTemporaryDir folder;
     TfrmVantrix window;
     window.Settings.File.SetPath(folder.filePath(QStringLiteral("Vantrix.ini")));
-    debugui::TDebugController* debug = debugui::AttachDebugger(window);
+    app::AttachParts(window);
+    debugui::TDebugController* debug = debugui::DebuggerOf(window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return {};
     TEditor* page = window.OpenEditorPage(QString(), false);
@@ -167,8 +169,7 @@ void ZoomTest::OptionsMenuStoresTheStepForTheNextStart() {
     TScriptedPrompts prompts;
     TfrmVantrix window;
     window.Settings.File.SetPath(ini);
-    debugui::AttachDebugger(window);
-    app::AttachOptionsDialogs(window);
+    app::AttachParts(window);
     QCOMPARE(window.Settings.Zoom, 125);
 
     QMenu* zoom = nullptr;
@@ -211,8 +212,7 @@ void ZoomTest::EditorOptionsStoreZoomOnOkNotOnCancel() {
     TScriptedPrompts prompts;
     TfrmVantrix window;
     window.Settings.File.SetPath(ini);
-    debugui::AttachDebugger(window);
-    app::AttachOptionsDialogs(window);
+    app::AttachParts(window);
     TfrmEditorOptions& dialog = *EditorOptionsOf(window);
     auto* box = dialog.findChild<QComboBox*>(QStringLiteral("Zoom"));
     QVERIFY(box);

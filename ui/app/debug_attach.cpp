@@ -11,7 +11,6 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -47,24 +46,17 @@ void AddTimingCommands(shell::TfrmVantrix& window, TDebugController& controller)
     shell::TActionRegistry& a = window.Actions();
     TDebugController* c = &controller;
     QAction* timing = a.Add(
-        QStringLiteral("ShowTiming1"), QStringLiteral("Show &Timing"),
-        QKeySequence(QStringLiteral("Ctrl+Alt+T")), QStringLiteral("Show the T-state counter"),
-        [c] { c->ShowTiming1Click(); }, [c] { return When(c->ShowPortsEnabled()); });
+        {shell::menus::Tools, shell::act::ShowPorts1}, shell::act::ShowTiming1,
+        QStringLiteral("Show &Timing"), QKeySequence(QStringLiteral("Ctrl+Alt+T")),
+        QStringLiteral("Show the T-state counter"), [c] { c->ShowTiming1Click(); },
+        [c] { return When(c->ShowPortsEnabled()); });
     QAction* interrupts = a.Add(
-        QStringLiteral("ShowInterrupts1"), QStringLiteral("Show &Interrupts"),
-        QKeySequence(QStringLiteral("Ctrl+Alt+I")), QStringLiteral("Show the interrupts window"),
-        [c] { c->ShowInterrupts1Click(); }, [c] { return When(c->ShowPortsEnabled()); });
+        {shell::menus::Tools, shell::act::ShowTiming1}, shell::act::ShowInterrupts1,
+        QStringLiteral("Show &Interrupts"), QKeySequence(QStringLiteral("Ctrl+Alt+I")),
+        QStringLiteral("Show the interrupts window"), [c] { c->ShowInterrupts1Click(); },
+        [c] { return When(c->ShowPortsEnabled()); });
     for (QAction* item : {timing, interrupts})
         item->setCheckable(true);
-    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
-        QAction* ports = a.Action(QStringLiteral("ShowPorts1"));
-        if (!menu->actions().contains(ports)) continue;
-        const QList<QAction*> items = menu->actions();
-        const qsizetype at = items.indexOf(ports);
-        QAction* before = at + 1 < items.size() ? items[at + 1] : nullptr;
-        menu->insertActions(before, {timing, interrupts});
-        break;
-    }
 
     auto* speeds = new QMenu(&window);
     speeds->setObjectName(QStringLiteral("RunSpeedMenu"));
@@ -142,7 +134,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     host.ShowMessage = [](const TMessage& message) { shell::ShowMessageBox(message); };
     host.UpdateActions = [&a] { a.UpdateAll(); };
     host.SetShowPortsChecked = [&a](bool checked) {
-        a.Action(QStringLiteral("ShowPorts1"))->setChecked(checked);
+        a.Action(shell::act::ShowPorts1)->setChecked(checked);
     };
     host.SetWindowChecked = [&a](const QString& action, bool checked) {
         if (QAction* item = a.Action(action)) item->setChecked(checked);
@@ -153,20 +145,20 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
         const char* Name;
         void (TDebugController::*Handler)();
     } handlers[] = {
-        {"DebugMode1", &TDebugController::DebugMode1Click},
-        {"DebugTerminateCmd", &TDebugController::DebugTerminateCmdExecute},
-        {"DebugReloadCmd", &TDebugController::DebugReloadCmdExecute},
-        {"DebugBreakpointCmd", &TDebugController::DebugBreakpointCmdExecute},
-        {"DebugBreakpointStateCmd", &TDebugController::DebugBreakpointStateCmdExecute},
-        {"DebugRunHereCmd", &TDebugController::DebugRunHereCmdExecute},
-        {"DebugTraceIntoCmd", &TDebugController::DebugTraceIntoCmdExecute},
-        {"DebugStepOverCmd", &TDebugController::DebugStepOverCmdExecute},
-        {"DebugRunCmd", &TDebugController::DebugRunCmdExecute},
-        {"DebugHotRescueCmd", &TDebugController::DebugHotRescueCmdExecute},
-        {"DebugUndoCmd", &TDebugController::DebugUndoCmdExecute},
-        {"ShowPorts1", &TDebugController::ShowPorts1Click},
-        {"MenuItem00", &TDebugController::MenuItem00Click},
-        {"MenuItemPC", &TDebugController::MenuItemPCClick},
+        {shell::act::DebugMode1, &TDebugController::DebugMode1Click},
+        {shell::act::DebugTerminateCmd, &TDebugController::DebugTerminateCmdExecute},
+        {shell::act::DebugReloadCmd, &TDebugController::DebugReloadCmdExecute},
+        {shell::act::DebugBreakpointCmd, &TDebugController::DebugBreakpointCmdExecute},
+        {shell::act::DebugBreakpointStateCmd, &TDebugController::DebugBreakpointStateCmdExecute},
+        {shell::act::DebugRunHereCmd, &TDebugController::DebugRunHereCmdExecute},
+        {shell::act::DebugTraceIntoCmd, &TDebugController::DebugTraceIntoCmdExecute},
+        {shell::act::DebugStepOverCmd, &TDebugController::DebugStepOverCmdExecute},
+        {shell::act::DebugRunCmd, &TDebugController::DebugRunCmdExecute},
+        {shell::act::DebugHotRescueCmd, &TDebugController::DebugHotRescueCmdExecute},
+        {shell::act::DebugUndoCmd, &TDebugController::DebugUndoCmdExecute},
+        {shell::act::ShowPorts1, &TDebugController::ShowPorts1Click},
+        {shell::act::MenuItem00, &TDebugController::MenuItem00Click},
+        {shell::act::MenuItemPC, &TDebugController::MenuItemPCClick},
     };
     for (const auto& h : handlers) {
         const auto handler = h.Handler;
@@ -177,22 +169,22 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     // Enabling: the run actions follow the debugger; Breakpoint and Breakpoint State keep the
     // Project menu's rule; Undo works in debug mode only, so the editor keeps Ctrl+Backspace.
     const auto runRule = [controller] { return When(controller->RunActionsEnabled()); };
-    for (const char* name : {"DebugTerminateCmd", "DebugReloadCmd", "DebugTraceIntoCmd",
-                             "DebugStepOverCmd", "DebugRunCmd", "DebugHotRescueCmd"})
+    for (const char* name :
+         {shell::act::DebugTerminateCmd, shell::act::DebugReloadCmd, shell::act::DebugTraceIntoCmd,
+          shell::act::DebugStepOverCmd, shell::act::DebugRunCmd, shell::act::DebugHotRescueCmd})
         a.SetUpdate(QString::fromLatin1(name), runRule);
-    a.SetUpdate(QStringLiteral("DebugRunHereCmd"),
+    a.SetUpdate(shell::act::DebugRunHereCmd,
                 [controller] { return When(controller->RunHereEnabled()); });
-    a.SetUpdate(QStringLiteral("DebugUndoCmd"),
-                [controller] { return When(controller->UndoEnabled()); });
-    a.SetUpdate(QStringLiteral("MenuItem00"),
+    a.SetUpdate(shell::act::DebugUndoCmd, [controller] { return When(controller->UndoEnabled()); });
+    a.SetUpdate(shell::act::MenuItem00,
                 [controller] { return When(true, controller->HotRescueFromPC() ? 0 : 1); });
-    a.SetUpdate(QStringLiteral("MenuItemPC"),
+    a.SetUpdate(shell::act::MenuItemPC,
                 [controller] { return When(true, controller->HotRescueFromPC() ? 1 : 0); });
-    a.Action(QStringLiteral("ShowPorts1"))->setCheckable(true);
+    a.Action(shell::act::ShowPorts1)->setCheckable(true);
 
     // Stop: enabled only during a run.
     QAction* stop = a.Add(
-        QStringLiteral("DebugStopCmd"), QStringLiteral("&Stop"), {},
+        shell::act::DebugStopCmd, QStringLiteral("&Stop"), {},
         QStringLiteral("Stop the running program (Alt+Break, Ctrl+Break, Esc)"),
         [controller] { controller->DebugStopCmdExecute(); },
         [controller] { return When(controller->StopEnabled()); });
@@ -200,7 +192,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     stop->setToolTip(stop->statusTip());
     stop->setEnabled(false);
     // After Run Here.
-    window.InsertToolButton(stop, QStringLiteral("DebugRunHereCmd"), QStringLiteral("tbtnStop"));
+    window.InsertToolButton(stop, shell::act::DebugRunHereCmd, QStringLiteral("tbtnStop"));
 
     AddTimingCommands(window, *controller);
 

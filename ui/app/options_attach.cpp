@@ -9,8 +9,15 @@
 namespace vantrix::app {
 
 void AttachOptionsDialogs(shell::TfrmVantrix& window) {
+    // A read-only settings file is said once, where the status bar shows text now.
+    window.Settings.File.SetNotice([&window](const QString& text) {
+        if (window.PageCount() > 0)
+            window.SetPanelText(4, text);
+        else
+            window.SetSimpleText(text);
+    });
     auto* editorOptions = new shell::TfrmEditorOptions(window);
-    window.Actions().SetExecute(QStringLiteral("EditorOptions1"),
+    window.Actions().SetExecute(shell::act::EditorOptions1,
                                 [editorOptions] { editorOptions->exec(); });
     window.AddSettingsSaver([editorOptions] { return editorOptions->SaveEditorSettings(); });
 
@@ -18,7 +25,7 @@ void AttachOptionsDialogs(shell::TfrmVantrix& window) {
     if (!controller) return;
     auto* debuggerOptions =
         new debugui::TfrmDebuggerOptions(*controller, window.Settings.File, &window);
-    window.Actions().SetExecute(QStringLiteral("DebuggerOptions1"),
+    window.Actions().SetExecute(shell::act::DebuggerOptions1,
                                 [debuggerOptions] { debuggerOptions->exec(); });
     window.AddSettingsSaver([debuggerOptions] { return debuggerOptions->SaveDebuggerSettings(); });
 }

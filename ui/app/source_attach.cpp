@@ -8,8 +8,6 @@
 #include "shell/main_window.h"
 
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace vantrix::app {
 
@@ -44,11 +42,12 @@ public:
             return true;
         }
         shell::TActionRegistry& a = Window_.Actions();
-        for (const char* name : {"DebugRunHereCmd", "DebugTraceIntoCmd", "DebugStepOverCmd",
-                                 "DebugRunCmd", "DebugUndoCmd", "DebugReloadCmd",
-                                 "DebugTerminateCmd", "DebugBreakpointStateCmd", "ShowSource1"}) {
+        using namespace shell::act;
+        for (const char* name :
+             {DebugRunHereCmd, DebugTraceIntoCmd, DebugStepOverCmd, DebugRunCmd, DebugUndoCmd,
+              DebugReloadCmd, DebugTerminateCmd, DebugBreakpointStateCmd, ShowSource1}) {
             QAction* action = a.Action(QString::fromLatin1(name));
-            if (!action || action->shortcut() != typed) continue;
+            if (action->shortcut() != typed) continue;
             a.UpdateAll();
             if (action->isEnabled()) action->trigger();
             return true;
@@ -79,9 +78,10 @@ debugui::TfrmSource* AttachSourceWindow(shell::TfrmVantrix& window) {
     QObject::connect(&window, &shell::TfrmVantrix::EditorSettingsApplied, source, applyFont);
 
     shell::TActionRegistry& a = window.Actions();
+    // After Run, before the list and object file entries.
     QAction* show = a.Add(
-        QStringLiteral("ShowSource1"), QStringLiteral("Show &Source"),
-        QKeySequence(QStringLiteral("Ctrl+Alt+U")),
+        {shell::menus::Project, shell::act::DebugRunCmd}, shell::act::ShowSource1,
+        QStringLiteral("Show &Source"), QKeySequence(QStringLiteral("Ctrl+Alt+U")),
         QStringLiteral("Show the compiled source with the line of PC"),
         [source, &window, &a] {
             if (!window.Machine.DebugModeActive) return;
@@ -91,26 +91,14 @@ debugui::TfrmSource* AttachSourceWindow(shell::TfrmVantrix& window) {
                 source->show();
                 source->raise();
             }
-            a.Action(QStringLiteral("ShowSource1"))->setChecked(source->isVisible());
+            a.Action(shell::act::ShowSource1)->setChecked(source->isVisible());
         },
         [source, &window] {
             return shell::TActionUpdate{window.Machine.DebugModeActive, source->isVisible()};
         });
     show->setCheckable(true);
     show->setEnabled(false);
-    source->OnClosed = [&a] { a.Action(QStringLiteral("ShowSource1"))->setChecked(false); };
-
-    // After Run, before the list and object file entries.
-    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
-        if (menu->title() != QStringLiteral("&Project")) continue;
-        const QList<QAction*> items = menu->actions();
-        QAction* before = nullptr;
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (items[i] == a.Action(QStringLiteral("DebugRunCmd")) && i + 1 < items.size())
-                before = items[i + 1];
-        menu->insertAction(before, show);
-        break;
-    }
+    source->OnClosed = [&a] { a.Action(shell::act::ShowSource1)->setChecked(false); };
 
     QObject::connect(controller, &debugui::TDebugController::ProgramLoaded, source,
                      &debugui::TfrmSource::ProgramLoaded);

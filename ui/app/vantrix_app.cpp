@@ -6,28 +6,31 @@
 #include "shell/find_replace.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
+#include "shell/recovery.h"
 #include "shell/startup.h"
 #include "tools/tools_attach.h"
 
 namespace vantrix::app {
 
 void LoadToolsSettings(tools::TToolsSettings& values, const ui::TSettingsFile& file) {
-    const settings::TIniDocument doc = file.Read();
-    for (const tools::TToolsKey& key : tools::ToolsKeys(values))
-        if (auto text = doc.Get(tools::ToolsSection, key.Key)) *key.Value = *text;
+    file.Load(values);
+}
+
+void AttachParts(shell::TfrmVantrix& window) {
+    debugui::AttachDebugger(window);
+    AttachSourceWindow(window);
+    shell::AttachFindReplace(window);
+    AttachOptionsDialogs(window);
+    shell::AttachPrinting(window);
+    shell::AttachExport(window);
+    tools::TToolsController* tools = tools::AttachTools(window);
+    LoadToolsSettings(tools->Settings, window.Settings.File);
+    shell::AttachRecovery(window);
+    window.BuildMenus();
 }
 
 int RunVantrix(int argc, char** argv) {
-    return shell::RunVantrix(argc, argv, [](shell::TfrmVantrix& window) {
-        debugui::AttachDebugger(window);
-        AttachSourceWindow(window);
-        shell::AttachFindReplace(window);
-        AttachOptionsDialogs(window);
-        shell::AttachPrinting(window);
-        shell::AttachExport(window);
-        tools::TToolsController* tools = tools::AttachTools(window);
-        LoadToolsSettings(tools->Settings, window.Settings.File);
-    });
+    return shell::RunVantrix(argc, argv, AttachParts);
 }
 
 } // namespace vantrix::app

@@ -1,7 +1,9 @@
 #include "calculator/calculator_settings.h"
 
+#include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include <QSettings>
 
@@ -20,40 +22,65 @@ std::unique_ptr<QSettings> OpenSettings() {
     return settings;
 }
 
-template <typename Valid>
-int ReadInt(const QSettings& settings, const char* key, int fallback, Valid valid) {
+// Reads wide, so a number beyond 32 bits counts as out of range instead of wrapping.
+std::optional<int> ReadInt(const QSettings& settings, const char* key) {
     const QVariant value = settings.value(key);
-    if (!value.isValid()) return fallback;
-    // Read wide, so a number beyond 32 bits counts as out of range instead of wrapping.
+    if (!value.isValid()) return std::nullopt;
     bool ok = false;
     const qlonglong number = value.toLongLong(&ok);
     if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        return fallback;
-    return valid(int(number)) ? int(number) : fallback;
+        return std::nullopt;
+    return int(number);
 }
+
+bool Any(int) {
+    return true;
+}
+bool Flag(int n) {
+    return n == 0 || n == 1;
+}
+bool Base(int n) {
+    return n == 16 || n == 10;
+}
+
+// The five values in the order they are written: the key, what it may hold, and its field.
+// A value's default is the field's initial value.
+struct TStoredKey {
+    const char* Key;
+    bool (*Valid)(int);
+    int (*Get)(const TCalculatorSettings&);
+    void (*Set)(TCalculatorSettings&, int);
+};
+
+constexpr std::array<TStoredKey, 5> StoredKeys{{
+    {"X POS", Any, [](const TCalculatorSettings& s) { return s.XPos; },
+     [](TCalculatorSettings& s, int v) { s.XPos = v; }},
+    {"Y POS", Any, [](const TCalculatorSettings& s) { return s.YPos; },
+     [](TCalculatorSettings& s, int v) { s.YPos = v; }},
+    {"ONTOP", Flag, [](const TCalculatorSettings& s) { return s.OnTop ? 1 : 0; },
+     [](TCalculatorSettings& s, int v) { s.OnTop = v == 1; }},
+    {"BASE", Base, [](const TCalculatorSettings& s) { return s.Base; },
+     [](TCalculatorSettings& s, int v) { s.Base = v; }},
+    {"NUMERRATYPE", Flag, [](const TCalculatorSettings& s) { return s.LogicMode; },
+     [](TCalculatorSettings& s, int v) { s.LogicMode = v; }},
+}};
 
 } // namespace
 
 TCalculatorSettings ReadCalculatorSettings() {
     auto settings = OpenSettings();
     TCalculatorSettings result;
-    auto any = [](int) { return true; };
-    auto flag = [](int n) { return n == 0 || n == 1; };
-    result.XPos = ReadInt(*settings, "X POS", result.XPos, any);
-    result.YPos = ReadInt(*settings, "Y POS", result.YPos, any);
-    result.OnTop = ReadInt(*settings, "ONTOP", 0, flag) == 1;
-    result.Base = ReadInt(*settings, "BASE", result.Base, [](int n) { return n == 16 || n == 10; });
-    result.LogicMode = ReadInt(*settings, "NUMERRATYPE", result.LogicMode, flag);
+    for (const TStoredKey& key : StoredKeys) {
+        const std::optional<int> value = ReadInt(*settings, key.Key);
+        if (value && key.Valid(*value)) key.Set(result, *value);
+    }
     return result;
 }
 
 void WriteCalculatorSettings(const TCalculatorSettings& values) {
     auto settings = OpenSettings();
-    settings->setValue("X POS", values.XPos);
-    settings->setValue("Y POS", values.YPos);
-    settings->setValue("ONTOP", values.OnTop ? 1 : 0);
-    settings->setValue("BASE", values.Base);
-    settings->setValue("NUMERRATYPE", values.LogicMode);
+    for (const TStoredKey& key : StoredKeys)
+        settings->setValue(key.Key, key.Get(values));
     settings->sync();
 }
 

@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -67,8 +69,25 @@ QWidget* DialogParent() {
 }
 } // namespace
 
+void KeepAboveToolWindows(QWidget& box) {
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void WidenForCaption(QWidget& box) {
+    // The frame draws the caption in a bold face of about the application's size, beside the
+    // window's icon and buttons; the box is at least that wide, within the screen.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int frameRoom = 160;
+    int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + frameRoom;
+    if (const QScreen* screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
+    box.setMinimumWidth(std::max(box.minimumWidth(), width));
+}
+
 void TPromptHandler::MessageBox(const QString& text, TMessageKind kind) {
     QMessageBox box(IconOf(kind), BoxCaption, text, QMessageBox::Ok, DialogParent());
+    KeepAboveToolWindows(box);
     ApplyNormalCursor(&box);
     box.exec();
 }
@@ -86,6 +105,7 @@ QMessageBox::StandardButton TPromptHandler::Question(const QString& text,
         // Enter by habit neither discards the page nor the other program's text.
         box.setDefaultButton(QMessageBox::Cancel);
     }
+    KeepAboveToolWindows(box);
     ApplyNormalCursor(&box);
     return QMessageBox::StandardButton(box.exec());
 }

@@ -63,6 +63,12 @@ private:
 // programming files, 9 all files.
 const QString& SaveDialogFilter();
 
+// Message and input boxes come above the always-on-top tool windows (ports, timing ...),
+// which would otherwise hide their buttons.
+void KeepAboveToolWindows(QWidget& box);
+// An input box whose caption is shown whole: at least as wide as its caption needs.
+void WidenForCaption(QWidget& box);
+
 // Replaces the handler (nullptr restores the real boxes); returns the previous one.
 TPromptHandler* SetPromptHandler(TPromptHandler* handler);
 TPromptHandler& Prompts();

@@ -66,16 +66,29 @@ THexEdit::THexEdit(int digits, QWidget* parent) : QLineEdit(parent), Digits_(dig
     // Pasted text obeys the same rule as typed text.
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,%1}").arg(digits)), this));
+    // textEdited comes from every edit of the user (keys, the context menu's Paste, Cut,
+    // Delete and Undo, a drop), never from SetValue.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text == text.toUpper()) return;
-        const int cursor = cursorPosition();
-        setText(text.toUpper());
-        setCursorPosition(cursor);
+        if (text != text.toUpper()) {
+            const int cursor = cursorPosition();
+            setText(text.toUpper());
+            setCursorPosition(cursor);
+        }
+        TakeText(text);
     });
+}
+
+void THexEdit::TakeText(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 16);
+    if (text.isEmpty() || !ok || value == Value_) return;
+    Value_ = value;
+    emit ValueEdited(value);
 }
 
 void THexEdit::SetValue(int value) {
     Value_ = value;
+    FocusValue_ = value;
     setText(QStringLiteral("%1").arg(value, Digits_, 16, QLatin1Char('0')).toUpper());
 }
 
@@ -95,18 +108,20 @@ void THexEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void THexEdit::keyReleaseEvent(QKeyEvent* event) {
-    QLineEdit::keyReleaseEvent(event);
-    bool ok = false;
-    const int value = text().toInt(&ok, 16);
-    if (!text().isEmpty() && ok && value != Value_) {
-        Value_ = value;
-        emit ValueEdited(value);
-    }
+void THexEdit::focusInEvent(QFocusEvent* event) {
+    FocusValue_ = Value_;
+    QLineEdit::focusInEvent(event);
 }
 
 void THexEdit::focusOutEvent(QFocusEvent* event) {
-    if (text().isEmpty()) SetValue(Value_);
+    // Emptied digit by digit, the box went through other values on the way: the one it had
+    // before is meant.
+    if (text().isEmpty()) {
+        const int before = FocusValue_;
+        const bool changed = before != Value_;
+        SetValue(before);
+        if (changed) emit ValueEdited(before);
+    }
     QLineEdit::focusOutEvent(event);
 }
 

@@ -34,8 +34,9 @@ private:
 };
 
 // A box for two or four hexadecimal digits, shown in upper case. Keys other than the
-// digits and Backspace are refused with a beep; an emptied box shows its value again when
-// it loses the focus.
+// digits and Backspace are refused with a beep; every edit (typed, pasted, cut) that leaves
+// digits sets the value at once. A box left empty takes back the value it had when it got
+// the focus.
 class THexEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -45,17 +46,21 @@ public:
     int Value() const { return Value_; }
 
 signals:
-    // After a key release, the value of the box's text when it holds any.
+    // The user changed the value: an edit left other digits, or an emptied box lost the
+    // focus and took back an earlier value.
     void ValueEdited(int value);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void TakeText(const QString& text);
+
     int Digits_;
     int Value_ = 0;
+    int FocusValue_ = 0; // the value when the box got the focus
 };
 
 // The 16 basic colours in a 4 x 4 grid: a left click marks the foreground ("FG"), a right

@@ -1,8 +1,13 @@
 #include "debug_controller.h"
 
+#include "common/action_names.h"
+
 #include "debug_colors.h"
 
+#include "common/services.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -99,12 +104,12 @@ TDebugController::TDebugController(TMachineState& machine, TAssemblerState& asse
     Timing_ = new TfrmTiming(Debugger_, window);
     Timing_->OnClosed = [this] {
         ShowTimingChecked_ = false;
-        if (Host.SetWindowChecked) Host.SetWindowChecked(QStringLiteral("ShowTiming1"), false);
+        if (Host.SetWindowChecked) Host.SetWindowChecked(shell::act::ShowTiming1, false);
     };
     Interrupts_ = new TfrmInterrupts(machine, window);
     Interrupts_->OnClosed = [this] {
         ShowInterruptsChecked_ = false;
-        if (Host.SetWindowChecked) Host.SetWindowChecked(QStringLiteral("ShowInterrupts1"), false);
+        if (Host.SetWindowChecked) Host.SetWindowChecked(shell::act::ShowInterrupts1, false);
     };
     Debugger_.SetMessageBoxHook([this](const TMessage& message) { ShowMessage(message); });
 
@@ -156,12 +161,14 @@ void TDebugController::ShowMessage(const TMessage& message) {
 
 std::optional<QString> TDebugController::AskText(const TInputRequest& request) {
     if (Host.AskText) return Host.AskText(request);
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(Window_, FromUtf8(request.Caption), FromUtf8(request.Prompt),
-                              QLineEdit::Normal, FromUtf8(request.Text), &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog box(Window_);
+    box.setWindowTitle(FromUtf8(request.Caption));
+    box.setLabelText(FromUtf8(request.Prompt));
+    box.setTextValue(FromUtf8(request.Text));
+    ui::WidenForCaption(box);
+    ui::KeepAboveToolWindows(box);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
 }
 
 void TDebugController::UpdateActions() {
@@ -354,6 +361,12 @@ void TDebugController::DebugBreakpointCmdExecute() {
     emit StateShown();
 }
 
+void TDebugController::ToggleBreakpointAt(uint16_t address) {
+    if (!Debugger_.ClearBreakpoint(address) && !Debugger_.SetBreakpoint(address)) return;
+    if (Screen_) Screen_->DrawCodePane();
+    emit StateShown();
+}
+
 void TDebugController::DebugBreakpointStateCmdExecute() {
     if (!Debugger_.BreakpointActionsEnabled()) return;
     Debugger_.ToggleBreakpointState();
@@ -441,11 +454,11 @@ void TDebugController::ToggleToolWindow(QWidget* window, bool& checked, const QS
 }
 
 void TDebugController::ShowTiming1Click() {
-    ToggleToolWindow(Timing_, ShowTimingChecked_, QStringLiteral("ShowTiming1"));
+    ToggleToolWindow(Timing_, ShowTimingChecked_, shell::act::ShowTiming1);
 }
 
 void TDebugController::ShowInterrupts1Click() {
-    ToggleToolWindow(Interrupts_, ShowInterruptsChecked_, QStringLiteral("ShowInterrupts1"));
+    ToggleToolWindow(Interrupts_, ShowInterruptsChecked_, shell::act::ShowInterrupts1);
 }
 
 void TDebugController::SetRunSpeed(TRunSpeed speed) {
@@ -477,8 +490,15 @@ bool TDebugController::InProgramWindow(QObject* watched) const {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
     QWidget* window = widget->window();
-    return (Window_ && window == Window_) || (Ports_ && window == Ports_) ||
-           (Screen_ && window == Screen_->window());
+    if ((Window_ && window == Window_) || (Ports_ && window == Ports_) ||
+        (Screen_ && window == Screen_->window()))
+        return true;
+    // The tool windows beside the main window (Source, Timing, Interrupts ...) too; a dialog
+    // keeps Esc for itself.
+    if (qobject_cast<QDialog*>(window)) return false;
+    for (QWidget* owner = window->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner == Window_) return true;
+    return false;
 }
 
 bool TDebugController::PreviewKey(QKeyEvent* event, bool press) {

@@ -71,6 +71,8 @@ public:
     void DebugTerminateCmdExecute();
     void DebugReloadCmdExecute();
     void DebugBreakpointCmdExecute();
+    // The breakpoint of the listing line that starts at the address on or off, as F5 there.
+    void ToggleBreakpointAt(uint16_t address);
     void DebugBreakpointStateCmdExecute();
     void DebugRunHereCmdExecute();
     void DebugTraceIntoCmdExecute();

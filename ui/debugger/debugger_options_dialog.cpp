@@ -55,7 +55,7 @@ const TSampleLine SampleLines[7] = {
 
 TfrmDebuggerOptions::TfrmDebuggerOptions(TDebugController& controller,
                                          const ui::TSettingsFile& file, QWidget* parent)
-    : QDialog(parent), Controller_(controller), File_(file) {
+    : ui::TOptionsDialog(file, parent), Controller_(controller) {
     setObjectName(QStringLiteral("frmDebuggerOptions"));
     setWindowTitle(QStringLiteral("Vantrix - Debugger Options"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -70,10 +70,11 @@ TfrmDebuggerOptions::TfrmDebuggerOptions(TDebugController& controller,
     pages->addTab(CreateColorsPage(), QStringLiteral("Colors"));
     pages->addTab(CreateTimingPage(), QStringLiteral("Timing"));
     column->addWidget(pages);
-    column->addWidget(CreateButtons());
+    column->addWidget(CreateOptionButtons(this));
 
     Elements_->setCurrentRow(0);
     LoadDebuggerSettings();
+    PortsApplied_ = Controller_.Debugger().Machine.Ports;
     ApplyDebuggerOptions();
     ui::ApplyNormalCursor(this);
     setFixedSize(sizeHint().expandedTo(QSize(577, 220)));
@@ -278,38 +279,6 @@ QWidget* TfrmDebuggerOptions::CreateColorsPage() {
     return page;
 }
 
-QWidget* TfrmDebuggerOptions::CreateButtons() {
-    auto* holder = new QWidget(this);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const auto button = [this, holder, row](const char* name, const char* caption,
-                                            QStyle::StandardPixmap icon,
-                                            void (TfrmDebuggerOptions::*click)()) {
-        auto* b = new ui::TSoundButton(QString::fromLatin1(caption), holder);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QApplication::style()->standardIcon(icon));
-        connect(b, &QToolButton::clicked, this, click);
-        row->addWidget(b);
-        return b;
-    };
-    button("btnLoad", "&Load", QStyle::SP_DialogOpenButton, &TfrmDebuggerOptions::LoadClick);
-    button("btnSave", "&Save", QStyle::SP_DialogSaveButton, &TfrmDebuggerOptions::SaveClick);
-    button("btnDefaults", "&Defaults", QStyle::SP_BrowserReload,
-           &TfrmDebuggerOptions::DefaultsClick);
-    auto* separator = new QFrame(holder);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFrameShadow(QFrame::Raised);
-    row->addWidget(separator);
-    row->addStretch();
-    button("btnOk", "&Ok", QStyle::SP_DialogOkButton, &TfrmDebuggerOptions::OkClick);
-    Apply_ = button("btnApply", "&Apply", QStyle::SP_DialogApplyButton,
-                    &TfrmDebuggerOptions::ApplyClick);
-    button("btnCancel", "&Cancel", QStyle::SP_DialogCancelButton,
-           &TfrmDebuggerOptions::CancelClick);
-    return holder;
-}
-
 // ---- showing the working copy
 
 void TfrmDebuggerOptions::RefreshOptionControls() {
@@ -366,7 +335,7 @@ void TfrmDebuggerOptions::ShowFonts() {
 // ---- load, save, apply, cancel
 
 void TfrmDebuggerOptions::LoadDebuggerSettings() {
-    Load(File_.Read(), Working_);
+    SettingsFile().Load(Working_);
     MaxUndo_->setValue(Working_.MaxUndo);
     Controller_.Debugger().Journal.SetMaxUndo(Working_.MaxUndo);
     Controller_.SetRunSpeed(Working_.RunSpeed);
@@ -377,7 +346,7 @@ bool TfrmDebuggerOptions::SaveDebuggerSettings() {
     TDebuggerOptions saved = Working_;
     saved.MaxUndo = MaxUndo_->value();
     saved.RunSpeed = Controller_.Debugger().RunSpeed;
-    return File_.Write([&saved](settings::TIniDocument& doc) { Save(doc, saved); });
+    return SettingsFile().Save([&saved](ui::TSectionWriter& out) { out.Save(saved); });
 }
 
 void TfrmDebuggerOptions::TrimUndoJournal() {
@@ -395,7 +364,9 @@ void TfrmDebuggerOptions::ApplyDebuggerOptions() {
     TDebuggerOptions live = Working_;
     live.MaxUndo = MaxUndo_->value();
     live.RunSpeed = Controller_.Debugger().RunSpeed;
-    Controller_.Debugger().ApplyOptions(live);
+    // The machine keeps its state: only the numbers and directions changed here are taken.
+    Controller_.Debugger().ApplyOptions(live, &PortsApplied_);
+    PortsApplied_ = Working_.Ports;
     if (TDebugScreen* screen = Controller_.Screen())
         screen->SetGridFont(DebuggerFont(live.FontName, live.FontSize, live.FontStyle));
     TrimUndoJournal();
@@ -403,11 +374,15 @@ void TfrmDebuggerOptions::ApplyDebuggerOptions() {
 }
 
 void TfrmDebuggerOptions::CancelDebuggerOptions() {
-    Controller_.Debugger().ApplyOptions(Snapshot_);
+    // Numbers and directions as they were when the dialog was shown; latches, control word
+    // and timer values as the machine has them.
+    const TPortBlock now = Controller_.Debugger().Machine.Ports;
+    Controller_.Debugger().ApplyOptions(Snapshot_, &now);
     if (TDebugScreen* screen = Controller_.Screen())
         screen->SetGridFont(
             DebuggerFont(Snapshot_.FontName, Snapshot_.FontSize, Snapshot_.FontStyle));
     Working_ = Snapshot_;
+    PortsApplied_ = Working_.Ports;
     MaxUndo_->setValue(Snapshot_.MaxUndo);
     TrimUndoJournal();
     RefreshOptionControls();
@@ -416,19 +391,11 @@ void TfrmDebuggerOptions::CancelDebuggerOptions() {
 
 // ---- buttons
 
-void TfrmDebuggerOptions::LoadClick() {
-    LoadDebuggerSettings();
+void TfrmDebuggerOptions::EraseOptions(ui::TSectionWriter& out) {
+    out.Erase<TDebuggerOptions>();
 }
 
-void TfrmDebuggerOptions::SaveClick() {
-    SaveDebuggerSettings();
-}
-
-void TfrmDebuggerOptions::DefaultsClick() {
-    if (File_.Write([](settings::TIniDocument& doc) { EraseSection<TDebuggerOptions>(doc); })) {
-        LoadDebuggerSettings();
-        return;
-    }
+void TfrmDebuggerOptions::ShowDefaultOptions() {
     // The section stays in the file; the dialog still shows the defaults (the latches of
     // the working copy are no key and stay).
     settings::SetDefaults(Working_);
@@ -437,35 +404,15 @@ void TfrmDebuggerOptions::DefaultsClick() {
     RefreshOptionControls();
 }
 
-void TfrmDebuggerOptions::OkClick() {
-    ApplyDebuggerOptions();
-    accept();
+bool TfrmDebuggerOptions::ApplyAllowed() const {
+    return Controller_.Debugger().Machine.DebugModeActive;
 }
 
-void TfrmDebuggerOptions::ApplyClick() {
-    ApplyDebuggerOptions();
-}
-
-void TfrmDebuggerOptions::CancelClick() {
-    CancelDebuggerOptions();
-    QDialog::reject();
-}
-
-void TfrmDebuggerOptions::reject() {
-    // Esc anywhere in the dialog: as "&Cancel".
-    ui::PlaySoundEffect(ui::seClick);
-    CancelClick();
-}
-
-void TfrmDebuggerOptions::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
+void TfrmDebuggerOptions::TakeSnapshot() {
     Snapshot_ = Controller_.Debugger().CurrentOptions();
+    PortsApplied_ = Working_.Ports;
     // The tool bar's drop-down may have changed the speed since.
     RunSpeed_->setCurrentIndex(int(Snapshot_.RunSpeed));
-    Apply_->setEnabled(Controller_.Debugger().Machine.DebugModeActive);
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 } // namespace vantrix::debugui

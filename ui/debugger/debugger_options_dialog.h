@@ -5,9 +5,8 @@
 // the moment it was shown back on Cancel, and loads and saves section Debugger of the
 // settings file. The undo depth has no working copy: its box sets the journal at once.
 
+#include "common/options_dialog.h"
 #include "core/debugger/debugger_options.h"
-
-#include <QDialog>
 
 #include <array>
 
@@ -21,6 +20,7 @@ class QSpinBox;
 namespace vantrix::ui {
 class TColorComboBox;
 class THexEdit;
+class TSectionWriter;
 class TSettingsFile;
 class TSoundButton;
 } // namespace vantrix::ui
@@ -29,7 +29,7 @@ namespace vantrix::debugui {
 
 class TDebugController;
 
-class TfrmDebuggerOptions : public QDialog {
+class TfrmDebuggerOptions : public ui::TOptionsDialog {
     Q_OBJECT
 public:
     // Creation loads section Debugger and applies it: the saved settings are live from the
@@ -46,25 +46,21 @@ public:
 
     const TDebuggerOptions& Working() const { return Working_; }
 
-    // The buttons.
-    void LoadClick();
-    void SaveClick();
-    void DefaultsClick();
-    void OkClick();
-    void ApplyClick();
-    void CancelClick();
-
-public slots:
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    void LoadOptions() override { LoadDebuggerSettings(); }
+    bool SaveOptions() override { return SaveDebuggerSettings(); }
+    void EraseOptions(ui::TSectionWriter& out) override;
+    void ShowDefaultOptions() override;
+    void CommitOptions() override { ApplyDebuggerOptions(); }
+    void TakeSnapshot() override;
+    void RestoreSnapshot() override { CancelDebuggerOptions(); }
+    // Apply only while debug mode is on.
+    bool ApplyAllowed() const override;
 
 private:
     QWidget* CreateDebuggerPage();
     QWidget* CreateColorsPage();
     QWidget* CreateTimingPage();
-    QWidget* CreateButtons();
     ui::THexEdit* HexBox(QWidget* parent, const char* name, int digits, const char* hint);
     void ShowPreview();
     void ShowFonts();
@@ -72,9 +68,10 @@ private:
     void RedrawInDebugMode();
 
     TDebugController& Controller_;
-    const ui::TSettingsFile& File_;
     TDebuggerOptions Working_;
     TDebuggerOptions Snapshot_;
+    // The working port block as it was last made live (or shown): what Apply compares with.
+    TPortBlock PortsApplied_;
     ui::THexEdit* CodeEntry_ = nullptr;
     ui::THexEdit* DataEntry_ = nullptr;
     ui::THexEdit* StackEntry_ = nullptr;
@@ -96,7 +93,6 @@ private:
     QLabel* FontLabel_ = nullptr;
     QDoubleSpinBox* ClockMHz_ = nullptr;
     QComboBox* RunSpeed_ = nullptr;
-    ui::TSoundButton* Apply_ = nullptr;
 };
 
 } // namespace vantrix::debugui

@@ -228,20 +228,19 @@ void TfrmSource::MarginClick(int line) {
         return;
     }
     const std::string hex = HexWord(*address);
-    const uint32_t listingLine = debugger.Listing.LineContaining(*address);
-    if (debugger.Listing.Line(listingLine).Address != *address) {
+    if (!debugger.LineStartingAt(*address)) {
         // The disassembly reads the bytes before it as a longer instruction.
         QApplication::beep();
         ShowWhere(QStringLiteral("No listing line starts at %1: no breakpoint there")
                       .arg(QString::fromStdString(hex)));
         return;
     }
-    // The code pane's cursor goes to the line as Goto Address puts it, then Breakpoint (F5).
+    // The debug screen shows the line as Goto Address puts it.
     const TPane pane = debugger.View.ActivePane;
     debugger.View.ActivePane = pnCode;
     debugger.GotoAddress(hex + "H");
     debugger.View.ActivePane = pane;
-    Controller_.DebugBreakpointCmdExecute();
+    Controller_.ToggleBreakpointAt(*address);
 }
 
 void TfrmSource::SymbolClick(int row) {

@@ -81,7 +81,7 @@ void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
         lstbxErrMsg->addItem(QString::fromStdString(line));
     if (result.ShowMessageWindow) {
         lstbxErrMsg->show();
-        Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(true);
+        Actions_->Action(act::MessageWindow1)->setChecked(true);
     }
     if (result.SelectSummary && lstbxErrMsg->count() > 0) lstbxErrMsg->setCurrentRow(0);
     if (result.ShowMessageWindow) lstbxErrMsg->setFocus();
@@ -92,7 +92,7 @@ void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
 }
 
 void TfrmVantrix::MessageWindow1Click() {
-    QAction* check = Actions_->Action(QStringLiteral("MessageWindow1"));
+    QAction* check = Actions_->Action(act::MessageWindow1);
     const bool show = lstbxErrMsg->isHidden();
     lstbxErrMsg->setVisible(show);
     check->setChecked(show);
@@ -155,7 +155,7 @@ void TfrmVantrix::GenerateOnRequest(vantrix::TOutputKind kind) {
         return;
     }
     lstbxErrMsg->hide();
-    Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(false);
+    Actions_->Action(act::MessageWindow1)->setChecked(false);
 
     TBusyCursor busy;
     const QString caption = PageCaption(PageControl_->indexOf(source));

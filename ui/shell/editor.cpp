@@ -23,6 +23,8 @@
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace vantrix::shell {
 
@@ -32,12 +34,13 @@ namespace {
 const QColor Maroon(128, 0, 0);
 const QColor White(255, 255, 255);
 
-// Paints the page's own caret shapes (horizontal line, half block) where the component's
-// caret is hidden.
+// Paints over the text what the component cannot draw: the struck-out styles' lines and the
+// page's own caret shapes (horizontal line, half block) where the component's caret is hidden.
 class TCaretOverlay : public QWidget {
 public:
-    TCaretOverlay(QWidget* viewport, std::function<QRect()> caret)
-        : QWidget(viewport), Caret_(std::move(caret)) {
+    TCaretOverlay(QWidget* viewport, std::function<QRect()> caret,
+                  std::function<void(QPainter&)> strikes)
+        : QWidget(viewport), Caret_(std::move(caret)), Strikes_(std::move(strikes)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -46,13 +49,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Strikes_(painter);
         const QRect rect = Caret_();
-        if (rect.isEmpty()) return;
-        QPainter(this).fillRect(rect, Colour);
+        if (!rect.isEmpty()) painter.fillRect(rect, Colour);
     }
 
 private:
     std::function<QRect()> Caret_;
+    std::function<void(QPainter&)> Strikes_;
 };
 } // namespace
 
@@ -60,8 +65,10 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
     ErrorMarker_ = markerDefine(QsciScintilla::Background);
     setMarkerBackgroundColor(Maroon, ErrorMarker_);
     HighlightMarker_ = markerDefine(QsciScintilla::Background);
+    ErrorTextIndicator_ = indicatorDefine(QsciScintilla::TextColorIndicator);
+    setIndicatorForegroundColor(White, ErrorTextIndicator_);
+    setIndicatorDrawUnder(false, ErrorTextIndicator_);
     TextIndicator_ = indicatorDefine(QsciScintilla::TextColorIndicator);
-    setIndicatorForegroundColor(White, TextIndicator_);
     setIndicatorDrawUnder(false, TextIndicator_);
     setUtf8(true);
     setAcceptDrops(true);
@@ -69,8 +76,10 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
     // them after each key.
     SendScintilla(SCI_SETPOSITIONCACHE, 16384L);
 
-    CaretOverlay_ = new TCaretOverlay(viewport(), [this] { return CaretRect(); });
-    CaretOverlay_->hide();
+    CaretOverlay_ = new TCaretOverlay(
+        viewport(), [this] { return CaretRect(); },
+        [this](QPainter& painter) { PaintStrikes(painter); });
+    CaretOverlay_->setGeometry(viewport()->rect());
     viewport()->installEventFilter(this);
     CaretBlink_ = new QTimer(this);
     connect(CaretBlink_, &QTimer::timeout, this, [this] {
@@ -78,12 +87,13 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
         CaretOverlay_->update();
     });
 
+    // The update notification comes from inside the component's painting, where a change of
+    // styles, margins or the caret would pull the drawing buffers from under it: the work is
+    // done right after the paint instead.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
-        ShowAroundCaret();
-        RefreshLineColours();
-        UpdateCaretShape();
-        if (TextNumbers_) RefreshGutterNumbers();
-        emit StatusChange(this);
+        if (UpdateQueued_) return;
+        UpdateQueued_ = true;
+        QMetaObject::invokeMethod(this, &TEditor::AfterUpdate, Qt::QueuedConnection);
     });
     connect(this, &QsciScintilla::modificationChanged, this,
             [this](bool) { emit StatusChange(this); });
@@ -100,6 +110,15 @@ TEditor::TEditor(QWidget* parent) : QsciScintilla(parent) {
             QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(value + 1), this);
     });
     SetOptions(Options_);
+}
+
+void TEditor::AfterUpdate() {
+    UpdateQueued_ = false;
+    ShowAroundCaret();
+    RefreshLineColours();
+    UpdateCaretShape();
+    if (TextNumbers_) RefreshGutterNumbers();
+    emit StatusChange(this);
 }
 
 bool TEditor::LoadFromFile(const QString& path, QString* error) {
@@ -137,6 +156,8 @@ void TEditor::SetLoadedUtf8(const QByteArray& utf8) {
     // is coloured (and mostly hidden) would take seconds.
     SendScintilla(SCI_SETEMPTYSELECTION, 0L);
     setReadOnly(readOnly);
+    // The marks sat on the old text; the new text gets them where the caret now is.
+    ApplyLineHighlight();
 }
 
 QByteArray TEditor::Utf8Text() const {
@@ -180,21 +201,25 @@ void TEditor::PaintLineColours() {
     // them to its last line): every mark is taken away before the two lines are painted.
     markerDeleteAll(ErrorMarker_);
     markerDeleteAll(HighlightMarker_);
-    SendScintilla(SCI_SETINDICATORCURRENT, long(TextIndicator_));
-    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
-    const auto fill = [this](int line, const QColor& colour) {
-        setIndicatorForegroundColor(colour, TextIndicator_);
-        fillIndicatorRange(line, 0, line, text(line).length(), TextIndicator_);
+    // Only marks are placed here; their colours are set with the settings (SetOptions).
+    const long length = SendScintilla(SCI_GETLENGTH);
+    for (const int indicator : {ErrorTextIndicator_, TextIndicator_}) {
+        SendScintilla(SCI_SETINDICATORCURRENT, long(indicator));
+        SendScintilla(SCI_INDICATORCLEARRANGE, 0L, length);
+    }
+    const auto fill = [this](int line, int indicator) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line));
+        SendScintilla(SCI_SETINDICATORCURRENT, long(indicator));
+        SendScintilla(SCI_INDICATORFILLRANGE, start,
+                      SendScintilla(SCI_GETLINEENDPOSITION, long(line)) - start);
     };
     if (ErrorLine_ >= 0 && ErrorLine_ < lines()) {
         markerAdd(ErrorLine_, ErrorMarker_);
-        fill(ErrorLine_, White);
+        fill(ErrorLine_, ErrorTextIndicator_);
     }
     if (HighlightedLine_ >= 0 && HighlightedLine_ < lines() && HighlightedLine_ != ErrorLine_) {
-        setMarkerBackgroundColor(ui::ToQColor(Options_.HighLightedLineBackColor), HighlightMarker_);
         markerAdd(HighlightedLine_, HighlightMarker_);
-        if (!Options_.HLDefForeground)
-            fill(HighlightedLine_, ui::ToQColor(Options_.HighLightedLineTextColor));
+        if (!Options_.HLDefForeground) fill(HighlightedLine_, TextIndicator_);
     }
 }
 
@@ -273,8 +298,7 @@ void TEditor::UpdateCaretShape() {
     const bool own = style == CARETSTYLE_INVISIBLE;
     if (own != OwnCaret_) {
         OwnCaret_ = own;
-        CaretOverlay_->setVisible(own);
-        CaretOverlay_->setGeometry(viewport()->rect());
+        CaretOverlay_->update();
     }
     if (OwnCaret_) {
         const int period = int(SendScintilla(SCI_GETCARETPERIOD));
@@ -286,6 +310,63 @@ void TEditor::UpdateCaretShape() {
         CaretOverlay_->update();
     } else {
         CaretBlink_->stop();
+    }
+}
+
+void TEditor::PaintStrikes(QPainter& painter) {
+    // The component has no struck-out font: the line through the text is drawn here, in the
+    // style's own text colour, on the part of each line that is on screen.
+    constexpr int Styles = 32;
+    std::array<bool, Styles> strike{};
+    std::array<QFont, Styles> fonts;
+    std::array<QColor, Styles> colours;
+    bool any = false;
+    if (QsciLexer* styles = lexer()) {
+        for (int s = 0; s < Styles; ++s) {
+            if (styles->description(s).isEmpty()) continue;
+            fonts[s] = styles->font(s);
+            colours[s] = styles->color(s);
+            strike[s] = fonts[s].strikeOut() && SendScintilla(SCI_STYLEGETVISIBLE, long(s)) != 0;
+            any = any || strike[s];
+        }
+    } else {
+        fonts[0] = EditorFont(Options_);
+        colours[0] = color();
+        strike[0] = any = fonts[0].strikeOut();
+    }
+    if (!any) return;
+    const int first = int(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const int count = int(SendScintilla(SCI_LINESONSCREEN)) + 1;
+    const int right = viewport()->width();
+    for (int visible = first; visible < first + count; ++visible) {
+        const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, long(visible));
+        if (line >= lines()) break;
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+        const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0L, start));
+        const long from = std::clamp(SendScintilla(SCI_POSITIONFROMPOINT, 0L, long(y)), start, end);
+        const long to =
+            std::clamp(SendScintilla(SCI_POSITIONFROMPOINT, long(right), long(y)) + 1, from, end);
+        long runStart = -1;
+        int runStyle = 0;
+        for (long pos = from; pos <= to; ++pos) {
+            const int style = pos < to ? int(SendScintilla(SCI_GETSTYLEAT, pos)) : -1;
+            const bool struck = style >= 0 && style < Styles && strike[style];
+            if (runStart >= 0 && (!struck || style != runStyle)) {
+                const QFontMetrics metrics(fonts[runStyle]);
+                const int baseline = y + extraAscent() + metrics.ascent();
+                const int at = baseline - metrics.strikeOutPos();
+                const int x1 = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, runStart));
+                const int x2 = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, pos));
+                painter.setPen(QPen(colours[runStyle], std::max(1, metrics.lineWidth())));
+                painter.drawLine(x1, at, x2 - 1, at);
+                runStart = -1;
+            }
+            if (struck && runStart < 0) {
+                runStart = pos;
+                runStyle = style;
+            }
+        }
     }
 }
 
@@ -652,6 +733,9 @@ void TEditor::SetOptions(const TEditorSettings& settings) {
     else
         SendScintilla(SCI_STYLECLEARALL);
     ApplyGutter();
+    setMarkerBackgroundColor(ui::ToQColor(settings.HighLightedLineBackColor), HighlightMarker_);
+    setIndicatorForegroundColor(ui::ToQColor(settings.HighLightedLineTextColor), TextIndicator_);
+    if (auto* lexer = qobject_cast<TSyn8085Lexer*>(this->lexer())) lexer->HideHiddenStyle();
     ApplyLineHighlight();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QPainter;
 class QTimer;
 
 namespace vantrix::shell {
@@ -83,8 +84,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What follows a caret move or an edit, run after the paint that reported it.
+    void AfterUpdate();
     bool TakeFileDrag(QDropEvent* event);
     void PaintLineColours();
+    void PaintStrikes(QPainter& painter);
     void ApplyLineHighlight();
     void ApplyGutter();
     void RefreshGutterNumbers();
@@ -99,7 +103,9 @@ private:
     int ErrorLine_ = -1;
     int ErrorMarker_ = -1;
     int HighlightMarker_ = -1;
+    int ErrorTextIndicator_ = -1;
     int TextIndicator_ = -1;
+    bool UpdateQueued_ = false;
     int HighlightedLine_ = -1;
     int UndoDepth_ = 0;
     // The caret shapes the component cannot draw itself are painted over the text.

@@ -70,20 +70,9 @@ const char* const SampleSource[] = {
     "        POP     PSW",
 };
 
-const TKeySpec& KeyOf(const char* name) {
-    for (const auto& key : TEditorSettings::Table().Keys)
-        if (key.Spec.Name == name) return key.Spec;
-    static const TKeySpec none;
-    return none;
-}
-
 QLabel* Caption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     return label;
-}
-
-QIcon StandardIcon(QStyle::StandardPixmap pixmap) {
-    return QApplication::style()->standardIcon(pixmap);
 }
 
 } // namespace
@@ -94,7 +83,8 @@ TfrmEditorOptions* EditorOptionsOf(TfrmVantrix& window) {
 }
 
 TfrmEditorOptions::TfrmEditorOptions(TfrmVantrix& window)
-    : QDialog(&window), Window_(window), Working_(window.Settings.Editor) {
+    : ui::TOptionsDialog(window.Settings.File, &window), Window_(window),
+      Working_(window.Settings.Editor) {
     setObjectName(QStringLiteral("frmEditorOptions"));
     setWindowTitle(QStringLiteral("Vantrix - Editor Options"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -114,6 +104,8 @@ TfrmEditorOptions::TfrmEditorOptions(TfrmVantrix& window)
         sample += QString::fromLatin1(line) + QLatin1Char('\n');
     Preview_->SetLoadedText(sample);
     Preview_->ClearUndo();
+    // A sample to look at: what it shows must survive every showing of the dialog.
+    Preview_->setReadOnly(true);
     column->addWidget(Preview_, 0, Qt::AlignHCenter);
 
     Pages_ = new QTabWidget(this);
@@ -133,44 +125,76 @@ TfrmEditorOptions::TfrmEditorOptions(TfrmVantrix& window)
 
 // ---- building the pages
 
-QCheckBox* TfrmEditorOptions::Check(QWidget* parent, const char* key, const QString& caption,
-                                    bool TEditorSettings::*field) {
+namespace {
+
+// The key of section Editor a control binds to: it gives the field, the range and the
+// choices. Every name used here is in the table.
+const settings::TKey<TEditorSettings>& KeyOf(const char* name) {
+    const auto& keys = TEditorSettings::Table().Keys;
+    for (const auto& key : keys)
+        if (key.Spec.Name == name) return key;
+    Q_ASSERT_X(false, "editor options", name);
+    return keys.front();
+}
+
+} // namespace
+
+QCheckBox* TfrmEditorOptions::Check(QWidget* parent, const char* name, const QString& caption) {
     auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(key));
-    connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+    box->setObjectName(QString::fromLatin1(name));
+    const auto& key = KeyOf(name);
+    connect(box, &QCheckBox::toggled, this, [this, &key](bool on) {
         if (Refreshing_) return;
-        Working_.*field = on;
+        key.Field(Working_).SetNumber(on);
         PreviewChanged();
     });
-    Refreshers_.push_back([this, box, field] { box->setChecked(Working_.*field); });
+    Refreshers_.push_back(
+        [this, box, &key] { box->setChecked(key.Field(Working_).Number() != 0); });
     return box;
 }
 
-QSpinBox* TfrmEditorOptions::Spin(QWidget* parent, const char* key, int TEditorSettings::*field) {
+QSpinBox* TfrmEditorOptions::Spin(QWidget* parent, const char* name) {
     auto* box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(key));
-    const TKeySpec& keySpec = KeyOf(key);
-    box->setRange(int(keySpec.Min), int(keySpec.Max));
+    box->setObjectName(QString::fromLatin1(name));
+    const auto& key = KeyOf(name);
+    box->setRange(int(key.Spec.Min), int(key.Spec.Max));
     box->setFixedWidth(56);
-    connect(box, &QSpinBox::valueChanged, this, [this, field](int value) {
+    connect(box, &QSpinBox::valueChanged, this, [this, &key](int value) {
         if (Refreshing_) return;
-        Working_.*field = value;
+        key.Field(Working_).SetNumber(value);
         PreviewChanged();
     });
-    Refreshers_.push_back([this, box, field] { box->setValue(Working_.*field); });
+    Refreshers_.push_back([this, box, &key] { box->setValue(int(key.Field(Working_).Number())); });
     return box;
 }
 
-QWidget* TfrmEditorOptions::ColorBox(QWidget* parent, const char* key,
-                                     TColorValue TEditorSettings::*field) {
+QWidget* TfrmEditorOptions::ColorBox(QWidget* parent, const char* name) {
     auto* box = new ui::TColorComboBox(parent);
-    box->setObjectName(QString::fromLatin1(key));
+    box->setObjectName(QString::fromLatin1(name));
     box->setFixedWidth(130);
-    connect(box, &ui::TColorComboBox::ColorChosen, this, [this, field](TColorValue value) {
-        Working_.*field = value;
+    const auto& key = KeyOf(name);
+    connect(box, &ui::TColorComboBox::ColorChosen, this, [this, &key](TColorValue value) {
+        key.Field(Working_).SetNumber(value);
         PreviewChanged();
     });
-    Refreshers_.push_back([this, box, field] { box->SetColor(Working_.*field); });
+    Refreshers_.push_back(
+        [this, box, &key] { box->SetColor(TColorValue(key.Field(Working_).Number())); });
+    return box;
+}
+
+QComboBox* TfrmEditorOptions::Choice(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    const auto& key = KeyOf(name);
+    for (std::string_view choice : key.Spec.Choices)
+        box->addItem(QString::fromLatin1(choice.data(), qsizetype(choice.size())));
+    connect(box, &QComboBox::currentIndexChanged, this, [this, &key](int index) {
+        if (Refreshing_ || index < 0) return;
+        key.Field(Working_).SetNumber(index);
+        PreviewChanged();
+    });
+    Refreshers_.push_back(
+        [this, box, &key] { box->setCurrentIndex(int(key.Field(Working_).Number())); });
     return box;
 }
 
@@ -178,35 +202,27 @@ QWidget* TfrmEditorOptions::CreateEditorPage1() {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
     auto* checks = new QVBoxLayout;
-    checks->addWidget(Check(page, "AutoIndent", "auto indent", &TEditorSettings::AutoIndent));
-    checks->addWidget(
-        Check(page, "HideSelection", "hide selection", &TEditorSettings::HideSelection));
-    checks->addWidget(
-        Check(page, "ScrollPastEol", "scroll past EOL", &TEditorSettings::ScrollPastEol));
-    checks->addWidget(
-        Check(page, "HalfPageScroll", "half page scroll", &TEditorSettings::HalfPageScroll));
-    checks->addWidget(
-        Check(page, "DragDropFiles", "allow drag&&drop files", &TEditorSettings::DragDropFiles));
-    checks->addWidget(
-        Check(page, "DragDropEditing", "drag&&drop editing", &TEditorSettings::DragDropEditing));
+    checks->addWidget(Check(page, "AutoIndent", "auto indent"));
+    checks->addWidget(Check(page, "HideSelection", "hide selection"));
+    checks->addWidget(Check(page, "ScrollPastEol", "scroll past EOL"));
+    checks->addWidget(Check(page, "HalfPageScroll", "half page scroll"));
+    checks->addWidget(Check(page, "DragDropFiles", "allow drag&&drop files"));
+    checks->addWidget(Check(page, "DragDropEditing", "drag&&drop editing"));
     checks->addStretch();
     row->addLayout(checks);
 
     auto* values = new QGridLayout;
     values->addWidget(Caption(page, "max undo buffer......"), 0, 0);
     auto* undo = new QHBoxLayout;
-    undo->addWidget(Spin(page, "MaxUndo", &TEditorSettings::MaxUndo));
-    undo->addWidget(Caption(page, "characters"));
+    undo->addWidget(Spin(page, "MaxUndo"));
+    undo->addWidget(Caption(page, "steps"));
     values->addLayout(undo, 0, 1);
     values->addWidget(Caption(page, "extra line spacing...."), 1, 0);
-    values->addWidget(Spin(page, "ExtraLineSpacing", &TEditorSettings::ExtraLineSpacing), 1, 1,
-                      Qt::AlignLeft);
+    values->addWidget(Spin(page, "ExtraLineSpacing"), 1, 1, Qt::AlignLeft);
     values->addWidget(Caption(page, "selection text color.."), 2, 0);
-    values->addWidget(ColorBox(page, "SelectionTextColor", &TEditorSettings::SelectionTextColor), 2,
-                      1);
+    values->addWidget(ColorBox(page, "SelectionTextColor"), 2, 1);
     values->addWidget(Caption(page, "selection back color"), 3, 0);
-    values->addWidget(ColorBox(page, "SelectionBackColor", &TEditorSettings::SelectionBackColor), 3,
-                      1);
+    values->addWidget(ColorBox(page, "SelectionBackColor"), 3, 1);
     // Zoom is the whole program's (section Common): Ok, Apply and Save store it for the next
     // start, as the Options menu does; Cancel leaves it.
     values->addWidget(Caption(page, "zoom (next start)...."), 4, 0);
@@ -223,18 +239,14 @@ QWidget* TfrmEditorOptions::CreateEditorPage1() {
 
     auto* line = new QGroupBox(page);
     auto* grid = new QGridLayout(line);
-    QCheckBox* highlight =
-        Check(line, "HighLightedLine", "highlight current line", &TEditorSettings::HighLightedLine);
+    QCheckBox* highlight = Check(line, "HighLightedLine", "highlight current line");
     grid->addWidget(highlight, 0, 0, 1, 2);
-    QCheckBox* keep =
-        Check(line, "HLDefForeground", "default foreground", &TEditorSettings::HLDefForeground);
+    QCheckBox* keep = Check(line, "HLDefForeground", "default foreground");
     grid->addWidget(keep, 1, 0, 1, 2);
     QLabel* textLabel = Caption(line, "text color :");
-    QWidget* text =
-        ColorBox(line, "HighLightedLineTextColor", &TEditorSettings::HighLightedLineTextColor);
+    QWidget* text = ColorBox(line, "HighLightedLineTextColor");
     QLabel* backLabel = Caption(line, "back color :");
-    QWidget* back =
-        ColorBox(line, "HighLightedLineBackColor", &TEditorSettings::HighLightedLineBackColor);
+    QWidget* back = ColorBox(line, "HighLightedLineBackColor");
     grid->addWidget(textLabel, 2, 0);
     grid->addWidget(text, 2, 1);
     grid->addWidget(backLabel, 3, 0);
@@ -250,65 +262,38 @@ QWidget* TfrmEditorOptions::CreateEditorPage2() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
 
-    // A choice box over an enumeration field of the settings.
-    const auto choice = [this](QWidget* parent, const char* key,
-                               std::span<const std::string_view> names, auto field) {
-        auto* box = new QComboBox(parent);
-        box->setObjectName(QString::fromLatin1(key));
-        for (std::string_view name : names)
-            box->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
-        using TEnum = std::remove_reference_t<decltype(Working_.*field)>;
-        connect(box, &QComboBox::currentIndexChanged, this, [this, field](int index) {
-            if (Refreshing_ || index < 0) return;
-            Working_.*field = TEnum(index);
-            PreviewChanged();
-        });
-        Refreshers_.push_back([this, box, field] { box->setCurrentIndex(int(Working_.*field)); });
-        return box;
-    };
-
     auto* caret = new QGroupBox(QStringLiteral(" Caret Type "), page);
     auto* caretGrid = new QGridLayout(caret);
     caretGrid->addWidget(Caption(caret, "insert......"), 0, 0);
-    caretGrid->addWidget(
-        choice(caret, "CaretInsertType", CaretTypeNames(), &TEditorSettings::CaretInsertType), 0,
-        1);
+    caretGrid->addWidget(Choice(caret, "CaretInsertType"), 0, 1);
     caretGrid->addWidget(Caption(caret, "overwrite"), 1, 0);
-    caretGrid->addWidget(
-        choice(caret, "CaretOverwriteType", CaretTypeNames(), &TEditorSettings::CaretOverwriteType),
-        1, 1);
+    caretGrid->addWidget(Choice(caret, "CaretOverwriteType"), 1, 1);
     grid->addWidget(caret, 0, 0);
 
     auto* scroll = new QGroupBox(QStringLiteral(" Scroll Bar "), page);
     auto* scrollGrid = new QGridLayout(scroll);
     scrollGrid->addWidget(Caption(scroll, "showing"), 0, 0);
-    scrollGrid->addWidget(
-        choice(scroll, "ScrollBars", ScrollBarNames(), &TEditorSettings::ScrollBars), 0, 1);
-    scrollGrid->addWidget(
-        Check(scroll, "ShowScrollHint", "show scroll hint", &TEditorSettings::ShowScrollHint), 1, 0,
-        1, 2);
+    scrollGrid->addWidget(Choice(scroll, "ScrollBars"), 0, 1);
+    scrollGrid->addWidget(Check(scroll, "ShowScrollHint", "show scroll hint"), 1, 0, 1, 2);
     grid->addWidget(scroll, 1, 0);
 
     auto* margin = new QGroupBox(QStringLiteral(" Right Margin "), page);
     auto* marginGrid = new QGridLayout(margin);
     marginGrid->addWidget(Caption(margin, "margin width"), 0, 0);
-    marginGrid->addWidget(Spin(margin, "RightMarginWidth", &TEditorSettings::RightMarginWidth), 0,
-                          1);
+    marginGrid->addWidget(Spin(margin, "RightMarginWidth"), 0, 1);
     marginGrid->addWidget(Caption(margin, "margin color"), 1, 0);
-    marginGrid->addWidget(ColorBox(margin, "RightMarginColor", &TEditorSettings::RightMarginColor),
-                          1, 1);
+    marginGrid->addWidget(ColorBox(margin, "RightMarginColor"), 1, 1);
     grid->addWidget(margin, 0, 1);
 
     auto* tabs = new QGroupBox(QStringLiteral(" Tabs "), page);
     auto* tabsGrid = new QGridLayout(tabs);
-    tabsGrid->addWidget(Check(tabs, "SmartTabs", "smart tabs", &TEditorSettings::SmartTabs), 0, 0);
-    tabsGrid->addWidget(Check(tabs, "TabIndent", "tab indent", &TEditorSettings::TabIndent), 0, 1);
-    tabsGrid->addWidget(
-        Check(tabs, "TabsToSpaces", "tabs to spaces", &TEditorSettings::TabsToSpaces), 1, 0);
-    tabsGrid->addWidget(Check(tabs, "WantTabs", "want tabs", &TEditorSettings::WantTabs), 1, 1);
+    tabsGrid->addWidget(Check(tabs, "SmartTabs", "smart tabs"), 0, 0);
+    tabsGrid->addWidget(Check(tabs, "TabIndent", "tab indent"), 0, 1);
+    tabsGrid->addWidget(Check(tabs, "TabsToSpaces", "tabs to spaces"), 1, 0);
+    tabsGrid->addWidget(Check(tabs, "WantTabs", "want tabs"), 1, 1);
     auto* width = new QHBoxLayout;
     width->addWidget(Caption(tabs, "tab width"));
-    width->addWidget(Spin(tabs, "TabWidth", &TEditorSettings::TabWidth));
+    width->addWidget(Spin(tabs, "TabWidth"));
     width->addStretch();
     tabsGrid->addLayout(width, 2, 0, 1, 2);
     grid->addWidget(tabs, 1, 1);
@@ -355,40 +340,30 @@ QWidget* TfrmEditorOptions::CreateGutterPage() {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
     auto* checks = new QGridLayout;
-    checks->addWidget(Check(page, "GutterVisible", "visible", &TEditorSettings::GutterVisible), 0,
-                      0);
-    checks->addWidget(Check(page, "GutterShowLineNumbers", "show line numbers",
-                            &TEditorSettings::GutterShowLineNumbers),
-                      1, 0);
-    checks->addWidget(
-        Check(page, "GutterZeroStart", "zero start", &TEditorSettings::GutterZeroStart), 2, 0);
-    checks->addWidget(
-        Check(page, "GutterLeadingZero", "leading zero", &TEditorSettings::GutterLeadingZero), 0,
-        1);
-    checks->addWidget(Check(page, "GutterAutoSize", "auto size", &TEditorSettings::GutterAutoSize),
-                      1, 1);
-    checks->addWidget(Check(page, "GutterUseInternalFont", "use internal font",
-                            &TEditorSettings::GutterUseInternalFont),
-                      2, 1);
+    checks->addWidget(Check(page, "GutterVisible", "visible"), 0, 0);
+    checks->addWidget(Check(page, "GutterShowLineNumbers", "show line numbers"), 1, 0);
+    checks->addWidget(Check(page, "GutterZeroStart", "zero start"), 2, 0);
+    checks->addWidget(Check(page, "GutterLeadingZero", "leading zero"), 0, 1);
+    checks->addWidget(Check(page, "GutterAutoSize", "auto size"), 1, 1);
+    checks->addWidget(Check(page, "GutterUseInternalFont", "use internal font"), 2, 1);
     checks->setRowStretch(3, 1);
     row->addLayout(checks);
 
     auto* values = new QGridLayout;
     values->addWidget(Caption(page, "color........."), 0, 0);
-    values->addWidget(ColorBox(page, "GutterColor", &TEditorSettings::GutterColor), 0, 1);
+    values->addWidget(ColorBox(page, "GutterColor"), 0, 1);
     const struct {
         const char* Caption;
         const char* Key;
-        int TEditorSettings::*Field;
     } spins[] = {
-        {"width........", "GutterWidth", &TEditorSettings::GutterWidth},
-        {"digit count", "GutterDigitCount", &TEditorSettings::GutterDigitCount},
-        {"Left offset...", "GutterLeftOffset", &TEditorSettings::GutterLeftOffset},
-        {"Right offset", "GutterRightOffset", &TEditorSettings::GutterRightOffset},
+        {"width........", "GutterWidth"},
+        {"digit count", "GutterDigitCount"},
+        {"Left offset...", "GutterLeftOffset"},
+        {"Right offset", "GutterRightOffset"},
     };
     for (int i = 0; i < 4; ++i) {
         values->addWidget(Caption(page, spins[i].Caption), i + 1, 0);
-        GutterSpins_[i] = Spin(page, spins[i].Key, spins[i].Field);
+        GutterSpins_[i] = Spin(page, spins[i].Key);
         values->addWidget(GutterSpins_[i], i + 1, 1, Qt::AlignLeft);
         connect(GutterSpins_[i], &QSpinBox::valueChanged, this, [this] {
             if (!Refreshing_) SyncGutter();
@@ -455,33 +430,7 @@ QWidget* TfrmEditorOptions::CreateButtons() {
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    NormalButtons_ = new QWidget(holder);
-    auto* normal = new QHBoxLayout(NormalButtons_);
-    normal->setContentsMargins(0, 0, 0, 0);
-    normal->setSpacing(2);
-    const auto button = [this](QLayout* layout, const char* name, const char* caption,
-                               QStyle::StandardPixmap icon, void (TfrmEditorOptions::*click)()) {
-        auto* b = new ui::TSoundButton(QString::fromLatin1(caption), NormalButtons_);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(StandardIcon(icon));
-        connect(b, &QToolButton::clicked, this, click);
-        layout->addWidget(b);
-        return b;
-    };
-    button(normal, "btnLoad", "&Load", QStyle::SP_DialogOpenButton, &TfrmEditorOptions::LoadClick);
-    button(normal, "btnSave", "&Save", QStyle::SP_DialogSaveButton, &TfrmEditorOptions::SaveClick);
-    button(normal, "btnDefaults", "&Defaults", QStyle::SP_BrowserReload,
-           &TfrmEditorOptions::DefaultsClick);
-    auto* separator = new QFrame(NormalButtons_);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFrameShadow(QFrame::Raised);
-    normal->addWidget(separator);
-    normal->addStretch();
-    button(normal, "btnOk", "&Ok", QStyle::SP_DialogOkButton, &TfrmEditorOptions::OkClick);
-    Apply_ = button(normal, "btnApply", "&Apply", QStyle::SP_DialogApplyButton,
-                    &TfrmEditorOptions::ApplyClick);
-    button(normal, "btnCancel", "&Cancel", QStyle::SP_DialogCancelButton,
-           &TfrmEditorOptions::CancelClick);
+    NormalButtons_ = CreateOptionButtons(holder);
     row->addWidget(NormalButtons_);
 
     PrintButtons_ = new QWidget(holder);
@@ -598,11 +547,12 @@ void TfrmEditorOptions::SetAllElements(bool foreground) {
 // ---- the settings file
 
 void TfrmEditorOptions::LoadEditorSettings() {
-    const TIniDocument doc = Window_.Settings.File.Read();
+    const ui::TSettingsFile& file = Window_.Settings.File;
+    const TIniDocument doc = file.Read();
     // The history is read only while the ReOpen menu is empty.
     if (Window_.History.Items().isEmpty()) {
         TEditorFilesSettings files;
-        Load(doc, files);
+        file.Load(doc, files);
         Window_.Settings.LastFileDirectory = QString::fromStdString(files.LastFileDirectory);
         QString first;
         for (int slot = 0; slot < TEditorFilesSettings::HistorySlots; ++slot) {
@@ -616,15 +566,15 @@ void TfrmEditorOptions::LoadEditorSettings() {
         else
             Window_.SyncHistoryMenus();
     }
-    Load(doc, static_cast<TCommonSettings&>(Window_.Settings));
+    file.Load(doc, static_cast<TCommonSettings&>(Window_.Settings));
     TAssemblerSettings assembler;
-    Load(doc, assembler);
+    file.Load(doc, assembler);
     WorkingDialect_ = assembler.Dialect; // applied with the rest
     assembler.Dialect = Window_.Settings.Assembler.Dialect;
     Window_.Settings.Assembler = assembler;
     Window_.Actions().UpdateAll();
     TEditorSettings loaded = Working_;
-    Load(doc, loaded);
+    file.Load(doc, loaded);
     SetWorking(loaded);
 }
 
@@ -638,11 +588,11 @@ bool TfrmEditorOptions::SaveEditorSettings() {
     const TEditorSettings editor = Working_;
     TAssemblerSettings assembler = Window_.Settings.Assembler;
     assembler.Dialect = WorkingDialect_;
-    return Window_.Settings.File.Write([&](TIniDocument& doc) {
-        Save(doc, files);
-        SaveKeys(doc, common, {"AutoGenerateFiles"});
-        Save(doc, editor);
-        Save(doc, assembler);
+    return Window_.Settings.File.Save([&](ui::TSectionWriter& out) {
+        out.Save(files);
+        out.SaveKeys(common, {"AutoGenerateFiles"});
+        out.Save(editor);
+        out.Save(assembler);
     });
 }
 
@@ -657,70 +607,51 @@ void TfrmEditorOptions::CopyEditorOptionsTo(TEditor& editor) const {
 
 // ---- buttons
 
-void TfrmEditorOptions::LoadClick() {
-    LoadEditorSettings();
-}
-
-void TfrmEditorOptions::SaveClick() {
-    SaveEditorSettings();
+bool TfrmEditorOptions::SaveOptions() {
+    const bool saved = SaveEditorSettings();
     StoreZoom();
+    return saved;
 }
 
 void TfrmEditorOptions::StoreZoom() {
     Window_.ZoomChosen(Zoom_->currentData().toInt());
 }
 
-void TfrmEditorOptions::DefaultsClick() {
-    const bool erased = Window_.Settings.File.Write([](TIniDocument& doc) {
-        EraseSection<TEditorSettings>(doc);
-        SaveKeys(doc, TAssemblerSettings(), {"Dialect"});
-    });
-    if (erased) {
-        LoadEditorSettings();
-        return;
-    }
-    // The section stays in the file; the dialog still shows the defaults, and a save writes them.
+void TfrmEditorOptions::EraseOptions(ui::TSectionWriter& out) {
+    out.Erase<TEditorSettings>();
+    out.SaveKeys(TAssemblerSettings(), {"Dialect"});
+}
+
+void TfrmEditorOptions::ShowDefaultOptions() {
+    // The section stays in the file; the dialog still shows the defaults, and a save (of a
+    // file that takes one) writes them.
     TEditorSettings defaults;
     defaults.Print = Working_.Print;
     WorkingDialect_ = TDialect::dlDefault;
     SetWorking(defaults);
 }
 
-void TfrmEditorOptions::OkClick() {
-    ApplyEditorOptions();
-    StoreZoom();
-    accept();
-}
-
-void TfrmEditorOptions::ApplyClick() {
+void TfrmEditorOptions::CommitOptions() {
     ApplyEditorOptions();
     StoreZoom();
 }
 
-void TfrmEditorOptions::CancelClick() {
+void TfrmEditorOptions::TakeSnapshot() {
+    Snapshot_ = Working_;
+    SnapshotDialect_ = WorkingDialect_;
+}
+
+void TfrmEditorOptions::RestoreSnapshot() {
     WorkingDialect_ = SnapshotDialect_;
     SetWorking(Snapshot_);
     ApplyEditorOptions();
-    QDialog::reject();
 }
 
-void TfrmEditorOptions::reject() {
-    // Esc and the close box: in print mode only close; otherwise as "&Cancel".
-    ui::PlaySoundEffect(ui::seClick);
-    if (PrintMode_)
-        QDialog::reject();
-    else
-        CancelClick();
+bool TfrmEditorOptions::ApplyAllowed() const {
+    return Window_.PageCount() > 0 && !Window_.Machine.DebugModeActive;
 }
 
-void TfrmEditorOptions::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    Apply_->setEnabled(Window_.PageCount() > 0 && !Window_.Machine.DebugModeActive);
-    Snapshot_ = Working_;
-    SnapshotDialect_ = WorkingDialect_;
-    if (QScreen* screen = Window_.screen())
-        move(screen->availableGeometry().center() - rect().center());
+void TfrmEditorOptions::Shown() {
     if (PrintMode_ && PrintFocus_)
         PrintFocus_->setFocus();
     else

@@ -5,10 +5,9 @@
 // and saves sections EditorFiles, Common, Editor and Assembler of the settings file. The printing
 // part shows the same dialog in print mode with its own tabs and buttons.
 
+#include "common/options_dialog.h"
 #include "core/assembler/dialect.h"
 #include "core/settings/editor_settings.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <vector>
@@ -23,6 +22,7 @@ class QWidget;
 
 namespace vantrix::ui {
 class TColorGrid;
+class TSectionWriter;
 class TSoundButton;
 } // namespace vantrix::ui
 
@@ -32,7 +32,7 @@ class TEditor;
 class TfrmVantrix;
 class TSyn8085AsmSyn;
 
-class TfrmEditorOptions : public QDialog {
+class TfrmEditorOptions : public ui::TOptionsDialog {
     Q_OBJECT
 public:
     // Creation loads the settings file (the file history too) and applies it.
@@ -53,14 +53,6 @@ public:
     void SetWorking(const settings::TEditorSettings& settings);
     TEditor* Preview() const { return Preview_; }
 
-    // The buttons.
-    void LoadClick();
-    void SaveClick();
-    void DefaultsClick();
-    void OkClick();
-    void ApplyClick();
-    void CancelClick();
-
     // ---- print mode
     // A tab page that shows only in print mode, after the editor tabs.
     void AddPrintPage(QWidget* page, const QString& caption);
@@ -77,11 +69,20 @@ public:
 signals:
     void PrintModeChanged(bool on);
 
-public slots:
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    void LoadOptions() override { LoadEditorSettings(); }
+    // Save also stores the zoom shown, as the Options menu does.
+    bool SaveOptions() override;
+    // Section Editor goes; the dialect goes back to the default.
+    void EraseOptions(ui::TSectionWriter& out) override;
+    void ShowDefaultOptions() override;
+    void CommitOptions() override;
+    void TakeSnapshot() override;
+    void RestoreSnapshot() override;
+    bool ApplyAllowed() const override;
+    // In print mode Esc only closes.
+    bool EscRestores() const override { return !PrintMode_; }
+    void Shown() override;
 
 private:
     QWidget* CreateEditorPage1();
@@ -89,11 +90,12 @@ private:
     QWidget* CreateGutterPage();
     QWidget* CreateColorsPage();
     QWidget* CreateButtons();
-    QCheckBox* Check(QWidget* parent, const char* key, const QString& caption,
-                     bool settings::TEditorSettings::*field);
-    QSpinBox* Spin(QWidget* parent, const char* key, int settings::TEditorSettings::*field);
-    QWidget* ColorBox(QWidget* parent, const char* key,
-                      TColorValue settings::TEditorSettings::*field);
+    // Controls bound to a key of section Editor: the key gives the field (and the range).
+    QCheckBox* Check(QWidget* parent, const char* key, const QString& caption);
+    QSpinBox* Spin(QWidget* parent, const char* key);
+    QWidget* ColorBox(QWidget* parent, const char* key);
+    // A choice box over the key's choices.
+    QComboBox* Choice(QWidget* parent, const char* key);
     // Every control from the working copy, without their change handlers.
     void RefreshControls();
     // The working copy into the preview and the working highlighter.
@@ -137,7 +139,6 @@ private:
     QCheckBox* StyleChecks_[4] = {};
     QCheckBox* DefaultForeground_ = nullptr;
     QCheckBox* DefaultBackground_ = nullptr;
-    ui::TSoundButton* Apply_ = nullptr;
 };
 
 // The dialog of the window, once created.

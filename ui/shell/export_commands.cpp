@@ -94,9 +94,8 @@ void ExportActivePage(TfrmVantrix& window, bool rtf) {
 
 void AttachExport(TfrmVantrix& window) {
     TActionRegistry& a = window.Actions();
-    a.SetExecute(QStringLiteral("FileExportRTFCmd"), [&window] { ExportActivePage(window, true); });
-    a.SetExecute(QStringLiteral("FileExportHTMLCmd"),
-                 [&window] { ExportActivePage(window, false); });
+    a.SetExecute(act::FileExportRTFCmd, [&window] { ExportActivePage(window, true); });
+    a.SetExecute(act::FileExportHTMLCmd, [&window] { ExportActivePage(window, false); });
 }
 
 } // namespace vantrix::shell

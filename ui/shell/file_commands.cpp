@@ -17,9 +17,10 @@
 namespace vantrix::shell {
 
 namespace {
-const QString OpenFilter =
-    QStringLiteral("*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;*.txt (*.txt);;"
-                   "All programming files (*.a85 *.asm *.pas *.c);;All files (*)");
+// Both 8085 extensions first: the examples are .asm, a user's own sources often .a85.
+const QString OpenFilter = QStringLiteral(
+    "All 8085 sources (*.a85 *.asm);;*.a85 (*.a85);;*.asm (*.asm);;*.pas (*.pas);;*.c (*.c);;"
+    "*.txt (*.txt);;All programming files (*.a85 *.asm *.pas *.c);;All files (*)");
 const QString SavingCanceled = QStringLiteral("File saving process canceled !");
 } // namespace
 
@@ -345,7 +346,7 @@ void TfrmVantrix::ClosePage(int index) {
         if (TEditor* editor = ActiveEditor()) editor->setFocus();
     } else {
         lstbxErrMsg->hide();
-        Actions_->Action(QStringLiteral("MessageWindow1"))->setChecked(false);
+        Actions_->Action(act::MessageWindow1)->setChecked(false);
         SetSimpleText(QStringLiteral(" ready ..."));
         SetSimpleMode(true);
         SetPanelText(4, QString());
@@ -390,7 +391,7 @@ void TfrmVantrix::FileCloseAllCmdExecute() {
 }
 
 bool TfrmVantrix::CloseQuery() {
-    if (Machine.DebugModeActive) Actions_->Execute(QStringLiteral("DebugTerminateCmd"));
+    if (Machine.DebugModeActive) Actions_->Execute(act::DebugTerminateCmd);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (int i = 0; i < PageCount(); ++i) {
         TEditor* editor = EditorAt(i);

@@ -5,8 +5,14 @@
 namespace vantrix::shell {
 
 namespace {
+// One file, one entry: names are compared as the file system compares them. Windows and
+// macOS ignore case; elsewhere two names that differ in case are two files.
 bool SamePath(const QString& a, const QString& b) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     return a.compare(b, Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
 }
 } // namespace
 

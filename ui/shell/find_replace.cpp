@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -204,6 +205,9 @@ TfrmFindReplace::TfrmFindReplace(QWidget* parent) : QDialog(parent) {
         box->setObjectName(QString::fromLatin1(name));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert); // the commands add the texts
+        // The list completes and matches what is typed with its case: "mvi" never becomes
+        // an earlier "MVI".
+        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
         box->setMinimumWidth(250);
         return box;
     };
@@ -505,12 +509,10 @@ TReplaceAction TFindReplaceCommands::ReplacePrompt(const QString& find, const QS
 TFindReplaceCommands* AttachFindReplace(TfrmVantrix& window) {
     auto* commands = new TFindReplaceCommands(window);
     TActionRegistry& a = window.Actions();
-    a.SetExecute(QStringLiteral("EditFindCmd"), [commands] { commands->EditFindCmdExecute(); });
-    a.SetExecute(QStringLiteral("EditReplaceCmd"),
-                 [commands] { commands->EditReplaceCmdExecute(); });
-    a.SetExecute(QStringLiteral("EditFindAgainCmd"),
-                 [commands] { commands->EditFindAgainCmdExecute(); });
-    a.SetUpdate(QStringLiteral("EditFindAgainCmd"), [&window, commands] {
+    a.SetExecute(act::EditFindCmd, [commands] { commands->EditFindCmdExecute(); });
+    a.SetExecute(act::EditReplaceCmd, [commands] { commands->EditReplaceCmdExecute(); });
+    a.SetExecute(act::EditFindAgainCmd, [commands] { commands->EditFindAgainCmdExecute(); });
+    a.SetUpdate(act::EditFindAgainCmd, [&window, commands] {
         return TActionUpdate{window.PageCount() > 0 && !window.Machine.DebugModeActive &&
                                  !commands->Dialog()->cbxFindText->currentText().isEmpty(),
                              -1};

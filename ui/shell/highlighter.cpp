@@ -31,9 +31,16 @@ void TSyn8085AsmSyn::SetElements(
         for (int i = 0; i < AttributeCount; ++i) {
             if (name != names[std::size_t(i)].Name) continue;
             const settings::TElementStyle& style = elements[e];
-            Attributes_[std::size_t(i)] = TSynAttribute{
-                QString::fromLatin1(names[std::size_t(i)].Name), ui::ToQColor(style.Foreground),
-                ui::ToQColor(style.Background), style.Style};
+            // "No colour" would paint the text in the window's button colour, unreadable on
+            // most backgrounds: the element keeps its own default colour instead.
+            const settings::TElementStyle& standard = settings::TEditorSettings().Elements[e];
+            const auto colour = [](TColorValue value, TColorValue fallback) {
+                return ui::ToQColor(value == colors::clNone ? fallback : value);
+            };
+            Attributes_[std::size_t(i)] =
+                TSynAttribute{QString::fromLatin1(names[std::size_t(i)].Name),
+                              colour(style.Foreground, standard.Foreground),
+                              colour(style.Background, standard.Background), style.Style};
         }
     }
     emit AttributesChanged();
@@ -96,6 +103,23 @@ void TSyn8085Lexer::SetBaseFont(const QFont& font) {
     ApplyAttributes();
 }
 
+void TSyn8085Lexer::setEditor(QsciScintilla* editor) {
+    QsciLexerCustom::setEditor(editor);
+    // The component sets the lexer's styles after attaching it; the hidden style follows
+    // once that is done.
+    if (editor)
+        QMetaObject::invokeMethod(
+            this, [this] { HideHiddenStyle(); }, Qt::QueuedConnection);
+}
+
+void TSyn8085Lexer::HideHiddenStyle() {
+    HideQueued_ = false;
+    QsciScintilla* view = editor();
+    if (!view || !view->SendScintilla(QsciScintillaBase::SCI_STYLEGETVISIBLE, long(HiddenStyle)))
+        return;
+    view->SendScintilla(QsciScintillaBase::SCI_STYLESETVISIBLE, long(HiddenStyle), 0L);
+}
+
 void TSyn8085Lexer::ApplyAttributes() {
     const TSynAttribute& space = Shared_.Attribute(SpaceStyle);
     setDefaultPaper(space.Background);
@@ -109,6 +133,7 @@ void TSyn8085Lexer::ApplyAttributes() {
         setPaper(a.Background, i);
         setFont(font, i);
     }
+    HideHiddenStyle();
 }
 
 std::pair<long, long> TSyn8085Lexer::ShownPart(long length, long caret) {
@@ -134,7 +159,13 @@ bool TSyn8085Lexer::NeedsRecolour(long position) const {
 void TSyn8085Lexer::styleText(int start, int end) {
     QsciScintilla* view = editor();
     if (!view || start >= end) return;
-    view->SendScintilla(QsciScintillaBase::SCI_STYLESETVISIBLE, HiddenStyle, 0L);
+    // Styles themselves are never changed here: this runs inside the editor's painting.
+    if (!HideQueued_ &&
+        view->SendScintilla(QsciScintillaBase::SCI_STYLEGETVISIBLE, long(HiddenStyle))) {
+        HideQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { HideHiddenStyle(); }, Qt::QueuedConnection);
+    }
     const long firstLine = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
     const long lastLine = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end - 1);
     startStyling(int(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine)));

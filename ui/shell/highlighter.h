@@ -65,6 +65,7 @@ public:
     QString description(int style) const override;
     const char* wordCharacters() const override;
     void styleText(int start, int end) override;
+    void setEditor(QsciScintilla* editor) override;
 
     // A line longer than LongLine bytes shows and colours only ShownBytes of itself: around
     // the caret when the caret is on it, else its start. The rest has HiddenStyle.
@@ -81,8 +82,14 @@ public:
     void SetBaseFont(const QFont& font);
     TSyn8085AsmSyn& Shared() const { return Shared_; }
 
+    // Makes HiddenStyle invisible in the editor. A style change drops the editor's drawing
+    // buffers, so this never runs while it paints or asks for styles: at attach, on a
+    // settings change, and (queued) when a style request finds it visible.
+    void HideHiddenStyle();
+
 private:
     void ApplyAttributes();
+    bool HideQueued_ = false;
     TSyn8085AsmSyn& Shared_;
     QFont BaseFont_;
 };

@@ -116,12 +116,15 @@ TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
     Actions_->UpdateAll();
 
     setAcceptDrops(true);
-    const int menuHeight = menuBar()->sizeHint().height();
-    setFixedSize(ClientWidth, ClientHeight + menuHeight);
+    FitToMenuBar();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     ApplyNormalCursor(this);
+}
+
+void TfrmVantrix::FitToMenuBar() {
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
 TfrmVantrix::~TfrmVantrix() {
@@ -171,8 +174,7 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
     // mode, where no page is shown.
     QList<QKeySequence> windowKeys;
     for (QAction* action : actions())
-        if (action->objectName() != QStringLiteral("DebugUndoCmd"))
-            windowKeys << action->shortcuts();
+        if (action->objectName() != act::DebugUndoCmd) windowKeys << action->shortcuts();
     RemoveKeyBindings(*editor, windowKeys);
     SetHighlighter(editor, true);
 
@@ -257,7 +259,7 @@ void TfrmVantrix::EditorStatusChange(TEditor* editor) {
     SetPanelText(2,
                  editor->overwriteMode() ? QStringLiteral("Overwrite") : QStringLiteral("Insert"));
     SetPanelText(3, editor->isReadOnly() ? QStringLiteral("ReadOnly") : QString());
-    Actions_->Action(QStringLiteral("EditorReadOnly1"))->setChecked(editor->isReadOnly());
+    Actions_->Action(act::EditorReadOnly1)->setChecked(editor->isReadOnly());
     editor->RefreshLineColours();
 }
 

@@ -3,6 +3,7 @@
 // simulated machine, the assembler's state, the live settings, the file history and
 // every command (through the action registry).
 
+#include "common/action_names.h"
 #include "core/assembler/assembler.h"
 #include "core/assembler/compile.h"
 #include "core/machine/machine_state.h"
@@ -125,6 +126,8 @@ public:
     bool SaveSettings();
 
     // ---- seams for the parts that plug in
+    // The menu bar from the places the actions named; once, after every part has registered.
+    void BuildMenus();
     // A tool-bar button for the action, right after the button of the named action (at the
     // end when there is none). Where the bar would then overflow the window, one of two
     // neighbouring separators gives way.
@@ -178,6 +181,8 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    // The client area keeps its size below the menu bar as it is.
+    void FitToMenuBar();
     void CreateHighlighter();
     void ClosePage(int index);
     // The page's tab caption as the user reads it (its '&' no longer doubled).

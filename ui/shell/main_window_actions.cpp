@@ -1,6 +1,7 @@
 // The commands of the main window: registration with captions, shortcuts, hints and
 // enabling rules, then the menus, the editor pop-up and the tool bar built from them.
 
+#include "common/action_names.h"
 #include "shell/about.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
@@ -37,85 +38,106 @@ void TfrmVantrix::CreateActions() {
     const auto notDebug = [this] { return When(!Machine.DebugModeActive); };
     const auto pageNotDebug = [this] { return When(PageCount() > 0 && !Machine.DebugModeActive); };
     const auto editor = [this] { return ActiveEditor(); };
+    // Places in the menu bar: in(menu, the item before) and, after a separator line, group(...).
+    const auto in = [](const char* menu, const char* after) { return TMenuPlace{menu, after}; };
+    const auto group = [](const char* menu, const char* after) {
+        return TMenuPlace{menu, after, true};
+    };
+
+    a.AddMenu(menus::File, QStringLiteral("&File"), in("", ""));
+    a.AddMenu(menus::Edit, QStringLiteral("&Edit"), in("", menus::File));
+    a.AddMenu(menus::Project, QStringLiteral("&Project"), in("", menus::Edit));
+    a.AddMenu(menus::Options, QStringLiteral("&Options"), in("", menus::Project));
+    a.AddMenu(menus::Tools, QStringLiteral("&Tools"), in("", menus::Options));
+    a.AddMenu(menus::Help, QStringLiteral("&Help"), in("", menus::Tools));
 
     // File
     a.Add(
-        "FileNewCmd", "&New", Keys("Ctrl+Shift+N"), "Create a new file",
+        in(menus::File, ""), act::FileNewCmd, "&New", Keys("Ctrl+Shift+N"), "Create a new file",
         [this] { FileNewCmdExecute(); }, notDebug);
     a.Add(
-        "FileOpenCmd", "&Open", Keys("Ctrl+Shift+O"), "Open an existing file",
-        [this] { FileOpenCmdExecute(); }, notDebug);
+        in(menus::File, act::FileNewCmd), act::FileOpenCmd, "&Open", Keys("Ctrl+Shift+O"),
+        "Open an existing file", [this] { FileOpenCmdExecute(); }, notDebug);
+    ReOpen1_ = new QMenu(QStringLiteral("&ReOpen"), this);
+    ReOpen1_->setObjectName(QStringLiteral("ReOpen1"));
+    ReOpen1_->menuAction()->setStatusTip(QStringLiteral("Previously opened file history"));
+    a.AddMenu(menus::ReOpen, ReOpen1_->title(), in(menus::File, act::FileOpenCmd), ReOpen1_);
     a.Add(
-        "FileSaveCmd", "&Save", Keys("Ctrl+Shift+S"), "Save current file",
-        [this] { FileSaveCmdExecute(); },
+        group(menus::File, menus::ReOpen), act::FileSaveCmd, "&Save", Keys("Ctrl+Shift+S"),
+        "Save current file", [this] { FileSaveCmdExecute(); },
         [this] { return When(Edit() && ActiveEditor()->isModified()); });
     a.Add(
-        "FileSaveAsCmd", "Save &as ...", {}, "Save current file with a new name",
-        [this] { FileSaveAsCmdExecute(); }, edit);
+        in(menus::File, act::FileSaveCmd), act::FileSaveAsCmd, "Save &as ...", {},
+        "Save current file with a new name", [this] { FileSaveAsCmdExecute(); }, edit);
     a.Add(
-        "FileSaveAllCmd", "Save A&LL", {}, "Save all modified files",
-        [this] { FileSaveAllCmdExecute(); }, edit);
+        in(menus::File, act::FileSaveAsCmd), act::FileSaveAllCmd, "Save A&LL", {},
+        "Save all modified files", [this] { FileSaveAllCmdExecute(); }, edit);
     a.Add(
-        "FileCloseCmd", "&Close", Keys("Ctrl+Shift+C"), "Close current file",
-        [this] { FileCloseCmdExecute(); }, edit);
+        in(menus::File, act::FileSaveAllCmd), act::FileCloseCmd, "&Close", Keys("Ctrl+Shift+C"),
+        "Close current file", [this] { FileCloseCmdExecute(); }, edit);
     a.Add(
-        "FileCloseAllCmd", "Close ALL", {}, "Close all opened files",
-        [this] { FileCloseAllCmdExecute(); }, edit);
+        in(menus::File, act::FileCloseCmd), act::FileCloseAllCmd, "Close ALL", {},
+        "Close all opened files", [this] { FileCloseAllCmdExecute(); }, edit);
     // Export and Print: their writers and print engine are attached later (SetExecute).
-    a.Add("FileExportRTFCmd", "Export as R&TF", {},
+    a.Add(group(menus::File, act::FileCloseAllCmd), act::FileExportRTFCmd, "Export as R&TF", {},
           "Export the current editor file as \"RTF\" format", {}, pageNotDebug);
-    a.Add("FileExportHTMLCmd", "Export as &HTML", {},
+    a.Add(in(menus::File, act::FileExportRTFCmd), act::FileExportHTMLCmd, "Export as &HTML", {},
           "Export the current editor file as \"HTML\" format", {}, pageNotDebug);
-    a.Add("FilePrinterSetupCmd", "Printer Setup ...", {}, "Printer setup", [this] {
-        QPageSetupDialog dialog(&Printer(), this);
-        dialog.exec();
-    });
-    a.Add("FilePrintCmd", "&Print", Keys("Ctrl+P"), "Print current editor file", {}, edit);
-    a.Add("FileExitCmd", "E&xit", Keys("Alt+X"), "Exit from Vantrix", [this] { close(); });
+    a.Add(group(menus::File, act::FileExportHTMLCmd), act::FilePrinterSetupCmd, "Printer Setup ...",
+          {}, "Printer setup", [this] {
+              QPageSetupDialog dialog(&Printer(), this);
+              dialog.exec();
+          });
+    a.Add(in(menus::File, act::FilePrinterSetupCmd), act::FilePrintCmd, "&Print", Keys("Ctrl+P"),
+          "Print current editor file", {}, edit);
+    a.Add(group(menus::File, act::FilePrintCmd), act::FileExitCmd, "E&xit", Keys("Alt+X"),
+          "Exit from Vantrix", [this] { close(); });
     // Second keys as most programs have them; the menus show the first.
-    for (const auto& [name, second] : {std::pair{"FileNewCmd", "Ctrl+N"},
-                                       {"FileOpenCmd", "Ctrl+O"},
-                                       {"FileSaveCmd", "Ctrl+S"},
-                                       {"FileCloseCmd", "Ctrl+W"}}) {
+    for (const auto& [name, second] : {std::pair{act::FileNewCmd, "Ctrl+N"},
+                                       {act::FileOpenCmd, "Ctrl+O"},
+                                       {act::FileSaveCmd, "Ctrl+S"},
+                                       {act::FileCloseCmd, "Ctrl+W"}}) {
         QAction* action = a[QString::fromLatin1(name)];
         action->setShortcuts({action->shortcut(), Keys(second)});
     }
 
     // Edit
     a.Add(
-        "EditUndoCmd", "&Undo", Keys("Ctrl+Z"), "Undo the last action",
+        in(menus::Edit, ""), act::EditUndoCmd, "&Undo", Keys("Ctrl+Z"), "Undo the last action",
         [editor] { editor()->undo(); },
         [this] { return When(Edit() && ActiveEditor()->CanUndo()); });
     a.Add(
-        "EditRedoCmd", "R&edo", Keys("Ctrl+Shift+Z"), "Redo the last action",
-        [editor] { editor()->redo(); },
+        in(menus::Edit, act::EditUndoCmd), act::EditRedoCmd, "R&edo", Keys("Ctrl+Shift+Z"),
+        "Redo the last action", [editor] { editor()->redo(); },
         [this] { return When(Edit() && ActiveEditor()->isRedoAvailable()); });
     a.Add(
-        "EditCutCmd", "Cu&t", Keys("Ctrl+X"), "Cut the selected item",
-        [editor] { editor()->cut(); },
+        group(menus::Edit, act::EditRedoCmd), act::EditCutCmd, "Cu&t", Keys("Ctrl+X"),
+        "Cut the selected item", [editor] { editor()->cut(); },
         [this] { return When(Edit() && ActiveEditor()->hasSelectedText()); });
     a.Add(
-        "EditCopyCmd", "&Copy", Keys("Ctrl+C"), "Copy selected item to clipboard",
-        [editor] { editor()->copy(); },
+        in(menus::Edit, act::EditCutCmd), act::EditCopyCmd, "&Copy", Keys("Ctrl+C"),
+        "Copy selected item to clipboard", [editor] { editor()->copy(); },
         [this] { return When(Edit() && ActiveEditor()->hasSelectedText()); });
     a.Add(
-        "EditPasteCmd", "&Paste", Keys("Ctrl+V"), "Paste contents of clipboard",
-        [editor] { editor()->paste(); },
+        in(menus::Edit, act::EditCopyCmd), act::EditPasteCmd, "&Paste", Keys("Ctrl+V"),
+        "Paste contents of clipboard", [editor] { editor()->paste(); },
         [this] {
             const QMimeData* data = QApplication::clipboard()->mimeData();
             return When(Edit() && data && data->hasText());
         });
     a.Add(
-        "EditSelectAllCmd", "Select &All", Keys("Ctrl+A"), "Select all text in the editor",
-        [editor] { editor()->selectAll(); }, edit);
+        in(menus::Edit, act::EditPasteCmd), act::EditSelectAllCmd, "Select &All", Keys("Ctrl+A"),
+        "Select all text in the editor", [editor] { editor()->selectAll(); }, edit);
     // Find and Replace: the dialog is attached later; Find Again stays off until it has a text.
-    a.Add("EditFindCmd", "&Find", Keys("Ctrl+F"), "Find any string", {}, edit);
-    a.Add("EditReplaceCmd", "&Replace", Keys("Ctrl+R"), "Replace any string", {}, edit);
-    a.Add("EditFindAgainCmd", "Fi&nd Again", Keys("F3"),
+    a.Add(group(menus::Edit, act::EditSelectAllCmd), act::EditFindCmd, "&Find", Keys("Ctrl+F"),
+          "Find any string", {}, edit);
+    a.Add(in(menus::Edit, act::EditFindCmd), act::EditReplaceCmd, "&Replace", Keys("Ctrl+R"),
+          "Replace any string", {}, edit);
+    a.Add(in(menus::Edit, act::EditReplaceCmd), act::EditFindAgainCmd, "Fi&nd Again", Keys("F3"),
           "Continue to find text from previous search", {}, [] { return When(false); });
     a.Add(
-        "SyntaxHighlighting1", "Syntax Highlighting", {},
-        "Use syntax highlighting for the current editor",
+        group(menus::Edit, act::EditFindAgainCmd), act::SyntaxHighlighting1, "Syntax Highlighting",
+        {}, "Use syntax highlighting for the current editor",
         [this] {
             if (TEditor* e = ActiveEditor()) SetHighlighter(e, e->lexer() == nullptr);
         },
@@ -126,17 +148,17 @@ void TfrmVantrix::CreateActions() {
 
     // Project
     a.Add(
-        "Compile1", "&Compile", Keys("Ctrl+F9"), "Compile the current editor content",
-        [this] { Compile1Click(); }, pageNotDebug);
+        in(menus::Project, ""), act::Compile1, "&Compile", Keys("Ctrl+F9"),
+        "Compile the current editor content", [this] { Compile1Click(); }, pageNotDebug);
     // Debug Mode and the run commands arrive with the debugger (SetExecute there); the run
     // actions start disabled and the debugger switches them.
-    a.Add("DebugMode1", "&Debug Mode", Keys("Ctrl+F10"),
+    a.Add(in(menus::Project, act::Compile1), act::DebugMode1, "&Debug Mode", Keys("Ctrl+F10"),
           "Debug the current editor content after compiling", {}, pageNotDebug);
-    a.Add("DebugTerminateCmd", "&Terminate", Keys("Ctrl+F2"), "Terminate the debug mode", {},
-          [this] {
+    a.Add(in(menus::Project, act::DebugMode1), act::DebugTerminateCmd, "&Terminate",
+          Keys("Ctrl+F2"), "Terminate the debug mode", {}, [this] {
               return Machine.DebuggerBusy == 0
                          ? When(Machine.DebugModeActive)
-                         : When(Actions_->Action("DebugTerminateCmd")->isEnabled());
+                         : When(Actions_->Action(act::DebugTerminateCmd)->isEnabled());
           });
     const auto breakpointRule = [this] {
         return When(Machine.DebugModeActive && Machine.DebuggerBusy == 0);
@@ -146,32 +168,44 @@ void TfrmVantrix::CreateActions() {
         const char* Caption;
         const char* Shortcut;
         const char* Hint;
+        TMenuPlace Place; // Hot Rescue is on the tool bar only
     };
     const TDebugEntry runActions[] = {
-        {"DebugReloadCmd", "Re&Load", "Ctrl+L", "Set the initial debug mode conditions"},
-        {"DebugRunHereCmd", "Run &Here", "F4", "Run codes until current line"},
-        {"DebugTraceIntoCmd", "Trace &Into", "F7", "Trace step by step"},
-        {"DebugStepOverCmd", "Step &Over", "F8", "Trace step by step, but jump over calls"},
-        {"DebugRunCmd", "&Run", "F9", "Run continuously"},
-        {"DebugHotRescueCmd", "&Hot Rescue", "", "Regenerate the screen lines"},
+        {act::DebugReloadCmd, "Re&Load", "Ctrl+L", "Set the initial debug mode conditions",
+         in(menus::Project, act::DebugTerminateCmd)},
+        {act::DebugRunHereCmd, "Run &Here", "F4", "Run codes until current line",
+         group(menus::Project, act::DebugBreakpointStateCmd)},
+        {act::DebugTraceIntoCmd, "Trace &Into", "F7", "Trace step by step",
+         in(menus::Project, act::DebugRunHereCmd)},
+        {act::DebugStepOverCmd, "Step &Over", "F8", "Trace step by step, but jump over calls",
+         in(menus::Project, act::DebugTraceIntoCmd)},
+        {act::DebugRunCmd, "&Run", "F9", "Run continuously",
+         in(menus::Project, act::DebugStepOverCmd)},
+        {act::DebugHotRescueCmd, "&Hot Rescue", "", "Regenerate the screen lines", {}},
     };
-    for (const TDebugEntry& e : runActions)
-        a.Add(e.Name, e.Caption, Keys(e.Shortcut), e.Hint)->setEnabled(false);
-    a.Action("DebugTerminateCmd")->setEnabled(false);
-    a.Add("DebugBreakpointCmd", "&Breakpoint", Keys("F5"), "Put a breakpoint to the current line",
-          {}, breakpointRule);
-    a.Add("DebugBreakpointStateCmd", "Breakpoint &State", Keys("Ctrl+F5"),
+    for (const TDebugEntry& e : runActions) {
+        QAction* action = e.Place.Menu.isEmpty()
+                              ? a.Add(e.Name, e.Caption, Keys(e.Shortcut), e.Hint)
+                              : a.Add(e.Place, e.Name, e.Caption, Keys(e.Shortcut), e.Hint);
+        action->setEnabled(false);
+    }
+    a.Action(act::DebugTerminateCmd)->setEnabled(false);
+    a.Add(group(menus::Project, act::DebugReloadCmd), act::DebugBreakpointCmd, "&Breakpoint",
+          Keys("F5"), "Put a breakpoint to the current line", {}, breakpointRule);
+    a.Add(in(menus::Project, act::DebugBreakpointCmd), act::DebugBreakpointStateCmd,
+          "Breakpoint &State", Keys("Ctrl+F5"),
           "Change the state of breakpoint in the current line", {}, breakpointRule);
-    a.Add("DebugUndoCmd", "Undo step", Keys("Ctrl+Backspace"), "Undo the last step");
+    a.Add(act::DebugUndoCmd, "Undo step", Keys("Ctrl+Backspace"), "Undo the last step");
     a.Add(
-        "ListFile1", "&List File", {}, "Generate list file of current editor content",
-        [this] { ListFile1Click(); }, pageNotDebug);
+        group(menus::Project, act::DebugRunCmd), act::ListFile1, "&List File", {},
+        "Generate list file of current editor content", [this] { ListFile1Click(); }, pageNotDebug);
     a.Add(
-        "ObjectFile1", "Object &File", {}, "Generate object file of current editor content",
-        [this] { ObjectFile1Click(); }, pageNotDebug);
+        in(menus::Project, act::ListFile1), act::ObjectFile1, "Object &File", {},
+        "Generate object file of current editor content", [this] { ObjectFile1Click(); },
+        pageNotDebug);
     a.Add(
-         "AutoGenerateFiles1", "&Automatically Generate", {},
-         "Generate list and object files automatically in every compilation",
+         in(menus::Project, act::ObjectFile1), act::AutoGenerateFiles1, "&Automatically Generate",
+         {}, "Generate list and object files automatically in every compilation",
          [this] { Settings.AutoGenerateFiles = !Settings.AutoGenerateFiles; },
          [this] {
              return TActionUpdate{true, Settings.AutoGenerateFiles ? 1 : 0};
@@ -179,13 +213,15 @@ void TfrmVantrix::CreateActions() {
         ->setCheckable(true);
     // The files beside the list and object files: on request, and with the automatic ones.
     a.Add(
-        "HexFile1", "Intel &HEX File", {}, "Generate Intel HEX file of current editor content",
-        [this] { HexFile1Click(); }, pageNotDebug);
+        group(menus::Project, act::AutoGenerateFiles1), act::HexFile1, "Intel &HEX File", {},
+        "Generate Intel HEX file of current editor content", [this] { HexFile1Click(); },
+        pageNotDebug);
     a.Add(
-        "SymbolFile1", "S&ymbol File", {}, "Generate symbol file of current editor content",
-        [this] { SymbolFile1Click(); }, pageNotDebug);
+        in(menus::Project, act::HexFile1), act::SymbolFile1, "S&ymbol File", {},
+        "Generate symbol file of current editor content", [this] { SymbolFile1Click(); },
+        pageNotDebug);
     a.Add(
-        "SourceListing1", "Source Listin&g", {},
+        in(menus::Project, act::SymbolFile1), act::SourceListing1, "Source Listin&g", {},
         "Generate source listing (.prn) of current editor content",
         [this] { SourceListing1Click(); }, pageNotDebug);
     const struct {
@@ -194,44 +230,51 @@ void TfrmVantrix::CreateActions() {
         const char* Hint;
         bool TAssemblerSettings::*Flag;
     } alsoGenerate[] = {
-        {"AutoGenerateHex1", "Also Intel HEX File",
+        {act::AutoGenerateHex1, "Also Intel HEX File",
          "Automatic generation writes the Intel HEX file too",
          &TAssemblerSettings::AutoGenerateHex},
-        {"AutoGenerateSymbols1", "Also Symbol File",
+        {act::AutoGenerateSymbols1, "Also Symbol File",
          "Automatic generation writes the symbol file too",
          &TAssemblerSettings::AutoGenerateSymbols},
-        {"AutoGenerateListing1", "Also Source Listing",
+        {act::AutoGenerateListing1, "Also Source Listing",
          "Automatic generation writes the source listing too",
          &TAssemblerSettings::AutoGenerateListing},
     };
+    const char* previous = act::SourceListing1;
     for (const auto& also : alsoGenerate) {
         const auto flag = also.Flag;
         a.Add(
-             also.Name, also.Caption, {}, also.Hint,
+             in(menus::Project, previous), also.Name, also.Caption, {}, also.Hint,
              [this, flag] { Settings.Assembler.*flag = !(Settings.Assembler.*flag); },
              [this, flag] {
                  return TActionUpdate{true, Settings.Assembler.*flag ? 1 : 0};
              })
             ->setCheckable(true);
+        previous = also.Name;
     }
 
     // Hot Rescue's two starting points: exactly one is checked.
-    QAction* from0000 = a.Add("MenuItem00", "from offset 0000", {}, "Regenerate the screen lines");
-    QAction* fromPC = a.Add("MenuItemPC", "from offset PC", {}, "Regenerate the screen lines");
+    QAction* from0000 =
+        a.Add(act::MenuItem00, "from offset 0000", {}, "Regenerate the screen lines");
+    QAction* fromPC = a.Add(act::MenuItemPC, "from offset PC", {}, "Regenerate the screen lines");
     from0000->setCheckable(true);
     fromPC->setCheckable(true);
     fromPC->setChecked(true);
     // A click inverts the clicked item; the other takes the clicked item's old state.
-    a.SetExecute("MenuItem00", [from0000, fromPC] { fromPC->setChecked(!from0000->isChecked()); });
-    a.SetExecute("MenuItemPC", [from0000, fromPC] { from0000->setChecked(!fromPC->isChecked()); });
+    a.SetExecute(act::MenuItem00,
+                 [from0000, fromPC] { fromPC->setChecked(!from0000->isChecked()); });
+    a.SetExecute(act::MenuItemPC,
+                 [from0000, fromPC] { from0000->setChecked(!fromPC->isChecked()); });
 
     // Options: the two dialogs arrive with their issue.
-    a.Add("EditorOptions1", "&Editor Options ...", {}, "Editor options");
-    a.Add("DebuggerOptions1", "&Debugger Options ...", {}, "Debugger options");
+    a.Add(in(menus::Options, ""), act::EditorOptions1, "&Editor Options ...", {}, "Editor options");
+    a.Add(in(menus::Options, act::EditorOptions1), act::DebuggerOptions1, "&Debugger Options ...",
+          {}, "Debugger options");
+    a.AddMenu(menus::Zoom, QStringLiteral("&Zoom"), in(menus::Options, act::DebuggerOptions1));
     // The click writes the new state alone, at once.
     a.Add(
-         "AutoSaveSettings1", "&AutoSave Settings on Exit", {},
-         "Save the settings when Vantrix ends",
+         group(menus::Options, menus::Zoom), act::AutoSaveSettings1, "&AutoSave Settings on Exit",
+         {}, "Save the settings when Vantrix ends",
          [this] {
              Settings.AutoSaveSettings = !Settings.AutoSaveSettings;
              Settings.File.Write([this](settings::TIniDocument& doc) {
@@ -247,10 +290,11 @@ void TfrmVantrix::CreateActions() {
     // Zoom: the step of the settings is checked; a choice is stored at once and takes effect
     // at the next start.
     auto* zoomSteps = new QActionGroup(this);
+    QString previousStep;
     for (int percent : ZoomSteps) {
-        const QString name = QStringLiteral("Zoom%1").arg(percent);
+        const QString name = QString::fromLatin1(act::ZoomPrefix) + QString::number(percent);
         QAction* step = a.Add(
-            name, QStringLiteral("&%1 %").arg(percent), {},
+            TMenuPlace{menus::Zoom, previousStep}, name, QStringLiteral("&%1 %").arg(percent), {},
             QStringLiteral("Draw the whole program at %1 % from the next start").arg(percent),
             [this, percent] { ZoomChosen(percent); },
             [this, percent] {
@@ -259,33 +303,45 @@ void TfrmVantrix::CreateActions() {
         step->setCheckable(true);
         step->setActionGroup(zoomSteps);
         step->setChecked(ValidZoom(Settings.Zoom) == percent);
+        previousStep = name;
     }
 
     // Tools: the ports window and the outside tools arrive later.
-    a.Add("ShowPorts1", "Show &Ports", Keys("Ctrl+Alt+P"), "Show the ports window", {},
-          [this] { return When(Machine.DebugModeActive); });
-    a.Add("AsciiTable1", "&Ascii Table", Keys("Ctrl+Alt+A"), "Ascii table");
-    a.Add("BaseConverter1", "&Base Converter", Keys("Ctrl+Alt+B"), "Base converter");
-    a.Add("CharacterMap1", "&Character Map", Keys("Ctrl+Alt+C"), "Character map");
-    a.Add("HexCalculator1", "&Hex Calculator", Keys("Ctrl+Alt+H"), "Hex calculator");
-    a.Add("ScanCodes1", "&Scan Codes", Keys("Ctrl+Alt+S"), "Scan codes");
+    a.Add(in(menus::Tools, ""), act::ShowPorts1, "Show &Ports", Keys("Ctrl+Alt+P"),
+          "Show the ports window", {}, [this] { return When(Machine.DebugModeActive); });
+    a.Add(group(menus::Tools, act::ShowPorts1), act::AsciiTable1, "&Ascii Table",
+          Keys("Ctrl+Alt+A"), "Ascii table");
+    a.Add(in(menus::Tools, act::AsciiTable1), act::BaseConverter1, "&Base Converter",
+          Keys("Ctrl+Alt+B"), "Base converter");
+    a.Add(in(menus::Tools, act::BaseConverter1), act::CharacterMap1, "&Character Map",
+          Keys("Ctrl+Alt+C"), "Character map");
+    a.Add(in(menus::Tools, act::CharacterMap1), act::HexCalculator1, "&Hex Calculator",
+          Keys("Ctrl+Alt+H"), "Hex calculator");
+    a.Add(in(menus::Tools, act::HexCalculator1), act::ScanCodes1, "&Scan Codes", Keys("Ctrl+Alt+S"),
+          "Scan codes");
 
     // Help: About is here; the help page, web links and update check arrive later.
-    a.Add("Help1", "&Help", Keys("F1"), "Help");
-    a.Add("AboutVantrix1", "About Vantrix", {}, "About Vantrix", [this] {
-        TfrmAbout about(this);
-        about.exec();
-    });
-    a.Add("VisitHomepage1", "Visit Vantrix's Homepage", {}, "Visit Vantrix's homepage");
-    a.Add("VisitForum1", "Visit Vantrix's Forum", {}, "Visit Vantrix's forum");
-    a.Add("CheckForUpdate1", "Check for Product Update ...", {}, "Check for product update");
+    a.Add(in(menus::Help, ""), act::Help1, "&Help", Keys("F1"), "Help");
+    a.Add(in(menus::Help, act::Help1), act::Examples1, "&Examples ...", {},
+          "Open a copy of an example program");
+    a.Add(group(menus::Help, act::Examples1), act::AboutVantrix1, "About Vantrix", {},
+          "About Vantrix", [this] {
+              TfrmAbout about(this);
+              about.exec();
+          });
+    a.Add(in(menus::Help, act::AboutVantrix1), act::VisitHomepage1, "Visit Vantrix's Homepage", {},
+          "Visit Vantrix's homepage");
+    a.Add(in(menus::Help, act::VisitHomepage1), act::VisitForum1, "Visit Vantrix's Forum", {},
+          "Visit Vantrix's forum");
+    a.Add(in(menus::Help, act::VisitForum1), act::CheckForUpdate1, "Check for Product Update ...",
+          {}, "Check for product update");
 
     // Editor pop-up and page switching.
-    a.Add("MessageWindow1", "&Message Window", {}, "Show or hide the message window", [this] {
+    a.Add(act::MessageWindow1, "&Message Window", {}, "Show or hide the message window", [this] {
          MessageWindow1Click();
      })->setCheckable(true);
     a.Add(
-         "EditorReadOnly1", "&Editor ReadOnly", {}, "Make the current editor read-only",
+         act::EditorReadOnly1, "&Editor ReadOnly", {}, "Make the current editor read-only",
          [this] { EditorReadOnly1Click(); },
          [this] {
              return TActionUpdate{PageCount() > 0,
@@ -293,11 +349,11 @@ void TfrmVantrix::CreateActions() {
          })
         ->setCheckable(true);
     a.Add(
-        "PageFWDCmd", "Page FWD", Keys("Ctrl+Tab"), "Next page", [this] { PageStep(1); },
+        act::PageFWDCmd, "Page FWD", Keys("Ctrl+Tab"), "Next page", [this] { PageStep(1); },
         [this] { return When(!Machine.DebugModeActive); });
     a.Add(
-        "PageBCKCmd", "Page BCK", Keys("Ctrl+Shift+Tab"), "Previous page", [this] { PageStep(-1); },
-        [this] { return When(!Machine.DebugModeActive); });
+        act::PageBCKCmd, "Page BCK", Keys("Ctrl+Shift+Tab"), "Previous page",
+        [this] { PageStep(-1); }, [this] { return When(!Machine.DebugModeActive); });
 }
 
 void TfrmVantrix::ZoomChosen(int percent) {
@@ -312,99 +368,29 @@ void TfrmVantrix::ZoomChosen(int percent) {
                        TMessageKind::mkInformation, false);
 }
 
-void TfrmVantrix::CreateMenus() {
-    TActionRegistry& a = *Actions_;
-    const auto menu = [this](const QString& title) {
-        QMenu* m = menuBar()->addMenu(title);
-        connect(m, &QMenu::aboutToShow, this, [this, m] { Actions_->UpdateMenu(m); });
-        return m;
-    };
-    QMenu* file = menu("&File");
-    file->addAction(a["FileNewCmd"]);
-    file->addAction(a["FileOpenCmd"]);
-    ReOpen1_ = new QMenu(QStringLiteral("&ReOpen"), this);
-    ReOpen1_->setObjectName(QStringLiteral("ReOpen1"));
-    QAction* reopen = file->addMenu(ReOpen1_);
-    reopen->setStatusTip(QStringLiteral("Previously opened file history"));
-    connect(file, &QMenu::aboutToShow, this, [this, reopen] {
+void TfrmVantrix::BuildMenus() {
+    Actions_->BuildMenus(menuBar());
+    FitToMenuBar();
+    QAction* reopen = ReOpen1_->menuAction();
+    connect(Actions_->Menu(menus::File), &QMenu::aboutToShow, this, [this, reopen] {
         reopen->setEnabled(!History.Items().isEmpty() && !Machine.DebugModeActive);
     });
-    file->addSeparator();
-    for (const char* name :
-         {"FileSaveCmd", "FileSaveAsCmd", "FileSaveAllCmd", "FileCloseCmd", "FileCloseAllCmd"})
-        file->addAction(a[name]);
-    file->addSeparator();
-    file->addAction(a["FileExportRTFCmd"]);
-    file->addAction(a["FileExportHTMLCmd"]);
-    file->addSeparator();
-    file->addAction(a["FilePrinterSetupCmd"]);
-    file->addAction(a["FilePrintCmd"]);
-    file->addSeparator();
-    file->addAction(a["FileExitCmd"]);
+}
 
-    QMenu* edit = menu("&Edit");
-    edit->addAction(a["EditUndoCmd"]);
-    edit->addAction(a["EditRedoCmd"]);
-    edit->addSeparator();
-    for (const char* name : {"EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditSelectAllCmd"})
-        edit->addAction(a[name]);
-    edit->addSeparator();
-    for (const char* name : {"EditFindCmd", "EditReplaceCmd", "EditFindAgainCmd"})
-        edit->addAction(a[name]);
-    edit->addSeparator();
-    edit->addAction(a["SyntaxHighlighting1"]);
-
-    QMenu* project = menu("&Project");
-    for (const char* name : {"Compile1", "DebugMode1", "DebugTerminateCmd", "DebugReloadCmd"})
-        project->addAction(a[name]);
-    project->addSeparator();
-    project->addAction(a["DebugBreakpointCmd"]);
-    project->addAction(a["DebugBreakpointStateCmd"]);
-    project->addSeparator();
-    for (const char* name :
-         {"DebugRunHereCmd", "DebugTraceIntoCmd", "DebugStepOverCmd", "DebugRunCmd"})
-        project->addAction(a[name]);
-    project->addSeparator();
-    for (const char* name : {"ListFile1", "ObjectFile1", "AutoGenerateFiles1"})
-        project->addAction(a[name]);
-    project->addSeparator();
-    for (const char* name : {"HexFile1", "SymbolFile1", "SourceListing1", "AutoGenerateHex1",
-                             "AutoGenerateSymbols1", "AutoGenerateListing1"})
-        project->addAction(a[name]);
-
-    QMenu* options = menu("&Options");
-    options->addAction(a["EditorOptions1"]);
-    options->addAction(a["DebuggerOptions1"]);
-    QMenu* zoom = options->addMenu(QStringLiteral("&Zoom"));
-    for (int percent : ZoomSteps)
-        zoom->addAction(a[QStringLiteral("Zoom%1").arg(percent)]);
-    options->addSeparator();
-    options->addAction(a["AutoSaveSettings1"]);
-
-    QMenu* tools = menu("&Tools");
-    tools->addAction(a["ShowPorts1"]);
-    tools->addSeparator();
-    for (const char* name :
-         {"AsciiTable1", "BaseConverter1", "CharacterMap1", "HexCalculator1", "ScanCodes1"})
-        tools->addAction(a[name]);
-
-    QMenu* help = menu("&Help");
-    help->addAction(a["Help1"]);
-    help->addSeparator();
-    for (const char* name : {"AboutVantrix1", "VisitHomepage1", "VisitForum1", "CheckForUpdate1"})
-        help->addAction(a[name]);
-
+void TfrmVantrix::CreateMenus() {
+    TActionRegistry& a = *Actions_;
     EditorPopup_ = new QMenu(this);
     EditorPopup_->setObjectName(QStringLiteral("EditorPopup"));
     connect(EditorPopup_, &QMenu::aboutToShow, this,
             [this] { Actions_->UpdateMenu(EditorPopup_); });
-    EditorPopup_->addAction(a["FileCloseCmd"]);
+    EditorPopup_->addAction(a[act::FileCloseCmd]);
     EditorPopup_->addSeparator();
-    for (const char* name : {"EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditSelectAllCmd"})
+    for (const char* name :
+         {act::EditCutCmd, act::EditCopyCmd, act::EditPasteCmd, act::EditSelectAllCmd})
         EditorPopup_->addAction(a[name]);
     EditorPopup_->addSeparator();
-    EditorPopup_->addAction(a["MessageWindow1"]);
-    EditorPopup_->addAction(a["EditorReadOnly1"]);
+    EditorPopup_->addAction(a[act::MessageWindow1]);
+    EditorPopup_->addAction(a[act::EditorReadOnly1]);
 
     // The Open button's drop-down: ten items made once, shown as the history fills.
     HistoryDropDown_ = new QMenu(this);
@@ -419,8 +405,8 @@ void TfrmVantrix::CreateMenus() {
 
     RescuePopupMenu_ = new QMenu(this);
     RescuePopupMenu_->setObjectName(QStringLiteral("RescuePopupMenu"));
-    RescuePopupMenu_->addAction(a["MenuItem00"]);
-    RescuePopupMenu_->addAction(a["MenuItemPC"]);
+    RescuePopupMenu_->addAction(a[act::MenuItem00]);
+    RescuePopupMenu_->addAction(a[act::MenuItemPC]);
 }
 
 void TfrmVantrix::CreateToolBar() {
@@ -438,34 +424,34 @@ void TfrmVantrix::CreateToolBar() {
         const char* Name = nullptr; // the button's own name; else "tbtn" + the action's
     };
     const TButton buttons[] = {
-        {"FileNewCmd", "New", nullptr},
-        {"FileOpenCmd", "Open", nullptr},
-        {"FileSaveCmd", "Save", nullptr},
-        {"FileSaveAllCmd", "SaveAll", nullptr},
-        {"FileSaveAsCmd", "SaveAs", nullptr},
-        {"FileCloseCmd", "Close", nullptr},
+        {act::FileNewCmd, "New", nullptr},
+        {act::FileOpenCmd, "Open", nullptr},
+        {act::FileSaveCmd, "Save", nullptr},
+        {act::FileSaveAllCmd, "SaveAll", nullptr},
+        {act::FileSaveAsCmd, "SaveAs", nullptr},
+        {act::FileCloseCmd, "Close", nullptr},
         {nullptr, nullptr, nullptr},
-        {"FilePrintCmd", "Print", nullptr},
+        {act::FilePrintCmd, "Print", nullptr},
         {nullptr, nullptr, nullptr},
-        {"EditCutCmd", "Cut", nullptr},
-        {"EditCopyCmd", "Copy", nullptr},
-        {"EditPasteCmd", "Paste", nullptr},
-        {"EditUndoCmd", "Undo", nullptr},
-        {"EditRedoCmd", "Redo", nullptr},
+        {act::EditCutCmd, "Cut", nullptr},
+        {act::EditCopyCmd, "Copy", nullptr},
+        {act::EditPasteCmd, "Paste", nullptr},
+        {act::EditUndoCmd, "Undo", nullptr},
+        {act::EditRedoCmd, "Redo", nullptr},
         {nullptr, nullptr, nullptr},
-        {"EditFindCmd", "Find", nullptr},
-        {"EditReplaceCmd", "Replace", nullptr},
+        {act::EditFindCmd, "Find", nullptr},
+        {act::EditReplaceCmd, "Replace", nullptr},
         {nullptr, nullptr, nullptr},
-        {"DebugTraceIntoCmd", "TraceInto", "Trace into any call instruction", "tbtnStepInto"},
-        {"DebugStepOverCmd", "StepOver", "Step over any call instruction", "tbtnStepOver"},
-        {"DebugRunCmd", "Run", "Run program", "tbtnRun"},
-        {"DebugRunHereCmd", "RunHere", "Run program till the current line", "tbtnRunHere"},
+        {act::DebugTraceIntoCmd, "TraceInto", "Trace into any call instruction", "tbtnStepInto"},
+        {act::DebugStepOverCmd, "StepOver", "Step over any call instruction", "tbtnStepOver"},
+        {act::DebugRunCmd, "Run", "Run program", "tbtnRun"},
+        {act::DebugRunHereCmd, "RunHere", "Run program till the current line", "tbtnRunHere"},
         {nullptr, nullptr, nullptr},
-        {"DebugTerminateCmd", "Terminate", "Terminate debug mode", "tbtnTerminate"},
-        {"DebugReloadCmd", "Reload", "Reload the file into debug mode", "tbtnReload"},
-        {"DebugHotRescueCmd", "HotRescue", "Regenerate the screen lines", "ToolButton29"},
+        {act::DebugTerminateCmd, "Terminate", "Terminate debug mode", "tbtnTerminate"},
+        {act::DebugReloadCmd, "Reload", "Reload the file into debug mode", "tbtnReload"},
+        {act::DebugHotRescueCmd, "HotRescue", "Regenerate the screen lines", "ToolButton29"},
         {nullptr, nullptr, nullptr},
-        {"FileExitCmd", "Exit", nullptr},
+        {act::FileExitCmd, "Exit", nullptr},
     };
     for (const TButton& b : buttons) {
         if (!b.Action) {
@@ -493,11 +479,11 @@ void TfrmVantrix::CreateToolBar() {
             applyHint();
             connect(action, &QAction::changed, button, applyHint);
         }
-        if (name == "FileOpenCmd") {
+        if (name == act::FileOpenCmd) {
             button->setMenu(HistoryDropDown_);
             button->setPopupMode(QToolButton::MenuButtonPopup);
             button->setFixedSize(37, 24);
-        } else if (name == "DebugHotRescueCmd") {
+        } else if (name == act::DebugHotRescueCmd) {
             button->setMenu(RescuePopupMenu_);
             button->setPopupMode(QToolButton::MenuButtonPopup);
             button->setFixedSize(37, 24);

@@ -106,6 +106,10 @@ void TPrintCommands::PrintPreview() {
     ApplyPrintSettings();
     QPrinter& printer = Printer();
     Engine_.Layout(printer.paperRect(QPrinter::DevicePixel).size(), printer.resolution());
+    if (!Engine_.TextFits()) {
+        ShowMessageBox(TPrintEngine::NoRoomText(), TMessageKind::mkError, true);
+        return;
+    }
     QWidget* parent = Options_.isVisible() ? static_cast<QWidget*>(&Options_) : &Window_;
     TfrmPrintPreview preview(Engine_, printer, parent);
     if (ShowPreview)
@@ -120,9 +124,8 @@ TPrintCommands* AttachPrinting(TfrmVantrix& window) {
     if (!options) return nullptr;
     auto* commands = new TPrintCommands(window, *options);
     TActionRegistry& a = window.Actions();
-    a.SetExecute(QStringLiteral("FilePrintCmd"), [commands] { commands->FilePrintCmdExecute(); });
-    a.SetExecute(QStringLiteral("FilePrinterSetupCmd"),
-                 [commands] { commands->FilePrinterSetupCmdExecute(); });
+    a.SetExecute(act::FilePrintCmd, [commands] { commands->FilePrintCmdExecute(); });
+    a.SetExecute(act::FilePrinterSetupCmd, [commands] { commands->FilePrinterSetupCmdExecute(); });
     return commands;
 }
 

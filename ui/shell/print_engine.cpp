@@ -216,6 +216,9 @@ void TPrintEngine::Layout(const QSizeF& paper, double dpi) {
     BodyBottom_ = Paper_.height() - Px(MarginBottom);
     if (!Footer.isEmpty()) BodyBottom_ = std::min(BodyBottom_, FooterTop_ - 2 * inner - 1);
     BodyLeft_ = Px(MarginLeft) + (LineNumbersInMargin ? 0 : NumberWidth_);
+    // Room for one line of one character at least; otherwise nothing is printed.
+    TextFits_ = BodyBottom_ - BodyTop_ >= LineHeight_ &&
+                Paper_.width() - Px(MarginRight) - BodyLeft_ >= digit;
     BodyRight_ = std::max(BodyLeft_ + digit, Paper_.width() - Px(MarginRight));
 
     Rows_ = BuildRows();
@@ -318,12 +321,23 @@ void TPrintEngine::PaintPage(QPainter& painter, int page) const {
     painter.restore();
 }
 
+QString TPrintEngine::NoRoomText() {
+    return QStringLiteral("The margins leave no room for the text on this paper: nothing is "
+                          "printed.\r\n\nMake the margins smaller (Print tab, Margins).");
+}
+
 bool TPrintEngine::Print(QPrinter& printer, QString* error) {
     printer.setDocName(DocumentName);
     printer.setFullPage(true);
     // Printers that cannot make copies themselves get the pages as often as asked.
     const bool ownCopies = !printer.supportsMultipleCopies();
     printer.setCopyCount(ownCopies ? 1 : Copies);
+    // Laid out before the job starts: margins without room refuse before anything is made.
+    Layout(printer.paperRect(QPrinter::DevicePixel).size(), printer.resolution());
+    if (!TextFits_) {
+        if (error) *error = NoRoomText();
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)

@@ -69,6 +69,9 @@ public:
     // Lays the document out on paper of `paper` device pixels at `dpi`.
     void Layout(const QSizeF& paper, double dpi);
     int PageCount() const { return int(Pages_.size()); }
+    // Whether the margins of the last layout leave room for a line of text.
+    bool TextFits() const { return TextFits_; }
+    static QString NoRoomText();
     QSizeF PaperSize() const { return Paper_; }
     double Dpi() const { return Dpi_; }
     // Paints page `page` (0-based) with the painter in paper pixels.
@@ -95,6 +98,7 @@ private:
     QSizeF Paper_;
     double Dpi_ = 72;
     QFont BodyFont_, HeaderFont_;
+    bool TextFits_ = true;
     double LineHeight_ = 0, Ascent_ = 0, NumberWidth_ = 0;
     double BodyLeft_ = 0, BodyRight_ = 0, BodyTop_ = 0, BodyBottom_ = 0;
     double HeaderTop_ = 0, HeaderBottom_ = 0, FooterTop_ = 0, FooterBottom_ = 0;

@@ -125,7 +125,10 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
     window.Settings.File.SetPath(settingsFile);
     // The ports window, find/replace and the two options dialogs are created here, in that
     // order; the editor options load the settings file.
-    if (windowCreated) windowCreated(window);
+    if (windowCreated)
+        windowCreated(window);
+    else
+        window.BuildMenus();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();

@@ -24,7 +24,8 @@ class TSingleInstanceServer;
 std::function<bool()> ServeAndEndWithMainWindow(TfrmVantrix& window, TSingleInstanceServer& server);
 
 // Runs Vantrix; argc/argv as main received them. windowCreated runs once the main window
-// exists, before it shows (the debugger plugs in there). Returns the exit code.
+// exists, before it shows: the parts plug in there and then build the menus (BuildMenus);
+// without it the window builds its own. Returns the exit code.
 int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& windowCreated = {});
 
 } // namespace vantrix::shell

@@ -6,11 +6,13 @@
 #include "tools/ascii_table.h"
 #include "tools/base_converter.h"
 #include "tools/character_map.h"
+#include "tools/examples.h"
 #include "tools/help.h"
 #include "tools/scan_codes.h"
 #include "update/update_dialog.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace vantrix::tools {
 
@@ -28,6 +30,7 @@ TToolsController::TToolsController(shell::TfrmVantrix& window) : QObject(&window
     BaseConverter_.Create = [owner] { return new TfrmBaseConverter(owner); };
     CharacterMap_.Create = [owner] { return new TfrmCharacterMap(owner); };
     ScanCodes_.Create = [owner] { return new TfrmScanCodes(owner); };
+    ExampleCopyFolder = DefaultExampleCopyFolder();
 }
 
 TToolStart TToolsController::Start(const TToolProgram& tool, TOwnToolWindow& own) {
@@ -81,6 +84,41 @@ void TToolsController::Help1Click() {
             TMessageKind::mkError, true);
 }
 
+QStringList TToolsController::Examples1Click() {
+    const QString folder = FindExampleFolder(Launcher.ProgramFolder);
+    if (folder.isEmpty()) {
+        shell::ShowMessageBox(
+            QStringLiteral("Could not find the examples !\n\n") +
+                ExampleFolderCandidates(Launcher.ProgramFolder).join(QLatin1Char('\n')) +
+                QStringLiteral("\n"),
+            TMessageKind::mkError, true);
+        return {};
+    }
+    const shell::TPromptHandler::TOpenResult chosen = shell::Prompts().OpenFileNames(
+        QStringLiteral("Open a copy of an example ..."), folder,
+        QStringLiteral("All 8085 sources (*.a85 *.asm);;All files (*)"));
+    // The examples are copied (the installed ones cannot be saved); a file the user went to
+    // elsewhere in the dialog is opened as it is, as File > Open would.
+    const QString examples = QFileInfo(folder).canonicalFilePath();
+    QStringList pages;
+    for (const QString& file : chosen.Files) {
+        if (QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath() != examples) {
+            if (QFileInfo(file).isFile()) pages << file;
+            continue;
+        }
+        const TExampleCopy copy = CopyExample(file, ExampleCopyFolder);
+        if (copy.Path.isEmpty()) {
+            shell::ShowMessageBox(QStringLiteral("Cannot copy the example \"%1\" to \"%2\". %3")
+                                      .arg(file, ExampleCopyFolder, copy.Error),
+                                  TMessageKind::mkError, true);
+            continue;
+        }
+        pages << copy.Path;
+    }
+    Window_.OpenFiles(pages, chosen.ReadOnly);
+    return pages;
+}
+
 void TToolsController::OpenWebAddress(const std::string& address) {
     const QUrl url = QUrl::fromUserInput(Text(address).trimmed());
     if (!update::IsWebAddress(url)) {
@@ -123,15 +161,16 @@ TToolsController* ToolsOf(shell::TfrmVantrix& window) {
 TToolsController* AttachTools(shell::TfrmVantrix& window) {
     auto* tools = new TToolsController(window);
     shell::TActionRegistry& a = window.Actions();
-    a.SetExecute(QStringLiteral("AsciiTable1"), [tools] { tools->AsciiTable1Click(); });
-    a.SetExecute(QStringLiteral("BaseConverter1"), [tools] { tools->BaseConverter1Click(); });
-    a.SetExecute(QStringLiteral("CharacterMap1"), [tools] { tools->CharacterMap1Click(); });
-    a.SetExecute(QStringLiteral("HexCalculator1"), [tools] { tools->HexCalculator1Click(); });
-    a.SetExecute(QStringLiteral("ScanCodes1"), [tools] { tools->ScanCodes1Click(); });
-    a.SetExecute(QStringLiteral("Help1"), [tools] { tools->Help1Click(); });
-    a.SetExecute(QStringLiteral("VisitHomepage1"), [tools] { tools->VisitHomepage1Click(); });
-    a.SetExecute(QStringLiteral("VisitForum1"), [tools] { tools->VisitForum1Click(); });
-    a.SetExecute(QStringLiteral("CheckForUpdate1"), [tools] { tools->CheckForUpdate1Click(); });
+    a.SetExecute(shell::act::AsciiTable1, [tools] { tools->AsciiTable1Click(); });
+    a.SetExecute(shell::act::BaseConverter1, [tools] { tools->BaseConverter1Click(); });
+    a.SetExecute(shell::act::CharacterMap1, [tools] { tools->CharacterMap1Click(); });
+    a.SetExecute(shell::act::HexCalculator1, [tools] { tools->HexCalculator1Click(); });
+    a.SetExecute(shell::act::ScanCodes1, [tools] { tools->ScanCodes1Click(); });
+    a.SetExecute(shell::act::Help1, [tools] { tools->Help1Click(); });
+    a.SetExecute(shell::act::Examples1, [tools] { tools->Examples1Click(); });
+    a.SetExecute(shell::act::VisitHomepage1, [tools] { tools->VisitHomepage1Click(); });
+    a.SetExecute(shell::act::VisitForum1, [tools] { tools->VisitForum1Click(); });
+    a.SetExecute(shell::act::CheckForUpdate1, [tools] { tools->CheckForUpdate1Click(); });
     return tools;
 }
 

@@ -6,6 +6,7 @@
 #include "tools/tools_settings.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -32,6 +33,10 @@ public:
     TToolStart ScanCodes1Click();
     TToolStart HexCalculator1Click();
     void Help1Click();
+    // Opens copies of the chosen examples (made in ExampleCopyFolder when missing) as pages;
+    // returns the paths opened.
+    QStringList Examples1Click();
+    QString ExampleCopyFolder;
     void VisitHomepage1Click();
     void VisitForum1Click();
     void CheckForUpdate1Click();

@@ -1,9 +1,10 @@
 #pragma once
 // Section Tools of the settings: the outside utilities of the Tools menu (the program to
 // start and the window title that means "already running"), the product's web addresses
-// and the server of the update check. Every default lives here and nowhere else.
+// and the server of the update check. Every default is written once, in the key table.
 
-#include <array>
+#include "core/settings/key_table.h"
+
 #include <string>
 
 namespace vantrix::tools {
@@ -14,36 +15,18 @@ struct TToolProgram {
 };
 
 struct TToolsSettings {
-    TToolProgram AsciiTable{"Glyphet.com", "Glyphet"};
-    TToolProgram BaseConverter{"Base Converter.exe", "Base"};
-    TToolProgram CharacterMap{"CharMap.exe", "Character Map"};
-    TToolProgram ScanCodes{"Keyprobe.com", "Keyprobe"};
-    std::string HomePage = "https://vantrix.example.org/";
-    std::string Forum = "https://vantrix.example.org/forum/";
+    TToolProgram AsciiTable;
+    TToolProgram BaseConverter;
+    TToolProgram CharacterMap;
+    TToolProgram ScanCodes;
+    std::string HomePage;
+    std::string Forum;
     // Scheme, host and an optional folder; the update check appends "/products/Vantrix.ver".
-    std::string UpdateServer = "https://vantrix.example.org";
+    std::string UpdateServer;
+
+    TToolsSettings() { settings::SetDefaults(*this); }
+    // Read only: the program never writes section Tools.
+    static const settings::TSectionTable<TToolsSettings>& Table();
 };
-
-inline constexpr const char* ToolsSection = "Tools";
-
-// The keys of section Tools, in the order they are written, each with the value it holds.
-struct TToolsKey {
-    const char* Key;
-    std::string* Value;
-};
-
-inline std::array<TToolsKey, 11> ToolsKeys(TToolsSettings& s) {
-    return {{{"AsciiTableProgram", &s.AsciiTable.Program},
-             {"AsciiTableTitle", &s.AsciiTable.Title},
-             {"BaseConverterProgram", &s.BaseConverter.Program},
-             {"BaseConverterTitle", &s.BaseConverter.Title},
-             {"CharacterMapProgram", &s.CharacterMap.Program},
-             {"CharacterMapTitle", &s.CharacterMap.Title},
-             {"ScanCodesProgram", &s.ScanCodes.Program},
-             {"ScanCodesTitle", &s.ScanCodes.Title},
-             {"HomePage", &s.HomePage},
-             {"Forum", &s.Forum},
-             {"UpdateServer", &s.UpdateServer}}};
-}
 
 } // namespace vantrix::tools

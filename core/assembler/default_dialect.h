@@ -1,18 +1,16 @@
 #pragma once
-// Shared pieces of the line grammar: how a line is cut into label field, mnemonic word and
-// operands, and how a string's characters become 8-bit codes. Internal to the assembler.
+// The default (Vantrix) dialect's side of the passes: how it cuts a line into label field,
+// mnemonic word and operands, reads its five directives and its instructions. What a
+// statement then does is the shared statement table's. Internal to the assembler.
 
-#include "core/assembler/assembler.h"
+#include "core/assembler/assembler_state.h"
+#include "core/machine/machine_state.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vantrix::asmline {
-
-inline bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 inline std::size_t SkipBlanks(std::string_view line, std::size_t pos) {
     while (pos < line.size() && line[pos] == ' ')
@@ -39,11 +37,8 @@ std::size_t ReadItem(std::string_view line, std::size_t pos, TItem& item);
 // Reads a plain word up to a blank, ",", ";" or the end of the line.
 std::size_t ReadPlain(std::string_view line, std::size_t pos);
 
-// Case-insensitive ASCII comparison.
-bool SameText(std::string_view a, std::string_view b);
-
-// What AssembleLine reads of a line before a directive or an instruction takes it over:
-// the mnemonic word, the first operand and whether a "," follows it.
+// What a line holds before a directive or an instruction takes it over: the mnemonic word,
+// the first operand and whether a "," follows it.
 struct TLineParts {
     std::string_view Line;
     std::string_view Mnemonic;
@@ -53,16 +48,17 @@ struct TLineParts {
     bool LineOK = true;
 };
 
-// Writes a message for line n: "Line(n) : " + text, or the text alone when n is 0.
-void WriteMessage(TAssemblerState& state, uint32_t n, std::string_view text);
-// Writes and fails the compilation.
-void WriteError(TAssemblerState& state, uint32_t n, std::string_view text);
-// The 64 KB overflow: message, failure, and pass 2 stops.
-void Overflow(TAssemblerState& state, uint32_t n);
-// Places one byte of line n, or reports the overflow. Line 0 (an in-place edit) writes past
-// 64 KB into the scratch bytes instead.
-bool PlaceByte(TAssemblerState& state, TMachineState& machine, uint32_t n, uint8_t value);
+// Pass 1 for line n: appends the labels it defines. Always true (the dialect has no END).
+bool CollectDefaultNames(TAssemblerState& state, std::string_view line, uint32_t n);
 
+// Pass 2 (n >= 1) and single-instruction mode (n = 0) for one line.
+void AssembleDefaultLine(TAssemblerState& state, TMachineState& machine, std::string_view line,
+                         uint32_t n);
+
+// After pass 2: the fix-ups get their labels' addresses.
+void FinishDefaultProgram(TAssemblerState& state, TMachineState& machine);
+
+// An instruction line once its parts are cut.
 void AssembleInstruction(TAssemblerState& state, TMachineState& machine, const TLineParts& parts,
                          uint32_t n);
 
