@@ -225,6 +225,7 @@ private:
     std::string StopStatus_;
     std::optional<TMessage> StopMessage_;
     uint64_t RunSteps_ = 0;
+    std::vector<uint64_t> BreakLineBits_; // a slice's enabled breakpoints, bit per line
 };
 
 } // namespace vantrix
