@@ -134,6 +134,7 @@ const char* const UsageText =
     "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--] FILE\n"
     "       vantrix-cli export --html|--rtf [--dialect intel] [--out FILE] [--settings FILE] [--] "
     "FILE\n"
+    "       vantrix-cli test SPEC.toml [--json] [--junit FILE] [--jobs N] [--] FILE...\n"
     "       vantrix-cli --version | --help\n";
 
 int UsageError(const std::string& text) {
