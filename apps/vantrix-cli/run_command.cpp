@@ -51,6 +51,8 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
     return ReadArguments(argc, argv, o.File, [&](const std::string& arg, const TTakeValue& value) {
         if (arg == "--stats") {
             o.Stats = true;
+        } else if (arg == "--strict") {
+            o.Plan.Strict = true;
         } else if (arg == "--realtime") {
             o.Plan.Realtime = true;
         } else if (arg == "--clock") {
@@ -217,7 +219,8 @@ int RunCommand(int argc, char** argv) {
     switch (reason) {
     case TStopReason::stAddressLimit:
     case TStopReason::stPcLimit:
-    case TStopReason::stPortError: return 3;
+    case TStopReason::stPortError:
+    case TStopReason::stOutsideProgram: return 3;
     default: return 0;
     }
 }

@@ -125,6 +125,7 @@ TCaseResult GradeCase(const TTestSpec& spec, const TTestCase& test,
     TRunPlan plan;
     plan.Dialect = spec.Dialect;
     plan.MaxSteps = spec.MaxSteps;
+    plan.Strict = spec.Strict;
     plan.Sets = test.Sets;
     plan.Registers = test.Registers;
     plan.Inputs = test.Inputs;
@@ -155,7 +156,8 @@ TCaseResult GradeCase(const TTestSpec& spec, const TTestCase& test,
     const std::string stop = StopKindText(end.Reason);
     if (test.Stop && stop != *test.Stop)
         check.Fail("stopped by " + stop + ", expected " + *test.Stop +
-                   (end.Message && end.Reason == TStopReason::stPortError
+                   (end.Message && (end.Reason == TStopReason::stPortError ||
+                                    end.Reason == TStopReason::stOutsideProgram)
                         ? " (" + *end.Message + ")"
                         : ""));
     for (const TMemoryPreset& expected : test.Memory)

@@ -1,6 +1,7 @@
 #include "core/grading/program_run.h"
 
 #include "core/assembler/compile.h"
+#include "core/debugger/source_map.h"
 #include "core/text/ascii.h"
 
 #include <algorithm>
@@ -188,6 +189,7 @@ const char* StopKindText(TStopReason reason) {
     case TStopReason::stAddressLimit: return "address-limit";
     case TStopReason::stPcLimit: return "pc-limit";
     case TStopReason::stPortError: return "port-error";
+    case TStopReason::stOutsideProgram: return "outside-program";
     default: return "max-steps";
     }
 }
@@ -255,6 +257,13 @@ TRunEnd TProgramRun::Run() {
             raise(interrupts[nextInterrupt]);
     };
     const uint64_t maxSteps = Plan_.MaxSteps;
+    if (Plan_.Strict) {
+        const TSourceMap map = BuildSourceMap(*Assembler_);
+        std::vector<uint8_t> placed(TMachineState::MemorySize);
+        for (uint32_t address = 0; address < placed.size(); ++address)
+            placed[address] = map.LineAt(uint16_t(address)) != 0;
+        debugger.SetProgramFence(std::move(placed));
+    }
     TRunPacer pacer(Plan_.ClockMHz,
                     Plan_.Realtime ? TRunSpeed::rsRealTime : TRunSpeed::rsFullSpeed);
     constexpr uint64_t SliceSteps = uint64_t(1) << 22;

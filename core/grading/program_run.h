@@ -93,6 +93,9 @@ struct TRunPlan {
     std::vector<TScheduledInterrupt> Interrupts;
     bool Realtime = false;
     double ClockMHz = DefaultClockMHz;
+    // Stop when PC reaches a byte no source line placed and the run did not write; the RETs
+    // compiling places at the restart vectors are outside.
+    bool Strict = false;
 };
 
 struct TRunEnd {
@@ -102,7 +105,7 @@ struct TRunEnd {
     double Seconds = 0;
 };
 
-// halt, breakpoint, address-limit, pc-limit, port-error or max-steps.
+// halt, breakpoint, address-limit, pc-limit, port-error, outside-program or max-steps.
 const char* StopKindText(TStopReason reason);
 
 class TProgramRun {

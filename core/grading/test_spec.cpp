@@ -12,7 +12,8 @@ namespace vantrix {
 namespace {
 
 constexpr std::string_view StopKinds[] = {"halt",     "breakpoint", "address-limit",
-                                          "pc-limit", "port-error", "max-steps"};
+                                          "pc-limit", "port-error", "outside-program",
+                                          "max-steps"};
 
 // A complaint about the file, at a line of it.
 struct TSpecError {
@@ -129,7 +130,8 @@ void ReadExpect(const toml::node& node, TTestCase& test) {
             const auto* kind = value.as_string();
             if (!kind || !IsStopKind(kind->get()))
                 Complain(LineOf(value), "expect.stop expects one of halt, breakpoint, "
-                                        "address-limit, pc-limit, port-error, max-steps");
+                                        "address-limit, pc-limit, port-error, outside-program, "
+                                        "max-steps");
             test.Stop = kind->get();
         } else if (key == "expect.stack_balanced") {
             test.StackBalanced = Flag(value, key);
