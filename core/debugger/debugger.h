@@ -234,7 +234,8 @@ private:
     std::string StopStatus_;
     std::optional<TMessage> StopMessage_;
     uint64_t RunSteps_ = 0;
-    std::vector<uint8_t> Fence_; // empty: no fence
+    std::vector<uint64_t> BreakLineBits_; // a slice's enabled breakpoints, bit per line
+    std::vector<uint8_t> Fence_;          // empty: no fence
 };
 
 } // namespace vantrix

@@ -78,6 +78,7 @@ const TListingLine& TListing::PlaceholderLine(uint32_t index) {
 }
 
 void TListing::Free() {
+    ForgetKnownLines();
     Batch_ = false;
     DirtyLo_ = NoDirty;
     DirtyHi_ = 0;
@@ -187,6 +188,7 @@ void TListing::LetMessagesThrough() {
 }
 
 void TListing::BuildListing() {
+    ForgetKnownLines();
     Slots_.assign(SlotCount, TListingLine{});
     NewLines_.assign(SlotCount, TListingLine{});
     GapStart_ = 1; // line 0 at 0000h
@@ -213,6 +215,9 @@ void TListing::MemoryChanged(uint16_t address) {
     const uint32_t a = address;
     if (DirtyLo_ <= DirtyHi_ && (a + DirtyGap < DirtyLo_ || a > DirtyHi_ + DirtyGap))
         Flush(); // far from the collected range: that one is decoded now, a new one starts
+    // A remembered current line ends before the collected range; one that may reach the new
+    // start does not stand any more.
+    if (a < DirtyLo_ && a <= HighestKnown_ + 2) ForgetKnownLines();
     DirtyLo_ = std::min(DirtyLo_, a);
     DirtyHi_ = std::max(DirtyHi_, a);
 }
@@ -240,6 +245,7 @@ void TListing::Flush() {
 
 void TListing::RegenerateListing(uint16_t address, int byteShift, bool partial) {
     if (!Allocated()) return;
+    ForgetKnownLines();
     TBusyScope busy(Machine_, Hooks);
     const uint32_t start = LineContaining(address);
     if (!partial || start + ResyncThreshold >= LastLine())
@@ -344,6 +350,7 @@ void TListing::Readdress(uint32_t fromLine, uint32_t stableFrom) {
 
 void TListing::ReaddressListing(uint32_t fromLine) {
     if (!Allocated()) return;
+    ForgetKnownLines();
     Readdress(fromLine, UINT32_MAX);
     RebuildIndex();
 }
@@ -384,16 +391,22 @@ void TListing::SyncListingToPC() {
         }
     }
     CurrentLine = line;
-    if (HoldsMemory(Line(line))) return;
+    if (HoldsMemory(Line(line))) {
+        RememberLine(pc, line);
+        return;
+    }
     // The line at PC was cut to data earlier or has gone stale: decode memory there again.
     RegenerateListing(pc, 0, true);
     if (!HoldsMemory(Line(LineContaining(pc)))) RegenerateListing(pc, 0, false);
     CurrentLine = LineContaining(pc);
+    const TListingLine& current = Line(CurrentLine);
+    if (current.Address == pc && HoldsMemory(current)) RememberLine(pc, CurrentLine);
 }
 
 // Cuts the line at `at` into the bytes before it (shown as data) and a line for the rest,
 // which the following regeneration decodes from `at`.
 void TListing::SplitLine(uint32_t line, uint16_t at) {
+    ForgetKnownLines();
     const TListingLine whole = Line(line);
     const unsigned head = unsigned(at - whole.Address); // 1 or 2
     // The rest holds the bytes the listing had after `at`, not a copy of the next line: a copy

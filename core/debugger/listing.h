@@ -85,7 +85,7 @@ public:
     void Flush();
 
     uint32_t TopLine = 0;
-    uint32_t CurrentLine = 0;
+    // CurrentLine (of TCodeView): the line whose address is PC, valid after SyncListingToPC.
 
 private:
     static constexpr uint32_t IndexWords = SlotCount / 64;

@@ -122,36 +122,54 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
         }
     } batch(Listing);
 
+    // Quick steps stop on the lines of enabled breakpoints; the checks below decide there.
+    TRunBounds bounds;
+    bounds.TStateLimit = tstateLimit;
+    bounds.WhileCallTracking = kind == TRunKind::rkStepOver;
+    if (kind == TRunKind::rkRunHere) bounds.TargetLine = TargetLine_;
+    if (anyBreakpoints) {
+        BreakLineBits_.assign(TListing::SlotCount / 64, 0);
+        for (const TBreakpoint& b : Machine.Breakpoints)
+            if (b.Enabled) BreakLineBits_[b.LineIndex >> 6] |= uint64_t(1) << (b.LineIndex & 63);
+        bounds.BreakLines = BreakLineBits_.data();
+    }
+
     uint64_t left = maxInstructions;
+    uint64_t untilClockCheck = InstructionsPerClockCheck;
     while (left > 0) {
-        uint64_t chunk = left < InstructionsPerClockCheck ? left : InstructionsPerClockCheck;
-        left -= chunk;
-        for (; chunk > 0; --chunk) {
-            // ---- stops before the instruction
-            if (BreakRequested_) return StopForBreakRequest();
-            if (anyBreakpoints && Machine.SteppedSinceBreak && AtEnabledBreakpoint())
-                return StopAtBreakpoint();
+        // ---- stops before the instruction
+        if (BreakRequested_) return StopForBreakRequest();
+        if (anyBreakpoints && Machine.SteppedSinceBreak && AtEnabledBreakpoint())
+            return StopAtBreakpoint();
+        // A paced run waits here until its clock lets the next instruction start.
+        if (Machine.TStates >= tstateLimit) return std::nullopt;
 
-            if (fenced && LeavesProgram()) [[unlikely]]
-                return StopOutsideProgram();
+        if (fenced && LeavesProgram()) [[unlikely]]
+            return StopOutsideProgram();
 
-            // A paced run waits here until its clock lets the next instruction start.
-            if (Machine.TStates >= tstateLimit) return std::nullopt;
-
-            // ---- the instruction
-            TStepResult r = Engine.ExecuteStep();
-            ++RunSteps_;
+        // ---- the instructions: as many quick steps as the bounds allow, else one whole step;
+        // a fenced run checks every step
+        TStepResult r = srOk;
+        bounds.MaxSteps = left < untilClockCheck ? left : untilClockCheck;
+        uint64_t ran = fenced ? 0 : Engine.RunQuick(bounds, r);
+        if (ran == 0) {
+            r = Engine.ExecuteStep();
+            ran = 1;
             // An interrupt that is due wakes the halted processor at once: the run goes on.
             if (r == srHalted && Engine.InterruptDue()) r = srOk;
-            if (r == srOk) [[likely]] {
-                if (RunGoesOn(kind)) continue;
-                return FinishRun(); // Step Over or Run Here reached its end
-            }
-            // ---- an instruction that ends the run
+        }
+        RunSteps_ += ran;
+        left -= ran;
+        if (r != srOk) [[unlikely]] { // an instruction that ends the run
             NoteStepStop(r);
             return FinishRun();
         }
-        if (timed && std::chrono::steady_clock::now() >= deadline) break;
+        if (!RunGoesOn(kind)) return FinishRun(); // Step Over or Run Here reached its end
+        untilClockCheck -= ran;
+        if (untilClockCheck == 0) {
+            untilClockCheck = InstructionsPerClockCheck;
+            if (timed && std::chrono::steady_clock::now() >= deadline) break;
+        }
     }
     return std::nullopt;
 }

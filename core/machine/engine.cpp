@@ -3,6 +3,7 @@
 #include "core/isa/disassembler.h"
 #include "core/machine/alu.h"
 #include "core/machine/memory_writes.h"
+#include "core/machine/opcode_facts.h"
 #include "core/machine/undo_journal.h"
 
 #include <utility>
@@ -13,16 +14,56 @@ namespace {
 
 const TPortsObserver NoPortsWindow;
 
+// Register codes of the opcodes: B C D E H L - A (6 is M, memory at HL).
+[[gnu::always_inline]] inline uint8_t& RegisterByCode(TRegisterSet& r, unsigned code) {
+    switch (code) {
+    case 0: return r.B;
+    case 1: return r.C;
+    case 2: return r.D;
+    case 3: return r.E;
+    case 4: return r.H;
+    case 5: return r.L;
+    default: return r.A;
+    }
+}
+
+[[gnu::always_inline]] inline uint16_t PairOf(const TRegisterSet& r, unsigned rp) {
+    switch (rp) {
+    case 0: return uint16_t(r.B << 8 | r.C);
+    case 1: return uint16_t(r.D << 8 | r.E);
+    case 2: return uint16_t(r.H << 8 | r.L);
+    default: return r.SP;
+    }
+}
+
+[[gnu::always_inline]] inline void SetPairOf(TRegisterSet& r, unsigned rp, uint16_t value) {
+    const uint8_t hi = uint8_t(value >> 8), lo = uint8_t(value);
+    switch (rp) {
+    case 0: r.B = hi, r.C = lo; break;
+    case 1: r.D = hi, r.E = lo; break;
+    case 2: r.H = hi, r.L = lo; break;
+    default: r.SP = value; break;
+    }
+}
+
+[[gnu::always_inline]] inline void Arithmetic(TRegisterSet& r, unsigned operation, uint8_t v) {
+    switch (operation) {
+    case 0: AddToA(r, v, 0); break;
+    case 1: AddToA(r, v, r.F & FlagCY); break;
+    case 2: SubtractFromA(r, v, 0); break;
+    case 3: SubtractFromA(r, v, r.F & FlagCY); break;
+    case 4: AndWithA(r, v); break;
+    case 5: XorWithA(r, v); break;
+    case 6: OrWithA(r, v); break;
+    default: CompareWithA(r, v); break;
+    }
+}
+
 } // namespace
 
 TExecutionEngine::TExecutionEngine(TMachineState& machine, TCodeView* codeView,
                                    TUndoJournal* journal)
-    : Machine_(machine), CodeView_(codeView), Journal_(journal) {
-    TRegisterSet& r = Machine_.Registers;
-    uint8_t* regs[8] = {&r.B, &r.C, &r.D, &r.E, &r.H, &r.L, nullptr, &r.A};
-    for (int i = 0; i < 8; ++i)
-        Reg_[i] = regs[i];
-}
+    : Machine_(machine), CodeView_(codeView), Journal_(journal) {}
 
 bool TExecutionEngine::Quiet() const {
     const TMachineState& m = Machine_;
@@ -34,50 +75,38 @@ void TExecutionEngine::Undefined() const {
         Hooks.ShowMessageBox({UndefinedInstructionText, TMessageKind::mkError, true});
 }
 
-uint16_t TExecutionEngine::PairOrSP(unsigned rp) const {
-    return rp == 3 ? Machine_.Registers.SP : Machine_.Pair(TRegisterPair(rp));
+// The stack writes of PUSH, CALL and RST: high byte at SP-1, low byte at SP-2.
+[[gnu::always_inline]] inline void TExecutionEngine::Push(TRegisterSet& r, uint16_t value) {
+    const uint16_t sp = uint16_t(r.SP - 2);
+    r.SP = sp;
+    Store(uint16_t(sp + 1), uint8_t(value >> 8));
+    Store(sp, uint8_t(value));
 }
 
-void TExecutionEngine::SetPairOrSP(unsigned rp, uint16_t value) {
-    if (rp == 3)
-        Machine_.Registers.SP = value;
-    else
-        Machine_.SetPair(TRegisterPair(rp), value);
-}
-
-void TExecutionEngine::Push(uint8_t opcode, uint16_t value) {
-    TRegisterSet& r = Machine_.Registers;
-    const TWrittenBytes w = WrittenBytes(opcode, r, 0); // SP-2, SP-1
-    r.SP = w.Address[0];
-    Store(w.Address[1], uint8_t(value >> 8));
-    Store(w.Address[0], uint8_t(value));
-}
-
-uint16_t TExecutionEngine::Pop() {
-    TMachineState& m = Machine_;
-    uint16_t& sp = m.Registers.SP;
-    const uint8_t lo = m.Memory[sp];
-    ++sp;
-    const uint8_t hi = m.Memory[sp];
-    ++sp;
+[[gnu::always_inline]] inline uint16_t TExecutionEngine::Pop(TRegisterSet& r) {
+    const uint8_t* mem = Machine_.Memory.data();
+    const uint8_t lo = mem[r.SP];
+    const uint8_t hi = mem[uint16_t(r.SP + 1)];
+    r.SP = uint16_t(r.SP + 2);
     return uint16_t(hi << 8 | lo);
 }
 
-void TExecutionEngine::Call(uint8_t opcode, uint16_t target, uint16_t returnAddress) {
+[[gnu::always_inline]] inline void TExecutionEngine::Call(TRegisterSet& r, uint16_t target,
+                                                          uint16_t returnAddress, bool& advance) {
     TMachineState& m = Machine_;
-    m.Registers.PC = target;
-    AdvancePC_ = false;
-    Push(opcode, returnAddress);
+    r.PC = target;
+    advance = false;
+    Push(r, returnAddress);
     m.CallTracking = true;
     // Only the outermost pending call is tracked.
     if (m.TrackedReturnAddress == 0) m.TrackedReturnAddress = returnAddress;
 }
 
-void TExecutionEngine::Return() {
+[[gnu::always_inline]] inline void TExecutionEngine::Return(TRegisterSet& r, bool& advance) {
     TMachineState& m = Machine_;
-    m.Registers.PC = Pop();
-    AdvancePC_ = false;
-    if (m.CallTracking && m.Registers.PC == m.TrackedReturnAddress) {
+    r.PC = Pop(r);
+    advance = false;
+    if (m.CallTracking && r.PC == m.TrackedReturnAddress) {
         m.CallTracking = false;
         m.TrackedReturnAddress = 0;
     }
@@ -104,6 +133,184 @@ bool TExecutionEngine::InterruptDue() const {
     return m.Interrupts.InUse && AcceptedInterrupt(m.Interrupts, m.InterruptControl);
 }
 
+// clang-format off
+// One case per opcode, so register codes are constants and each case is straight code.
+#define VX_MOV(op)                                                                             \
+    case op:                                                                                   \
+        if constexpr (((op) & 7u) == 6)                                                        \
+            RegisterByCode(r, ((op) >> 3) & 7u) = mem[uint16_t(r.H << 8 | r.L)];              \
+        else if constexpr ((((op) >> 3) & 7u) == 6)                                            \
+            Store(uint16_t(r.H << 8 | r.L), RegisterByCode(r, (op) & 7u));                    \
+        else                                                                                   \
+            RegisterByCode(r, ((op) >> 3) & 7u) = RegisterByCode(r, (op) & 7u);               \
+        break;
+#define VX_ALU(op)                                                                             \
+    case op:                                                                                   \
+        if constexpr (((op) & 7u) == 6)                                                        \
+            Arithmetic(r, ((op) >> 3) & 7u, mem[uint16_t(r.H << 8 | r.L)]);                   \
+        else                                                                                   \
+            Arithmetic(r, ((op) >> 3) & 7u, RegisterByCode(r, (op) & 7u));                    \
+        break;
+#define VX_EIGHT(M, base)                                                                      \
+    M(base + 0) M(base + 1) M(base + 2) M(base + 3) M(base + 4) M(base + 5) M(base + 6) M(base + 7)
+#define VX_MVI(op)                                                                             \
+    case op:                                                                                   \
+        if constexpr ((op) == 0x36)                                                            \
+            Store(uint16_t(r.H << 8 | r.L), in.Operand8);                                     \
+        else                                                                                   \
+            RegisterByCode(r, ((op) >> 3) & 7u) = in.Operand8;                                 \
+        break;
+#define VX_INR_DCR(op, Operation)                                                              \
+    case op:                                                                                   \
+        if constexpr ((((op) >> 3) & 7u) == 6) {                                               \
+            const uint16_t hl = uint16_t(r.H << 8 | r.L);                                      \
+            Store(hl, Operation(r, mem[hl]));                                                  \
+        } else {                                                                               \
+            uint8_t& x = RegisterByCode(r, ((op) >> 3) & 7u);                                  \
+            x = Operation(r, x);                                                               \
+        }                                                                                      \
+        break;
+#define VX_INR(op) VX_INR_DCR(op, IncrementByte)
+#define VX_DCR(op) VX_INR_DCR(op, DecrementByte)
+#define VX_LXI(op) case op: SetPairOf(r, ((op) >> 4) & 3u, in.Operand16); break;
+#define VX_DAD(op) case op: AddToHL(r, PairOf(r, ((op) >> 4) & 3u)); break;
+#define VX_INX(op) case op: SetPairOf(r, ((op) >> 4) & 3u, uint16_t(PairOf(r, ((op) >> 4) & 3u) + 1)); break;
+#define VX_DCX(op) case op: SetPairOf(r, ((op) >> 4) & 3u, uint16_t(PairOf(r, ((op) >> 4) & 3u) - 1)); break;
+#define VX_ALUI(op) case op: Arithmetic(r, ((op) >> 3) & 7u, in.Operand8); break;
+#define VX_JCC(op)                                                                             \
+    case op:                                                                                   \
+        if (ConditionHolds(r.F, ((op) >> 3) & 7u)) {                                           \
+            r.PC = in.Operand16;                                                               \
+            advance = false;                                                                   \
+        }                                                                                      \
+        break;
+#define VX_CCC(op)                                                                             \
+    case op:                                                                                   \
+        if (ConditionHolds(r.F, ((op) >> 3) & 7u))                                             \
+            Call(r, in.Operand16, uint16_t(r.PC + 3), advance);                                \
+        break;
+#define VX_RCC(op) case op: if (ConditionHolds(r.F, ((op) >> 3) & 7u)) Return(r, advance); break;
+#define VX_RST(op) case op: Call(r, uint16_t((op) & 0x38), uint16_t(r.PC + 1), advance); break;
+#define VX_PUSH(op) case op: Push(r, PairOf(r, ((op) >> 4) & 3u)); break;
+#define VX_POP(op) case op: SetPairOf(r, ((op) >> 4) & 3u, Pop(r)); break;
+
+[[gnu::always_inline]] inline TStepResult TExecutionEngine::Execute(TRegisterSet& r,
+                                                                    const TInstruction& in,
+                                                                    bool& advance) {
+    TMachineState& m = Machine_;
+    const uint8_t* mem = m.Memory.data();
+    switch (in.Opcode) {
+    // ---- data transfer
+    VX_EIGHT(VX_MOV, 0x40) VX_EIGHT(VX_MOV, 0x48) VX_EIGHT(VX_MOV, 0x50) VX_EIGHT(VX_MOV, 0x58)
+    VX_EIGHT(VX_MOV, 0x60) VX_EIGHT(VX_MOV, 0x68) VX_EIGHT(VX_MOV, 0x78)
+    VX_MOV(0x70) VX_MOV(0x71) VX_MOV(0x72) VX_MOV(0x73) VX_MOV(0x74) VX_MOV(0x75) VX_MOV(0x77)
+    VX_MVI(0x06) VX_MVI(0x0E) VX_MVI(0x16) VX_MVI(0x1E) VX_MVI(0x26) VX_MVI(0x2E) VX_MVI(0x36)
+    VX_MVI(0x3E)
+    VX_LXI(0x01) VX_LXI(0x11) VX_LXI(0x21) VX_LXI(0x31)
+    case 0x0A: r.A = mem[uint16_t(r.B << 8 | r.C)]; break; // LDAX B
+    case 0x1A: r.A = mem[uint16_t(r.D << 8 | r.E)]; break; // LDAX D
+    case 0x3A: r.A = mem[in.Operand16]; break;            // LDA
+    case 0x02: Store(uint16_t(r.B << 8 | r.C), r.A); break; // STAX B
+    case 0x12: Store(uint16_t(r.D << 8 | r.E), r.A); break; // STAX D
+    case 0x32: Store(in.Operand16, r.A); break;            // STA
+    case 0x22: // SHLD: at FFFFh only L is stored
+        Store(in.Operand16, r.L);
+        if (in.Operand16 == 0xFFFF) return srAddressLimit;
+        Store(uint16_t(in.Operand16 + 1), r.H);
+        break;
+    case 0x2A: // LHLD: at FFFFh only L is loaded
+        r.L = mem[in.Operand16];
+        if (in.Operand16 == 0xFFFF) return srAddressLimit;
+        r.H = mem[uint16_t(in.Operand16 + 1)];
+        break;
+    case 0xEB: std::swap(r.H, r.D), std::swap(r.L, r.E); break; // XCHG
+    case 0xE3: {                                                 // XTHL
+        const uint16_t sp = r.SP, sp1 = uint16_t(r.SP + 1);
+        const uint8_t l = r.L, h = r.H;
+        r.L = mem[sp];
+        r.H = mem[sp1];
+        Store(sp, l);
+        Store(sp1, h);
+        break;
+    }
+    case 0xF9: r.SP = uint16_t(r.H << 8 | r.L); break; // SPHL
+    VX_PUSH(0xC5) VX_PUSH(0xD5) VX_PUSH(0xE5)
+    case 0xF5: Push(r, uint16_t(r.A << 8 | r.F)); break; // PUSH PSW
+    VX_POP(0xC1) VX_POP(0xD1) VX_POP(0xE1)
+    case 0xF1: { // POP PSW
+        const uint16_t w = Pop(r);
+        r.F = uint8_t(w);
+        r.A = uint8_t(w >> 8);
+        break;
+    }
+    // ---- arithmetic, logic and rotation
+    VX_EIGHT(VX_ALU, 0x80) VX_EIGHT(VX_ALU, 0x88) VX_EIGHT(VX_ALU, 0x90) VX_EIGHT(VX_ALU, 0x98)
+    VX_EIGHT(VX_ALU, 0xA0) VX_EIGHT(VX_ALU, 0xA8) VX_EIGHT(VX_ALU, 0xB0) VX_EIGHT(VX_ALU, 0xB8)
+    VX_ALUI(0xC6) VX_ALUI(0xCE) VX_ALUI(0xD6) VX_ALUI(0xDE) VX_ALUI(0xE6) VX_ALUI(0xEE)
+    VX_ALUI(0xF6) VX_ALUI(0xFE)
+    VX_INR(0x04) VX_INR(0x0C) VX_INR(0x14) VX_INR(0x1C) VX_INR(0x24) VX_INR(0x2C) VX_INR(0x34)
+    VX_INR(0x3C)
+    VX_DCR(0x05) VX_DCR(0x0D) VX_DCR(0x15) VX_DCR(0x1D) VX_DCR(0x25) VX_DCR(0x2D) VX_DCR(0x35)
+    VX_DCR(0x3D)
+    VX_INX(0x03) VX_INX(0x13) VX_INX(0x23) VX_INX(0x33)
+    VX_DCX(0x0B) VX_DCX(0x1B) VX_DCX(0x2B) VX_DCX(0x3B)
+    VX_DAD(0x09) VX_DAD(0x19) VX_DAD(0x29) VX_DAD(0x39)
+    case 0x27: DecimalAdjustA(r); break;
+    case 0x07: RotateLeftCircular(r); break;
+    case 0x0F: RotateRightCircular(r); break;
+    case 0x17: RotateLeftThroughCarry(r); break;
+    case 0x1F: RotateRightThroughCarry(r); break;
+    case 0x2F: r.A = uint8_t(~r.A); break; // CMA
+    case 0x37: r.F |= FlagCY; break;       // STC
+    case 0x3F: r.F ^= FlagCY; break;       // CMC
+    // ---- branching
+    case 0xC3: r.PC = in.Operand16, advance = false; break; // JMP
+    VX_JCC(0xC2) VX_JCC(0xCA) VX_JCC(0xD2) VX_JCC(0xDA) VX_JCC(0xE2) VX_JCC(0xEA) VX_JCC(0xF2)
+    VX_JCC(0xFA)
+    case 0xCD: Call(r, in.Operand16, uint16_t(r.PC + 3), advance); break; // CALL
+    VX_CCC(0xC4) VX_CCC(0xCC) VX_CCC(0xD4) VX_CCC(0xDC) VX_CCC(0xE4) VX_CCC(0xEC) VX_CCC(0xF4)
+    VX_CCC(0xFC)
+    case 0xC9: Return(r, advance); break; // RET
+    VX_RCC(0xC0) VX_RCC(0xC8) VX_RCC(0xD0) VX_RCC(0xD8) VX_RCC(0xE0) VX_RCC(0xE8) VX_RCC(0xF0)
+    VX_RCC(0xF8)
+    VX_RST(0xC7) VX_RST(0xCF) VX_RST(0xD7) VX_RST(0xDF) VX_RST(0xE7) VX_RST(0xEF) VX_RST(0xF7)
+    VX_RST(0xFF)
+    case 0xE9: r.PC = uint16_t(r.H << 8 | r.L), advance = false; break; // PCHL
+    // ---- input, output and processor control (ExecuteStep only: r is the machine's)
+    case 0x00: break; // NOP
+    case 0xD3: return PortOutput(in.Operand8);
+    case 0xDB: return PortIn(m, in.Operand8).PortError ? srPortError : srOk;
+    case 0xFB: m.InterruptControl |= 0x08u; break;           // EI
+    case 0xF3: m.InterruptControl &= uint8_t(~0x08u); break; // DI
+    case 0x20: r.A = ReadInterruptMask(m.Interrupts, m.InterruptControl); break; // RIM
+    // SIM: the masks only with mask-set enable (bit 3)
+    case 0x30: SetInterruptMask(m.Interrupts, m.InterruptControl, r.A); break;
+    case 0x76: return srHalted; // HLT
+    default: Undefined(); break; // 08h, 10h, 18h, 28h, 38h, CBh, D9h, DDh, EDh, FDh
+    }
+    return srOk;
+}
+
+#undef VX_MOV
+#undef VX_ALU
+#undef VX_EIGHT
+#undef VX_MVI
+#undef VX_INR_DCR
+#undef VX_INR
+#undef VX_DCR
+#undef VX_LXI
+#undef VX_DAD
+#undef VX_INX
+#undef VX_DCX
+#undef VX_ALUI
+#undef VX_JCC
+#undef VX_CCC
+#undef VX_RCC
+#undef VX_RST
+#undef VX_PUSH
+#undef VX_POP
+// clang-format on
+
 TStepResult TExecutionEngine::TakeInterrupt(TInterruptKind kind) {
     TMachineState& m = Machine_;
     // The processor executes a restart: the journal saves the two stack bytes it pushes.
@@ -112,7 +319,8 @@ TStepResult TExecutionEngine::TakeInterrupt(TInterruptKind kind) {
     if (Hooks.InterruptTaken) Hooks.InterruptTaken(kind);
     const TInterruptAcknowledge ack =
         AcknowledgeInterrupt(m.Interrupts, m.InterruptControl, kind, m.Registers.PC);
-    Call(Restart, ack.Vector, ack.ReturnAddress);
+    bool advance = true;
+    Call(m.Registers, ack.Vector, ack.ReturnAddress, advance);
     m.LastTStates = InterruptAcknowledgeTStates;
     m.TStates += InterruptAcknowledgeTStates;
     if (CodeView_) CodeView_->FollowPC();
@@ -136,243 +344,98 @@ TStepResult TExecutionEngine::ExecuteStep() {
             return TakeInterrupt(*kind);
     }
     const TInstruction in = Fetch();
-    if (Journal_) Journal_->RecordStep(in.Opcode, in.Operand16);
+    if (Journal_) Journal_->RecordStep(in.Opcode, in.Operand16, in.Operand8);
     if (Hooks.StepStarting) Hooks.StepStarting(in.Opcode, in.Operand16);
 
     // ---- the instruction
-    AdvancePC_ = true;
     const uint8_t op = in.Opcode;
-    TStepResult result = srOk;
-    if (op < 0x40) {
-        result = ExecuteLowQuarter(in);
-    } else if (op < 0x80) {
-        // HLT: PC stays, no line sync, no change marks.
-        if (op == 0x76) {
-            CountTStates(op, r.PC, false);
-            return EndEarly(srHalted);
-        }
-        ExecuteMove(op);
-    } else if (op < 0xC0) {
-        ExecuteArithmetic((op >> 3) & 7u, Source(op & 7u));
-    } else {
-        result = ExecuteHighQuarter(in);
-    }
+    const TOpcodeFacts& facts = OpcodeFacts[op];
+    bool advance = true;
+    // HLT: PC stays, no line sync, no change marks.
+    const TStepResult result = op == 0x76 ? srHalted : Execute(r, in, advance);
     // A jump, call or return that set PC took its longer count.
-    CountTStates(op, r.PC, !AdvancePC_);
-    if (result == srAddressLimit) return EndEarly(result); // as HLT: the step ends here
+    m.LastTStates = advance ? facts.TStates : facts.TakenTStates;
+    m.TStates += m.LastTStates;
+    InstructionExecuted(m.Interrupts, op, r.PC);
+    if (result == srHalted || result == srAddressLimit) return EndEarly(result);
 
     // ---- PC and the listing's current line
     if (r.PC == 0xFFFF) return EndEarly(srPcLimit);
-    if (AdvancePC_) r.PC = uint16_t(r.PC + in.Length);
-    if (CodeView_) CodeView_->FollowPC();
+    if (advance) r.PC = uint16_t(r.PC + in.Length);
+    if (CodeView_) CodeView_->FollowPCAfterStep(r.PC);
     if (!Quiet() && Hooks.StepFinished) Hooks.StepFinished();
     return result;
 }
 
-// ---- 00h-3Fh -------------------------------------------------------------------------------
-
-TStepResult TExecutionEngine::ExecuteLowQuarter(const TInstruction& in) {
+uint64_t TExecutionEngine::RunQuick(const TRunBounds& bounds, TStepResult& result) {
     TMachineState& m = Machine_;
-    TRegisterSet& r = m.Registers;
-    const uint8_t op = in.Opcode;
-    const unsigned rp = (op >> 4) & 3u;
-    switch (op & 7u) {
-    case 0:
-        if (op == 0x20) { // RIM
-            r.A = ReadInterruptMask(m.Interrupts, m.InterruptControl);
-        } else if (op == 0x30) { // SIM: the masks only with mask-set enable (bit 3)
-            SetInterruptMask(m.Interrupts, m.InterruptControl, r.A);
-        } else if (op != 0x00) { // NOP does nothing
-            Undefined();         // 08h, 10h, 18h, 28h, 38h
-        }
-        break;
-    case 1:
-        if (op & 0x08)
-            AddToHL(m, PairOrSP(rp)); // DAD
-        else
-            SetPairOrSP(rp, in.Operand16); // LXI
-        break;
-    case 2: return LoadStoreDirect(in);
-    case 3: SetPairOrSP(rp, uint16_t(PairOrSP(rp) + ((op & 0x08) ? 0xFFFF : 1))); break; // DCX INX
-    case 4:
-    case 5: IncrementDecrement(op); break;
-    case 6: { // MVI
-        const unsigned d = (op >> 3) & 7u;
-        if (d == 6)
-            Store(WrittenBytes(op, r, 0).Address[0], in.Operand8);
-        else
-            *Reg_[d] = in.Operand8;
-        break;
-    }
-    case 7: RotateOrFlag((op >> 3) & 7u); break;
-    }
-    return srOk;
-}
-
-TStepResult TExecutionEngine::LoadStoreDirect(const TInstruction& in) {
-    TMachineState& m = Machine_;
-    TRegisterSet& r = m.Registers;
+    result = srOk;
+    if (!QuickRuns || !CodeView_ || FollowPending_ || m.Interrupts.InUse || Hooks.StepStarting ||
+        !Quiet())
+        return 0;
+    TCodeView& view = *CodeView_;
     const uint8_t* mem = m.Memory.data();
-    const uint16_t a = in.Operand16;
-    const TWrittenBytes w = WrittenBytes(in.Opcode, r, a);
-    switch (in.Opcode) {
-    case 0x02: // STAX B
-    case 0x12: // STAX D
-    case 0x32: // STA
-        Store(w.Address[0], r.A);
-        break;
-    case 0x0A: r.A = mem[m.Pair(rpBC)]; break; // LDAX B
-    case 0x1A: r.A = mem[m.Pair(rpDE)]; break; // LDAX D
-    case 0x3A: r.A = mem[a]; break;            // LDA
-    case 0x22:                                 // SHLD: at FFFFh only L is stored
-        Store(w.Address[0], r.L);
-        if (w.Count < 2) return srAddressLimit;
-        Store(w.Address[1], r.H);
-        break;
-    case 0x2A: // LHLD: at FFFFh only L is loaded
-        r.L = mem[a];
-        if (a == 0xFFFF) return srAddressLimit;
-        r.H = mem[uint16_t(a + 1)];
-        break;
-    }
-    return srOk;
-}
+    // The registers stay in this copy until the run leaves; the listing is given PC when it
+    // must look the line up itself.
+    TRegisterSet r = m.Registers;
+    uint8_t lastTStates = m.LastTStates;
+    uint64_t tstates = m.TStates;
+    uint64_t done = 0;
+    for (;;) {
+        const uint16_t pc = r.PC;
+        const uint8_t op = mem[pc];
+        const TOpcodeFacts facts = OpcodeFacts[op];
+        if (facts.WholeStep || pc > 0xFFFC) break; // ExecuteStep takes it
+        // Both operands read whatever the length: an instruction uses only its own (and PC
+        // is at most FFFCh here).
+        TInstruction in;
+        in.Opcode = op;
+        in.Length = facts.Length;
+        in.Operand8 = mem[pc + 1];
+        in.Operand16 = uint16_t(mem[pc + 2] << 8 | in.Operand8);
+        if (facts.Length != 3) in.Operand16 = 0; // the journal keeps it only for STA and SHLD
+        if (Journal_) {
+            if (TUndoRecord* record = Journal_->NewRecord())
+                Journal_->Fill(*record, r, op, facts.Writes, in.Operand16, lastTStates);
+        }
 
-void TExecutionEngine::IncrementDecrement(uint8_t op) {
-    TMachineState& m = Machine_;
-    const unsigned d = (op >> 3) & 7u;
-    const uint8_t x = Source(d);
-    const uint8_t y = (op & 1u) ? DecrementByte(m, x) : IncrementByte(m, x);
-    if (d == 6)
-        Store(WrittenBytes(op, m.Registers, 0).Address[0], y);
-    else
-        *Reg_[d] = y;
-}
-
-void TExecutionEngine::RotateOrFlag(unsigned operation) {
-    TMachineState& m = Machine_;
-    TRegisterSet& r = m.Registers;
-    switch (operation) {
-    case 0: RotateLeftCircular(m); break;
-    case 1: RotateRightCircular(m); break;
-    case 2: RotateLeftThroughCarry(m); break;
-    case 3: RotateRightThroughCarry(m); break;
-    case 4: DecimalAdjustA(m); break;
-    case 5: r.A = uint8_t(~r.A); break; // CMA
-    case 6: r.F |= FlagCY; break;       // STC
-    case 7: r.F ^= FlagCY; break;       // CMC
-    }
-}
-
-// ---- 40h-BFh -------------------------------------------------------------------------------
-
-void TExecutionEngine::ExecuteMove(uint8_t op) {
-    const unsigned d = (op >> 3) & 7u;
-    const uint8_t v = Source(op & 7u);
-    if (d == 6)
-        Store(WrittenBytes(op, Machine_.Registers, 0).Address[0], v);
-    else
-        *Reg_[d] = v;
-}
-
-void TExecutionEngine::ExecuteArithmetic(unsigned operation, uint8_t value) {
-    TMachineState& m = Machine_;
-    const uint8_t carry = m.Registers.F & FlagCY;
-    switch (operation) {
-    case 0: AddToA(m, value, 0); break;
-    case 1: AddToA(m, value, carry); break;
-    case 2: SubtractFromA(m, value, 0); break;
-    case 3: SubtractFromA(m, value, carry); break;
-    case 4: AndWithA(m, value); break;
-    case 5: XorWithA(m, value); break;
-    case 6: OrWithA(m, value); break;
-    case 7: CompareWithA(m, value); break;
-    }
-}
-
-// ---- C0h-FFh -------------------------------------------------------------------------------
-
-TStepResult TExecutionEngine::ExecuteHighQuarter(const TInstruction& in) {
-    TMachineState& m = Machine_;
-    TRegisterSet& r = m.Registers;
-    const uint8_t op = in.Opcode;
-    const unsigned ccc = (op >> 3) & 7u, rp = (op >> 4) & 3u;
-    switch (op & 7u) {
-    case 0: // Rcc
-        if (ConditionHolds(r.F, ccc)) Return();
-        break;
-    case 1:
-        switch (op) {
-        case 0xC9: Return(); break;
-        case 0xD9: Undefined(); break;
-        case 0xE9: // PCHL
-            r.PC = HL();
-            AdvancePC_ = false;
-            break;
-        case 0xF9: r.SP = HL(); break; // SPHL
-        case 0xF1: {                   // POP PSW
-            const uint16_t w = Pop();
-            r.F = uint8_t(w);
-            r.A = uint8_t(w >> 8);
+        bool advance = true;
+        const TStepResult stepResult = Execute(r, in, advance);
+        lastTStates = advance ? facts.TStates : facts.TakenTStates;
+        tstates += lastTStates;
+        ++done;
+        if (stepResult != srOk) [[unlikely]] { // srAddressLimit: the step ends there
+            FollowPending_ = true;
+            result = stepResult;
             break;
         }
-        default: m.SetPair(TRegisterPair(rp), Pop()); break; // POP B, D, H
+        if (r.PC == 0xFFFF) [[unlikely]] {
+            FollowPending_ = true;
+            result = srPcLimit;
+            break;
         }
-        break;
-    case 2: // Jcc
-        if (ConditionHolds(r.F, ccc)) {
-            r.PC = in.Operand16;
-            AdvancePC_ = false;
+        if (advance) r.PC = uint16_t(r.PC + in.Length);
+        if (!view.TakeKnownLine(r.PC)) {
+            m.Registers.PC = r.PC; // the listing looks the line up itself
+            m.TStates = tstates;
+            view.FollowPC();
         }
-        break;
-    case 3: return ExecuteMisc(in);
-    case 4: // Ccc
-        if (ConditionHolds(r.F, ccc)) Call(op, in.Operand16, uint16_t(r.PC + 3));
-        break;
-    case 5:
-        if (op == 0xCD)
-            Call(op, in.Operand16, uint16_t(r.PC + 3));
-        else if (op & 0x08)
-            Undefined(); // DDh, EDh, FDh
-        else if (op == 0xF5)
-            Push(op, uint16_t(r.A << 8 | r.F));
-        else
-            Push(op, m.Pair(TRegisterPair(rp)));
-        break;
-    case 6: ExecuteArithmetic(ccc, in.Operand8); break;             // ADI ... CPI
-    case 7: Call(op, uint16_t(ccc * 8), uint16_t(r.PC + 1)); break; // RST n
-    }
-    return srOk;
-}
 
-TStepResult TExecutionEngine::ExecuteMisc(const TInstruction& in) {
-    TMachineState& m = Machine_;
-    TRegisterSet& r = m.Registers;
-    switch (in.Opcode) {
-    case 0xC3: // JMP
-        r.PC = in.Operand16;
-        AdvancePC_ = false;
-        break;
-    case 0xCB: Undefined(); break;
-    case 0xD3: return PortOutput(in.Operand8);
-    case 0xDB: return PortIn(m, in.Operand8).PortError ? srPortError : srOk;
-    case 0xE3: {                                               // XTHL
-        const TWrittenBytes w = WrittenBytes(in.Opcode, r, 0); // SP, SP+1
-        const uint8_t l = r.L, h = r.H;
-        r.L = m.Memory[w.Address[0]];
-        r.H = m.Memory[w.Address[1]];
-        Store(w.Address[0], l);
-        Store(w.Address[1], h);
-        break;
+        // ---- the bounds, after the step
+        const uint32_t line = view.CurrentLine;
+        if (done >= bounds.MaxSteps || tstates >= bounds.TStateLimit) break;
+        if (line == bounds.TargetLine) break;
+        if (bounds.WhileCallTracking && !m.CallTracking) break;
+        if (bounds.BreakLines && (bounds.BreakLines[line >> 6] >> (line & 63) & 1u)) break;
     }
-    case 0xEB: // XCHG
-        std::swap(r.H, r.D);
-        std::swap(r.L, r.E);
-        break;
-    case 0xF3: m.InterruptControl &= uint8_t(~0x08u); break; // DI
-    case 0xFB: m.InterruptControl |= 0x08u; break;           // EI
+    m.Registers = r;
+    m.LastTStates = lastTStates;
+    m.TStates = tstates;
+    if (done > 0) {
+        m.SteppedSinceBreak = true;
+        InstructionExecuted(m.Interrupts, 0x00, r.PC); // neither EI nor HLT ran last
     }
-    return srOk;
+    return done;
 }
 
 TStepResult TExecutionEngine::PortOutput(uint8_t port) {

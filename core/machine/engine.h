@@ -42,6 +42,16 @@ struct TEngineHooks {
     std::function<void(TInterruptKind kind)> InterruptTaken;
 };
 
+// Where a run's quick steps stop (RunQuick): after the step that reaches a limit, so the run
+// loop decides what follows.
+struct TRunBounds {
+    uint64_t MaxSteps = 1;
+    uint64_t TStateLimit = UINT64_MAX;    // the counter has reached it
+    const uint64_t* BreakLines = nullptr; // bit per listing line: an enabled breakpoint there
+    uint32_t TargetLine = UINT32_MAX;     // Run Here: the current line is this one
+    bool WhileCallTracking = false;       // Step Over: the tracked call has returned
+};
+
 // One instruction as the step decodes it from memory.
 struct TInstruction {
     uint8_t Length = 1; // 1 to 3; shorter only where the operands would pass FFFFh
@@ -62,6 +72,16 @@ public:
 
     // Executes the instruction at PC.
     TStepResult ExecuteStep();
+    // The steps of a run, one after another, each exactly as ExecuteStep executes it during a
+    // run (the journal's record, T-states, memory and the listing's current line), with the
+    // registers kept at hand between them. Stops after a step that reaches a bound or does
+    // not end with srOk (its result in `result`), and before an instruction that needs
+    // ExecuteStep (ports, interrupts, HLT, undefined opcodes, the end of memory). Returns the
+    // steps executed: 0 when the next one needs ExecuteStep, or outside a run, while
+    // interrupts are in use, with a StepStarting hook or without a code view.
+    uint64_t RunQuick(const TRunBounds& bounds, TStepResult& result);
+    // Off: RunQuick executes nothing, and runs take every step through ExecuteStep.
+    bool QuickRuns = true;
     // The instruction at PC as ExecuteStep decodes it: the listing's decoding of memory, so
     // a three-byte opcode at FFFEh is a two-byte instruction with Operand16 0.
     TInstruction Fetch() const;
@@ -72,50 +92,26 @@ private:
     void Store(uint16_t address, uint8_t value) {
         vantrix::Store(Machine_, CodeView_, address, value);
     }
-    uint16_t PairOrSP(unsigned rp) const; // BC, DE, HL or SP by opcode bits 5-4
-    void SetPairOrSP(unsigned rp, uint16_t value);
-    uint16_t HL() const { return uint16_t(Machine_.Registers.H << 8 | Machine_.Registers.L); }
-    uint8_t Source(unsigned code) const { return code == 6 ? Machine_.Memory[HL()] : *Reg_[code]; }
-    // The stack writes of PUSH, CALL and RST: high byte at SP-1, low byte at SP-2.
-    void Push(uint8_t opcode, uint16_t value);
-    uint16_t Pop();
-    void Call(uint8_t opcode, uint16_t target, uint16_t returnAddress);
-    void Return();
+    // The instruction's effect on the registers `r` (the machine's, or a run's copy of them)
+    // and on memory; `advance` is cleared by an instruction that sets PC.
+    TStepResult Execute(TRegisterSet& r, const TInstruction& in, bool& advance);
+    void Push(TRegisterSet& r, uint16_t value);
+    uint16_t Pop(TRegisterSet& r);
+    void Call(TRegisterSet& r, uint16_t target, uint16_t returnAddress, bool& advance);
+    void Return(TRegisterSet& r, bool& advance);
     // Taking an interrupt: one step of its own, recorded and written like an RST.
     TStepResult TakeInterrupt(TInterruptKind kind);
-    // After an instruction: its T-states (the longer count when it set PC), the EI delay and
-    // the halt state.
-    void CountTStates(uint8_t op, uint16_t address, bool taken) {
-        TMachineState& m = Machine_;
-        m.LastTStates = taken ? TStateTable[op].Taken : TStateTable[op].NotTaken;
-        m.TStates += m.LastTStates;
-        InstructionExecuted(m.Interrupts, op, address);
-    }
     bool Quiet() const;
     TStepResult EndEarly(TStepResult result) {
         FollowPending_ = true;
         return result;
     }
     void Undefined() const;
-
-    // One function per quarter of the opcode space, as the 8085 groups it.
-    TStepResult ExecuteLowQuarter(const TInstruction& in);     // 00h-3Fh
-    void ExecuteMove(uint8_t op);                              // 40h-7Fh, HLT excepted
-    void ExecuteArithmetic(unsigned operation, uint8_t value); // 80h-BFh and the immediates
-    TStepResult ExecuteHighQuarter(const TInstruction& in);    // C0h-FFh
-    // 00h-3Fh by the low three bits.
-    TStepResult LoadStoreDirect(const TInstruction& in); // xx010b: STAX LDAX SHLD LHLD STA LDA
-    void IncrementDecrement(uint8_t op);                 // xx100b, xx101b: INR, DCR
-    void RotateOrFlag(unsigned operation);               // xx111b: RLC ... CMC
-    // C0h-FFh with the low three bits 011b: JMP, OUT, IN, XTHL, XCHG, DI, EI.
-    TStepResult ExecuteMisc(const TInstruction& in);
     TStepResult PortOutput(uint8_t port);
 
     TMachineState& Machine_;
     TCodeView* CodeView_;
     TUndoJournal* Journal_;
-    uint8_t* Reg_[8]; // B C D E H L - A, by the opcode's register code (6 is M)
-    bool AdvancePC_ = true;
     bool FollowPending_ = false;
 };
 

@@ -56,15 +56,15 @@ struct TWrittenBytes {
     }
 };
 
-// The bytes the instruction with this opcode may write, in the order Undo restores them;
+// The bytes an instruction of this kind may write, in the order Undo restores them;
 // `registers` are those before the instruction, `operand16` its 16-bit operand.
-constexpr TWrittenBytes WrittenBytes(uint8_t opcode, const TRegisterSet& registers,
-                                     uint16_t operand16) {
+constexpr TWrittenBytes WrittenBytesOf(TWriteKind kind, const TRegisterSet& registers,
+                                       uint16_t operand16) {
     const TRegisterSet& r = registers;
     const auto pair = [](uint8_t hi, uint8_t lo) { return uint16_t(hi << 8 | lo); };
     const auto one = [](uint16_t a) { return TWrittenBytes{1, {a, 0}}; };
     const auto two = [](uint16_t a, uint16_t b) { return TWrittenBytes{2, {a, b}}; };
-    switch (WriteKinds[opcode]) {
+    switch (kind) {
     case TWriteKind::wkAtHL: return one(pair(r.H, r.L));
     case TWriteKind::wkAtBC: return one(pair(r.B, r.C));
     case TWriteKind::wkAtDE: return one(pair(r.D, r.E));
@@ -76,6 +76,12 @@ constexpr TWrittenBytes WrittenBytes(uint8_t opcode, const TRegisterSet& registe
     case TWriteKind::wkNone: break;
     }
     return {};
+}
+
+// The same by the instruction's opcode.
+constexpr TWrittenBytes WrittenBytes(uint8_t opcode, const TRegisterSet& registers,
+                                     uint16_t operand16) {
+    return WrittenBytesOf(WriteKinds[opcode], registers, operand16);
 }
 
 } // namespace vantrix

@@ -84,4 +84,41 @@ TPortResult PortIn(TMachineState& s, uint8_t port) {
     return r;
 }
 
+// The same choice of target as PortOut, in the same order.
+TPortOutSave SaveBeforeOut(const TPortBlock& p, uint8_t port) {
+    TPortOutSave s;
+    if (port == p.ControlPort) {
+        s.Target = TPortOutSave::Control;
+        s.Values[0] = p.ControlWord;
+        s.Values[1] = p.AIsInput;
+        s.Values[2] = p.BIsInput;
+        s.Values[3] = p.CIsInput;
+    } else if (port == p.PortA) {
+        s.Target = TPortOutSave::LatchA;
+        s.Values[0] = p.LatchA;
+    } else if (port == p.PortB) {
+        s.Target = TPortOutSave::LatchB;
+        s.Values[0] = p.LatchB;
+    } else if (port == p.PortC) {
+        s.Target = TPortOutSave::LatchC;
+        s.Values[0] = p.LatchC;
+    }
+    return s;
+}
+
+void RestoreBeforeOut(TPortBlock& p, const TPortOutSave& saved) {
+    switch (saved.Target) {
+    case TPortOutSave::Control:
+        p.ControlWord = saved.Values[0];
+        p.AIsInput = saved.Values[1];
+        p.BIsInput = saved.Values[2];
+        p.CIsInput = saved.Values[3];
+        break;
+    case TPortOutSave::LatchA: p.LatchA = saved.Values[0]; break;
+    case TPortOutSave::LatchB: p.LatchB = saved.Values[0]; break;
+    case TPortOutSave::LatchC: p.LatchC = saved.Values[0]; break;
+    case TPortOutSave::None: break;
+    }
+}
+
 } // namespace vantrix

@@ -40,4 +40,14 @@ TPortResult PortOut(TMachineState& s, uint8_t port, const TPortsObserver& observ
 // IN port: reads the control word or a port latch into A. Never refreshes the window.
 TPortResult PortIn(TMachineState& s, uint8_t port);
 
+// What one OUT may change in the port block, saved before it: the control word with the
+// directions it sets, or one latch. Undo puts back exactly that and never the configuration
+// (the port numbers, or directions chosen in the options since).
+struct TPortOutSave {
+    enum : uint8_t { None, Control, LatchA, LatchB, LatchC } Target = None;
+    uint8_t Values[4] = {};
+};
+TPortOutSave SaveBeforeOut(const TPortBlock& p, uint8_t port);
+void RestoreBeforeOut(TPortBlock& p, const TPortOutSave& saved);
+
 } // namespace vantrix

@@ -292,3 +292,38 @@ TEST_F(Undo, NeedsDebugModeAndNothingElseWithEmptyJournal) {
     EXPECT_EQ(m.Registers.A, 5);
     EXPECT_EQ(journal.Count(), 1);
 }
+
+// Undo puts back the latch or the control word an OUT set, never the port configuration:
+// numbers and directions chosen in the options after the step stay.
+TEST_F(Undo, PutsBackWhatOutSetAndLeavesThePortConfiguration) {
+    // MVI A,55h; OUT 21h (latch A); MVI A,02h; OUT 20h (control: A input, B output, C input)
+    Place(0x2000, {0x3E, 0x55, 0xD3, 0x21, 0x3E, 0x02, 0xD3, 0x20});
+    Start(0x2000);
+    const TPortBlock start = m.Ports;
+    Steps(4);
+    ASSERT_EQ(m.Ports.LatchA, 0x55);
+    ASSERT_EQ(m.Ports.ControlWord, 0x02);
+    ASSERT_EQ(m.Ports.AIsInput, 1);
+
+    // The options move every port.
+    const auto moveNumbers = [](TPortBlock& p) {
+        p.ControlPort = 0x40, p.PortA = 0x41, p.PortB = 0x42, p.PortC = 0x43;
+        p.TimerLsbPort = 0x44, p.TimerMsbPort = 0x45;
+    };
+    moveNumbers(m.Ports);
+    TPortBlock want = start;
+    moveNumbers(want);
+    want.LatchA = 0x55;
+
+    EXPECT_TRUE(journal.Undo()); // OUT 20h: the control word and its directions come back
+    EXPECT_EQ(m.Ports, want);
+
+    m.Ports.CIsInput = 1; // the options turn port C to input
+    want.CIsInput = 1;
+    EXPECT_TRUE(journal.Undo()); // MVI: no port value at all
+    EXPECT_EQ(m.Ports, want);
+
+    EXPECT_TRUE(journal.Undo()); // OUT 21h: only latch A
+    want.LatchA = 0;
+    EXPECT_EQ(m.Ports, want);
+}
