@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build clang clang-format
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-multimedia-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth imagemagick
+  libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev pkg-config fonts-liberation xvfb xauth imagemagick
   xdg-utils libxcb1-dev librsvg2-bin desktop-file-utils shared-mime-info dpkg-dev jq
   poppler-utils lintian)
 missing=()

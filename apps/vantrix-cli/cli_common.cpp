@@ -1,7 +1,7 @@
 #include "cli_common.h"
 
 #include "core/assembler/compile.h"
-#include "core/text/ascii.h"
+#include "core/grading/program_run.h"
 #include "core/text/source_codec.h"
 
 #include <fcntl.h>
@@ -90,16 +90,7 @@ std::optional<std::string> ReadSourceLines(const std::string& path,
 }
 
 std::optional<uint16_t> ParseHexOption(const std::string& text) {
-    std::string digits = text;
-    if (!digits.empty() && (digits.back() == 'H' || digits.back() == 'h')) digits.pop_back();
-    if (digits.empty() || digits.size() > 4) return std::nullopt;
-    unsigned value = 0;
-    for (char c : digits) {
-        const int d = ascii::HexDigitValue(c);
-        if (d < 0) return std::nullopt;
-        value = value * 16 + unsigned(d);
-    }
-    return uint16_t(value);
+    return ParseHexNumber(text);
 }
 
 std::optional<uint32_t> ParseCountOption(const std::string& text) {
@@ -140,9 +131,11 @@ const char* const UsageText =
     "[--max-steps N] "
     "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats]\n"
     "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N]\n"
-    "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--] FILE\n"
+    "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--strict] [--] "
+    "FILE\n"
     "       vantrix-cli export --html|--rtf [--dialect intel] [--out FILE] [--settings FILE] [--] "
     "FILE\n"
+    "       vantrix-cli test SPEC.toml [--json] [--junit FILE] [--jobs N] [--] FILE...\n"
     "       vantrix-cli --version | --help\n";
 
 int UsageError(const std::string& text) {

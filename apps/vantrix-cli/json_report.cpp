@@ -6,20 +6,6 @@ namespace vantrix::cli {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at text[i], or 0.
-std::size_t Utf8Length(const std::string& text, std::size_t i) {
-    const auto b = uint8_t(text[i]);
-    const std::size_t len = b < 0x80                 ? 1
-                            : b >= 0xC2 && b <= 0xDF ? 2
-                            : b >= 0xE0 && b <= 0xEF ? 3
-                            : b >= 0xF0 && b <= 0xF4 ? 4
-                                                     : 0;
-    if (len == 0 || i + len > text.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k)
-        if ((uint8_t(text[i + k]) & 0xC0) != 0x80) return 0;
-    return len;
-}
-
 std::string Quoted(const std::string& hex) {
     return "\"" + hex + "\"";
 }
@@ -48,42 +34,6 @@ std::string BytesArray(const std::vector<uint8_t>& bytes) {
 }
 
 } // namespace
-
-std::string JsonString(const std::string& text) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = uint8_t(text[i]);
-        if (c >= 0x80) {
-            if (const std::size_t len = Utf8Length(text, i)) {
-                out.append(text, i, len);
-                i += len;
-            } else { // a Latin-1 byte
-                out += char(0xC0 | (c >> 6));
-                out += char(0x80 | (c & 0x3F));
-                ++i;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                out += "\\u00";
-                out += Hex[c >> 4];
-                out += Hex[c & 15];
-            } else {
-                out += char(c);
-            }
-        }
-        ++i;
-    }
-    return out + "\"";
-}
 
 std::string FormatJsonReport(const TJsonReport& report) {
     std::string out = "{\"stop\":" + JsonString(report.Stop);

@@ -4,6 +4,8 @@
 
 #include "trace.h"
 
+#include "core/grading/report_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +33,6 @@ struct TJsonReport {
 // The object followed by a line feed.
 std::string FormatJsonReport(const TJsonReport& report);
 
-// A JSON string literal; bytes that are not valid UTF-8 are taken as Latin-1.
-std::string JsonString(const std::string& text);
+using vantrix::JsonString;
 
 } // namespace vantrix::cli

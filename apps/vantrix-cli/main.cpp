@@ -19,10 +19,8 @@ struct TSubcommand {
 
 // Each subcommand lives in its own file; add new ones here.
 constexpr TSubcommand Subcommands[] = {
-    {"asm", AsmCommand},
-    {"listing", ListingCommand},
-    {"run", RunCommand},
-    {"export", ExportCommand},
+    {"asm", AsmCommand},       {"listing", ListingCommand}, {"run", RunCommand},
+    {"export", ExportCommand}, {"test", TestCommand},
 };
 
 int RunSubcommand(int argc, char** argv) {

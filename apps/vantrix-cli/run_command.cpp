@@ -8,51 +8,28 @@
 #include "core/assembler/numbers.h"
 #include "core/debugger/debugger.h"
 #include "core/debugger/run_pacer.h"
+#include "core/grading/program_run.h"
+#include "core/grading/run_recorder.h"
 
-#include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cstdio>
-#include <memory>
-#include <thread>
 
 using namespace vantrix;
 using namespace vantrix::cli;
 
 namespace {
 
-struct TPortInput {
-    uint8_t Port = 0;
-    uint8_t Value = 0;
-};
-
 struct TDump {
     uint16_t Address = 0;
     uint32_t Count = 0;
 };
 
-// An interrupt raised once STEP instructions have executed.
-struct TScheduledInterrupt {
-    uint64_t Step = 0;
-    TInterruptKind Kind = TInterruptKind::ikTrap;
-    uint8_t RstOpcode = 0xFF; // INTR's restart
-};
-
 struct TRunOptions {
     std::string File;
-    uint16_t CodeEntry = 0x2000;
-    uint16_t StackEntry = 0x3000;
-    uint64_t MaxSteps = 100'000'000;
-    std::vector<uint16_t> Breaks;
-    std::vector<TPortInput> Inputs;
+    TRunPlan Plan; // what the run does: entries, presets, inputs, interrupts, limits
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
     bool Stats = false;
-    TDialect Dialect = TDialect::dlDefault;
-    TGraderOptions Grader; // --set, --reg, --json, --trace
-    bool Realtime = false;
-    double ClockMHz = DefaultClockMHz;
-    std::vector<TScheduledInterrupt> Interrupts;
+    TGraderOptions Grader; // --json, --trace
 };
 
 // Message boxes that appear during the run go to stderr, one line each.
@@ -61,41 +38,6 @@ void PrintBox(const TMessage& message) {
     for (char c : message.Text)
         text += (c == '\r' || c == '\n') ? ' ' : c;
     std::fprintf(stderr, "%s\n", text.c_str());
-}
-
-std::optional<uint64_t> ParseSteps(const std::string& text) {
-    if (text.empty() || text.size() > 18) return std::nullopt;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    return value;
-}
-
-// trap, rst7.5, rst6.5, rst5.5, intr (RST 7) or intr=N (RST N), any case.
-std::optional<TScheduledInterrupt> ParseInterruptKind(std::string kind) {
-    for (char& c : kind)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    TScheduledInterrupt i;
-    if (kind == "trap") {
-        i.Kind = TInterruptKind::ikTrap;
-    } else if (kind == "rst7.5") {
-        i.Kind = TInterruptKind::ikRst75;
-    } else if (kind == "rst6.5") {
-        i.Kind = TInterruptKind::ikRst65;
-    } else if (kind == "rst5.5") {
-        i.Kind = TInterruptKind::ikRst55;
-    } else if (kind == "intr") {
-        i.Kind = TInterruptKind::ikIntr;
-    } else if (kind.size() == 6 && kind.compare(0, 5, "intr=") == 0 && kind[5] >= '0' &&
-               kind[5] <= '7') {
-        i.Kind = TInterruptKind::ikIntr;
-        i.RstOpcode = uint8_t(0xC7 + 8 * (kind[5] - '0'));
-    } else {
-        return std::nullopt;
-    }
-    return i;
 }
 
 std::optional<uint8_t> ParsePortOption(const std::string& text) {
@@ -109,47 +51,41 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
     return ReadArguments(argc, argv, o.File, [&](const std::string& arg, const TTakeValue& value) {
         if (arg == "--stats") {
             o.Stats = true;
+        } else if (arg == "--strict") {
+            o.Plan.Strict = true;
         } else if (arg == "--realtime") {
-            o.Realtime = true;
+            o.Plan.Realtime = true;
         } else if (arg == "--clock") {
             const auto text = value();
             const auto mhz = text ? ParseClockMHz(*text) : std::nullopt;
             if (!mhz) return UsageError("--clock expects MHz from 0.001 to 100, e.g. 3.072");
-            o.ClockMHz = *mhz;
+            o.Plan.ClockMHz = *mhz;
         } else if (arg == "--interrupt") {
-            const auto text = value();
-            const std::size_t colon = text ? text->find(':') : std::string::npos;
-            const auto step =
-                colon == std::string::npos ? std::nullopt : ParseSteps(text->substr(0, colon));
-            auto scheduled = step ? ParseInterruptKind(text->substr(colon + 1)) : std::nullopt;
-            if (!scheduled)
-                return UsageError("--interrupt expects STEP:KIND (KIND trap, rst7.5, rst6.5, "
-                                  "rst5.5, intr or intr=0-7)");
-            scheduled->Step = *step;
-            o.Interrupts.push_back(*scheduled);
+            TScheduledInterrupt scheduled;
+            if (const auto complaint =
+                    ParseScheduledInterrupt(value().value_or(""), arg, scheduled))
+                return UsageError(*complaint);
+            o.Plan.Interrupts.push_back(scheduled);
         } else if (arg == "--code-entry") {
-            return TakeHexValue(arg, value, o.CodeEntry);
+            return TakeHexValue(arg, value, o.Plan.CodeEntry);
         } else if (arg == "--dialect") {
-            return TakeDialect(arg, value, o.Dialect);
+            return TakeDialect(arg, value, o.Plan.Dialect);
         } else if (arg == "--stack-entry") {
-            return TakeHexValue(arg, value, o.StackEntry);
+            return TakeHexValue(arg, value, o.Plan.StackEntry);
         } else if (arg == "--break") {
             uint16_t address = 0;
             if (const int usage = TakeHexValue(arg, value, address)) return usage;
-            o.Breaks.push_back(address);
+            o.Plan.Breaks.push_back(address);
         } else if (arg == "--max-steps") {
             const auto text = value();
-            const auto steps = text ? ParseSteps(*text) : std::nullopt;
+            const auto steps = text ? ParseStepCount(*text) : std::nullopt;
             if (!steps) return UsageError("--max-steps expects a decimal count");
-            o.MaxSteps = *steps;
+            o.Plan.MaxSteps = *steps;
         } else if (arg == "--in") {
-            const auto text = value();
-            const std::size_t eq = text ? text->find('=') : std::string::npos;
-            if (eq == std::string::npos) return UsageError("--in expects PP=HH");
-            const auto port = ParsePortOption(text->substr(0, eq));
-            const auto byte = ParsePortOption(text->substr(eq + 1));
-            if (!port || !byte) return UsageError("--in expects PP=HH (hexadecimal)");
-            o.Inputs.push_back({*port, *byte});
+            TPortInput input;
+            if (const auto complaint = ParsePortInput(value().value_or(""), arg, input))
+                return UsageError(*complaint);
+            o.Plan.Inputs.push_back(input);
         } else if (arg == "--console") {
             const auto text = value();
             const auto port = text ? ParsePortOption(*text) : std::nullopt;
@@ -165,34 +101,10 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
                 return UsageError("--dump expects HHHH:N (hexadecimal address, count 1-65536)");
             o.Dumps.push_back({*address, *count});
         } else {
-            return ReadGraderOption(arg, value, o.Grader);
+            return ReadGraderOption(arg, value, o.Plan, o.Grader);
         }
         return 0;
     });
-}
-
-// Sets the latch of an input port of the block; false when PP is none.
-bool SetInputLatch(TPortBlock& ports, const TPortInput& in) {
-    if (in.Port == ports.PortA && ports.AIsInput)
-        ports.LatchA = in.Value;
-    else if (in.Port == ports.PortB && ports.BIsInput)
-        ports.LatchB = in.Value;
-    else if (in.Port == ports.PortC && ports.CIsInput)
-        ports.LatchC = in.Value;
-    else
-        return false;
-    return true;
-}
-
-const char* StopKindText(TStopReason reason) {
-    switch (reason) {
-    case TStopReason::stHalted: return "halt";
-    case TStopReason::stBreakpoint: return "breakpoint";
-    case TStopReason::stAddressLimit: return "address-limit";
-    case TStopReason::stPcLimit: return "pc-limit";
-    case TStopReason::stPortError: return "port-error";
-    default: return "max-steps";
-    }
 }
 
 std::vector<uint8_t> DumpBytes(const TMachineState& machine, const TDump& dump) {
@@ -234,17 +146,16 @@ int RunCommand(int argc, char** argv) {
     if (const auto reason = ReadSourceLines(o.File, lines))
         return Fail("cannot read '" + Shown(o.File) + "': " + *reason);
 
-    auto machine = std::make_unique<TMachineState>();
-    auto assembler = std::make_unique<TAssemblerState>();
-    assembler->Dialect = o.Dialect;
-    auto debugger = std::make_unique<TDebugger>(*machine, *assembler);
-    TDebuggerOptions options; // the default port assignments
-    options.CodeEntry = o.CodeEntry;
-    options.StackEntry = o.StackEntry;
-    debugger->ApplyOptions(options);
+    TProgramRun run(o.Plan);
+    TMachineState* const machine = &run.Machine();
+    TDebugger* const debugger = &run.Debugger();
     debugger->SetMessageBoxHook(PrintBox);
 
-    TRunRecorder recorder(*debugger, o.Grader.Json, o.Grader.TraceCount, o.ConsolePort);
+    TRecorderOptions recording;
+    recording.RecordOuts = o.Grader.Json;
+    recording.TraceCount = o.Grader.TraceCount;
+    recording.ConsolePort = o.ConsolePort;
+    TRunRecorder recorder(*debugger, recording);
     std::string consoleText; // --json: the console's bytes go into the report
     bool consoleUsed = false, consoleAtLineStart = true;
     if (o.ConsolePort >= 0) {
@@ -254,86 +165,34 @@ int RunCommand(int argc, char** argv) {
                 return;
             }
             std::fputc(byte, stdout);
-            if (o.Realtime) std::fflush(stdout); // shown as it is written
+            if (o.Plan.Realtime) std::fflush(stdout); // shown as it is written
             consoleUsed = true;
             consoleAtLineStart = byte == '\n';
         });
     }
 
-    const TReply entered = debugger->EnterDebugMode(lines, o.File);
-    if (!machine->DebugModeActive) {
+    TReply entered;
+    if (!run.Enter(lines, o.File, entered)) {
         for (const std::string& line : debugger->LastCompile.Messages)
             std::fprintf(stderr, "%s\n", line.c_str());
         if (entered.Message) PrintBox(*entered.Message);
         return 1;
     }
 
-    ApplyPresets(*debugger, o.Grader);
-    for (const TPortInput& in : o.Inputs)
-        if (!SetInputLatch(machine->Ports, in))
-            return UsageError("--in: port " + HexByte(in.Port) + " is not an input port");
-    for (uint16_t address : o.Breaks)
-        if (!debugger->SetBreakpoint(address))
-            return UsageError("--break: no listing line starts at " + HexWord(address));
+    run.ApplyPresets();
+    if (const auto port = run.SetInputs())
+        return UsageError("--in: port " + HexByte(*port) + " is not an input port");
+    if (const auto address = run.PlaceBreakpoints())
+        return UsageError("--break: no listing line starts at " + HexWord(*address));
 
-    using TClock = std::chrono::steady_clock;
-    const auto started = TClock::now();
-    std::optional<TReply> stop;
-    uint64_t steps = 0; // over every run loop: a halt that an interrupt ends starts another
-    std::stable_sort(o.Interrupts.begin(), o.Interrupts.end(),
-                     [](const auto& a, const auto& b) { return a.Step < b.Step; });
-    std::size_t nextInterrupt = 0;
-    const auto raise = [&](const TScheduledInterrupt& i) {
-        RaiseInterrupt(machine->Interrupts, i.Kind, i.RstOpcode);
-    };
-    const auto raiseDue = [&] {
-        for (; nextInterrupt < o.Interrupts.size() && o.Interrupts[nextInterrupt].Step <= steps;
-             ++nextInterrupt)
-            raise(o.Interrupts[nextInterrupt]);
-    };
-    TRunPacer pacer(o.ClockMHz, o.Realtime ? TRunSpeed::rsRealTime : TRunSpeed::rsFullSpeed);
-    constexpr uint64_t SliceSteps = uint64_t(1) << 22;
-    while (o.MaxSteps > 0) {
-        raiseDue();
-        debugger->Run();
-        pacer.Start(TClock::now(), machine->TStates);
-        while (!stop && steps < o.MaxSteps) {
-            uint64_t chunk = std::min(o.MaxSteps - steps, SliceSteps);
-            if (nextInterrupt < o.Interrupts.size())
-                chunk = std::min(chunk, o.Interrupts[nextInterrupt].Step - steps);
-            const uint64_t budget = pacer.Budget(TClock::now(), machine->TStates);
-            const uint64_t before = debugger->RunSteps();
-            stop = debugger->RunSlice(chunk, TClock::time_point::max(), budget);
-            steps += debugger->RunSteps() - before;
-            raiseDue();
-            if (!stop && pacer.Paced() && machine->TStates >= budget)
-                std::this_thread::sleep_until(std::max(
-                    pacer.DueTime(machine->TStates), TClock::now() + std::chrono::milliseconds(1)));
-        }
-        // A halted processor waits for the next interrupt still to come; one that it cannot
-        // take (IE off, masked) leaves it halted, and the run ends there.
-        if (!stop || debugger->LastStopReason() != TStopReason::stHalted) break;
-        bool woken = false;
-        while (!woken && nextInterrupt < o.Interrupts.size()) {
-            raise(o.Interrupts[nextInterrupt++]);
-            woken = debugger->Engine.InterruptDue();
-        }
-        if (!woken || steps >= o.MaxSteps) break;
-        stop.reset();
-    }
-    const double seconds = std::chrono::duration<double>(TClock::now() - started).count();
-    TStopReason reason = TStopReason::stNone;
-    if (stop) {
-        reason = debugger->LastStopReason();
-    } else if (debugger->Running()) {
-        debugger->RequestBreak(); // the step limit ends the run as Alt+Break would
-        debugger->RunSlice(1);
-    }
+    const TRunEnd end = run.Run();
+    const TStopReason reason = end.Reason;
+    const uint64_t steps = end.Steps;
+    const double seconds = end.Seconds;
 
     recorder.Finish(reason == TStopReason::stPortError);
     if (consoleUsed && !consoleAtLineStart) std::fputc('\n', stdout);
-    const std::optional<std::string> message =
-        stop && stop->Message ? std::optional(stop->Message->Text) : std::nullopt;
+    const std::optional<std::string>& message = end.Message;
     if (o.Grader.Json) {
         TJsonReport report;
         report.Stop = StopKindText(reason);
@@ -360,7 +219,8 @@ int RunCommand(int argc, char** argv) {
     switch (reason) {
     case TStopReason::stAddressLimit:
     case TStopReason::stPcLimit:
-    case TStopReason::stPortError: return 3;
+    case TStopReason::stPortError:
+    case TStopReason::stOutsideProgram: return 3;
     default: return 0;
     }
 }

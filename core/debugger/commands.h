@@ -86,6 +86,9 @@ inline constexpr const char* Halted = "Execution is terminated due to \"HLT\" in
 inline constexpr const char* AddressLimit =
     "The parameter of this type instruction must be less than $FFFF";
 inline constexpr const char* PcLimit = "Reg PC exceeds 64KB boundary";
+// A strict run: PC reached memory the program neither placed nor wrote (then the address).
+inline constexpr const char* OutsideProgram =
+    "Execution left the program: no line of it placed or wrote the byte at ";
 
 inline constexpr const char* StatusProcessing = "  Processing ...";
 inline constexpr const char* StatusExecuting = "  Executing ...";

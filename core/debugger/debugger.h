@@ -41,7 +41,8 @@ enum class TStopReason : uint8_t {
     stAddressLimit,
     stPcLimit,
     stPortError,
-    stTerminated, // debug mode ended during the run
+    stTerminated,     // debug mode ended during the run
+    stOutsideProgram, // PC reached a byte the program neither placed nor wrote (strict runs)
 };
 
 class TDebugger {
@@ -127,6 +128,10 @@ public:
                                    std::chrono::steady_clock::time_point deadline =
                                        std::chrono::steady_clock::time_point::max(),
                                    uint64_t tstateLimit = UINT64_MAX);
+    // Strict runs: `placed` (65536 entries, nonzero where the program placed a byte) fences
+    // the program in; a run loop stops before an instruction at a byte that is neither placed
+    // nor written by the program since. An empty vector lifts the fence.
+    void SetProgramFence(std::vector<uint8_t> placed) { Fence_ = std::move(placed); }
     // Alt+Break: the run stops before its next instruction.
     void RequestBreak() { BreakRequested_ = true; }
     bool Running() const { return Machine.Executing; }
@@ -204,6 +209,10 @@ private:
     TReply StopForBreakRequest();
     bool AtEnabledBreakpoint() const;
     TReply StopAtBreakpoint();
+    // Strict runs: stops before an instruction outside the program, else marks what the
+    // instruction will write as the program's own.
+    bool LeavesProgram();
+    TReply StopOutsideProgram();
     bool RunGoesOn(TRunKind kind) const; // after an instruction that completed
     void NoteStepStop(TStepResult result);
     TReply FinishRun();
@@ -226,6 +235,7 @@ private:
     std::optional<TMessage> StopMessage_;
     uint64_t RunSteps_ = 0;
     std::vector<uint64_t> BreakLineBits_; // a slice's enabled breakpoints, bit per line
+    std::vector<uint8_t> Fence_;          // empty: no fence
 };
 
 } // namespace vantrix

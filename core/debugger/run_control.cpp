@@ -4,6 +4,9 @@
 
 #include "core/debugger/debugger.h"
 
+#include "core/assembler/numbers.h"
+#include "core/machine/memory_writes.h"
+
 namespace vantrix {
 
 namespace {
@@ -104,6 +107,7 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
                                           std::chrono::steady_clock::time_point deadline,
                                           uint64_t tstateLimit) {
     const bool anyBreakpoints = !Machine.Breakpoints.empty();
+    const bool fenced = !Fence_.empty();
     const bool timed = deadline != std::chrono::steady_clock::time_point::max();
     const TRunKind kind = RunKind_;
     // The writes of a slice are decoded together; the slice hands back a listing in step.
@@ -140,10 +144,14 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
         // A paced run waits here until its clock lets the next instruction start.
         if (Machine.TStates >= tstateLimit) return std::nullopt;
 
-        // ---- the instructions: as many quick steps as the bounds allow, else one whole step
+        if (fenced && LeavesProgram()) [[unlikely]]
+            return StopOutsideProgram();
+
+        // ---- the instructions: as many quick steps as the bounds allow, else one whole step;
+        // a fenced run checks every step
         TStepResult r = srOk;
         bounds.MaxSteps = left < untilClockCheck ? left : untilClockCheck;
-        uint64_t ran = Engine.RunQuick(bounds, r);
+        uint64_t ran = fenced ? 0 : Engine.RunQuick(bounds, r);
         if (ran == 0) {
             r = Engine.ExecuteStep();
             ran = 1;
@@ -184,6 +192,28 @@ TReply TDebugger::StopAtBreakpoint() {
     Machine.SteppedSinceBreak = false;
     StopReason_ = TStopReason::stBreakpoint;
     StopStatus_ = texts::StatusBreakpoint;
+    return FinishRun();
+}
+
+bool TDebugger::LeavesProgram() {
+    const TRegisterSet& r = Machine.Registers;
+    // An interrupt is taken in place of the instruction; the next step meets its vector.
+    if (Engine.InterruptDue()) return false;
+    if (!Fence_[r.PC]) return true;
+    const TInstruction in = Engine.Fetch();
+    const TWrittenBytes written = WrittenBytes(in.Opcode, r, in.Operand16);
+    for (unsigned k = 0; k < written.Count; ++k)
+        Fence_[written.Address[k]] = 1;
+    return false;
+}
+
+TReply TDebugger::StopOutsideProgram() {
+    StopReason_ = TStopReason::stOutsideProgram;
+    StopMessage_ =
+        TMessage{std::string(texts::OutsideProgram) + HexWord(Machine.Registers.PC) + "H",
+                 TMessageKind::mkError, true};
+    Machine.TrackedReturnAddress = 0;
+    Machine.CallTracking = false;
     return FinishRun();
 }
 

@@ -119,6 +119,32 @@ run_realtime)
     expect 0 "" "" -- run --realtime --clock 1 "$examples/delay.asm"
     tail -n1 "$work/out" | diff -u "$work/fast" - || fail "real time changed the report"
     ;;
+test_junit)
+    # The JUnit report as a course's CI reads it: one suite per file, one case per test case,
+    # a failure with the reason; an unreadable file is an error of its suite.
+    grading="$here/cases/grading"
+    expect 2 "" "" -- test --jobs 2 --junit "$work/report.xml" "$grading/sum.toml" \
+        "$grading/sum.asm" "$grading/sum_nocarry.asm" "$work/missing.asm"
+    python3 - "$work/report.xml" "$grading" "$work" <<'PY' || fail "JUnit report"
+import sys
+import xml.etree.ElementTree as ET
+report, grading, work = sys.argv[1:]
+root = ET.parse(report).getroot()
+assert root.tag == "testsuites", root.tag
+assert (root.get("tests"), root.get("failures"), root.get("errors")) == ("5", "2", "1"), root.attrib
+suites = root.findall("testsuite")
+names = [s.get("name") for s in suites]
+assert names == [grading + "/sum.asm", grading + "/sum_nocarry.asm", work + "/missing.asm"], names
+cases = [c.get("name") for c in suites[0].findall("testcase")]
+assert cases == ["with carry", "switches and an interrupt"], cases
+assert not suites[0].findall(".//failure")
+failures = suites[1].findall("testcase/failure")
+assert len(failures) == 2
+assert failures[0].get("message").startswith("memory 2053 = 00, expected 01"), failures[0].attrib
+assert failures[0].text == failures[0].get("message")
+assert suites[2].get("errors") == "1" and suites[2].find("testcase/error") is not None
+PY
+    ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok $case_name"

@@ -1,6 +1,6 @@
 # The shape of `vantrix-cli run --json`: every field with its type, whatever the run.
 (keys - ["trace","console"]) == ["dumps","flags","message","outs","registers","steps","stop","tstates"]
-and (.stop | IN("halt","breakpoint","address-limit","pc-limit","port-error","max-steps"))
+and (.stop | IN("halt","breakpoint","address-limit","pc-limit","port-error","outside-program","max-steps"))
 and (.message == null or (.message | type == "string"))
 and (.steps | type == "number")
 and (.tstates | type == "number")
