@@ -1,5 +1,6 @@
 #include "core/text/source_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vantrix::text {
@@ -171,6 +172,17 @@ bool EncodeSource(std::string_view utf8, TSourceEncoding encoding, bool bom, std
     }
     }
     return false;
+}
+
+std::size_t LongestLineBytes(std::string_view text) {
+    std::size_t longest = 0, start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
 }
 
 std::vector<std::string> SplitSourceLines(std::string_view utf8) {

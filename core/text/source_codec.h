@@ -15,6 +15,11 @@ namespace vantrix::text {
 inline constexpr std::size_t MaxSourceBytes = std::size_t(8) << 20;
 // "larger than 8 MiB"
 std::string SourceLimitText();
+// The editor lays out a whole line again at every key: past this length a key takes longer
+// than a typist waits, so the window opens such a file read-only.
+inline constexpr std::size_t MaxEditableLineBytes = std::size_t(512) << 10;
+// Length in bytes of the longest line of `text` (CR, LF and CR LF end a line).
+std::size_t LongestLineBytes(std::string_view text);
 
 enum class TSourceEncoding { seUtf8, seLatin1, seUtf16LE, seUtf16BE };
 

@@ -111,6 +111,16 @@ TEST(SplitSourceLines, EveryLineEnd) {
     }
 }
 
+TEST(LongestLineBytes, EveryLineEndEndsALine) {
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"", 0}, {"ABC", 3}, {"A\nBCDE\nF", 4}, {"AB\r\nC", 2}, {"A\rBCD", 3}, {"\n\n", 0},
+    };
+    for (const auto& [text, longest] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(LongestLineBytes(text), longest);
+    }
+}
+
 TEST(Utf8ToLatin1Codes, CharactersStandForTheirCode) {
     std::string codes = "x";
     EXPECT_TRUE(Utf8ToLatin1Codes("A\xC3\xA9\xE9", codes)); // a malformed byte is itself

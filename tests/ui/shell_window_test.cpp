@@ -1,6 +1,7 @@
 // The main window: enabling rules, pages, file commands and history, Compile with its
 // message window, list and object pages.
 
+#include "core/text/source_codec.h"
 #include "shell/file_history.h"
 #include "shell/file_io.h"
 #include "shell/highlighter.h"
@@ -584,7 +585,7 @@ private slots:
     void filesKeepEveryByteTheirEncodingAndTheirMark_data() {
         QTest::addColumn<QByteArray>("original");
         QTest::addColumn<QByteArray>("saved"); // after "HLT" typed at the very end
-        QTest::addColumn<bool>("binary");
+        QTest::addColumn<bool>("warned");      // opened read-only with a warning
         QByteArray binary;
         for (int i = 0; i < 512; ++i)
             binary += QByteArray("\0ABC", 4);
@@ -600,23 +601,27 @@ private slots:
         QTest::newRow("UTF-8 with its mark")
             << QByteArray("\xEF\xBB\xBF; \xC3\xA9\nNOP\n")
             << QByteArray("\xEF\xBB\xBF; \xC3\xA9\nNOP\nHLT") << false;
+        const QByteArray longest(qsizetype(vantrix::text::MaxEditableLineBytes), 'A');
+        QTest::newRow("a line as long as keys stay quick") << longest + "\n"
+                                                           << longest + "\nHLT" << false;
+        QTest::newRow("a longer line") << longest + "A" << longest + "AHLT" << true;
         QTest::newRow("Latin-1 with CR LF")
             << QByteArray("; caf\xE9\r\nNOP\r\n") << QByteArray("; caf\xE9\r\nNOP\r\nHLT") << false;
     }
     void filesKeepEveryByteTheirEncodingAndTheirMark() {
         QFETCH(QByteArray, original);
         QFETCH(QByteArray, saved);
-        QFETCH(bool, binary);
+        QFETCH(bool, warned);
         QTemporaryDir dir;
         TScriptedPrompts prompts;
         TfrmVantrix w;
         const QString path = WriteFile(dir, "file.asm", original);
         TEditor* editor = w.OpenEditorPage(path, false);
         QVERIFY(editor);
-        QApplication::processEvents(); // the binary warning comes after the page
-        QCOMPARE(editor->isReadOnly(), binary);
-        QCOMPARE(prompts.Shown.size(), binary ? 1 : 0);
-        if (binary) {
+        QApplication::processEvents(); // the warning comes after the page
+        QCOMPARE(editor->isReadOnly(), warned);
+        QCOMPARE(prompts.Shown.size(), warned ? 1 : 0);
+        if (warned) {
             QCOMPARE(prompts.Shown[0].Kind, vantrix::TMessageKind::mkWarning);
             QCOMPARE(editor->Utf8Text(), original); // nothing cut at the first NUL
             w.EditorReadOnly1Click();               // the user insists on editing it

@@ -2,6 +2,7 @@
 
 #include "common/colors.h"
 #include "common/font_style.h"
+#include "core/text/source_codec.h"
 #include "shell/highlighter.h"
 
 #include <QApplication>
@@ -127,6 +128,9 @@ bool TEditor::LoadFromFile(const QString& path, QString* error) {
     Encoding = file.Encoding;
     HasBom = file.HasBom;
     Binary = file.HasNul;
+    LongLine = vantrix::text::LongestLineBytes(
+                   std::string_view(file.Utf8.constData(), std::size_t(file.Utf8.size()))) >
+               vantrix::text::MaxEditableLineBytes;
     DiskStamp = file.Stamp;
     AskedStamp = {};
     SetLoadedUtf8(file.Utf8);

@@ -31,6 +31,9 @@ public:
     bool HasBom = false;
     // The file holds NUL bytes: it opens read-only (the caller warns) and saves whole.
     bool Binary = false;
+    // A line is longer than the editor can take keys for without delay: it opens read-only
+    // (the caller warns); Editor ReadOnly still makes it editable.
+    bool LongLine = false;
     // The file as the page last read or saved it, and the change on disk last asked about.
     vantrix::text::TFileStamp DiskStamp;
     vantrix::text::TFileStamp AskedStamp;

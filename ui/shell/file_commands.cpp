@@ -181,7 +181,7 @@ bool TfrmVantrix::ReloadFromDisk(TEditor* editor) {
                        TMessageKind::mkError, true);
         return false;
     }
-    editor->setReadOnly(readOnly || editor->Binary);
+    editor->setReadOnly(readOnly || editor->Binary || editor->LongLine);
     editor->setModified(false);
     editor->ClearUndo();
     const int target = std::min(line, editor->lines() - 1);

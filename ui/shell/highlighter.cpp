@@ -26,6 +26,7 @@ void TSyn8085AsmSyn::ResetAttributes() {
 void TSyn8085AsmSyn::SetElements(
     const std::array<settings::TElementStyle, settings::ElementCount>& elements) {
     const auto& names = vantrix::DefaultAttributes();
+    const settings::TEditorSettings defaults;
     for (std::size_t e = 0; e < settings::ElementCount; ++e) {
         const std::string_view name = settings::EditorElements()[e].Name;
         for (int i = 0; i < AttributeCount; ++i) {
@@ -33,7 +34,7 @@ void TSyn8085AsmSyn::SetElements(
             const settings::TElementStyle& style = elements[e];
             // "No colour" would paint the text in the window's button colour, unreadable on
             // most backgrounds: the element keeps its own default colour instead.
-            const settings::TElementStyle& standard = settings::TEditorSettings().Elements[e];
+            const settings::TElementStyle& standard = defaults.Elements[e];
             const auto colour = [](TColorValue value, TColorValue fallback) {
                 return ui::ToQColor(value == colors::clNone ? fallback : value);
             };

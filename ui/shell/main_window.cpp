@@ -203,7 +203,7 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
         editor->WantTabs = true;
         editor->setOverwriteMode(false);
         editor->setModified(false);
-        editor->setReadOnly(readOnly || editor->Binary);
+        editor->setReadOnly(readOnly || editor->Binary || editor->LongLine);
         editor->ClearUndo();
         editor->setFocus();
         UpdateTabMarker(editor);
@@ -214,6 +214,15 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
                 QStringLiteral("The file \"%1\" contains NUL bytes and looks like a binary "
                                "file.\r\n\nIt is opened read-only; saving it keeps every byte.")
                     .arg(path);
+            QTimer::singleShot(0, this,
+                               [text] { ShowMessageBox(text, TMessageKind::mkWarning, false); });
+        } else if (editor->LongLine) {
+            const QString text =
+                QStringLiteral("The file \"%1\" has a line longer than %2 KiB.\r\n\nIt is "
+                               "opened read-only: every key in a line that long would take a "
+                               "noticeable time. Editor ReadOnly makes it editable.")
+                    .arg(path)
+                    .arg(vantrix::text::MaxEditableLineBytes >> 10);
             QTimer::singleShot(0, this,
                                [text] { ShowMessageBox(text, TMessageKind::mkWarning, false); });
         }
