@@ -725,6 +725,10 @@ std::string ForeignDirectiveMessage(std::string_view word) {
            " without '#', and hexadecimal numbers with H (2000H)";
 }
 
+// The directive or instruction of a cut line (after its labels).
+void Statement(TAssemblerState& state, TMachineState& machine, const TTextbookLine& line,
+               uint32_t n);
+
 TTextbookLine& ScratchLine() {
     static thread_local TTextbookLine line;
     return line;
@@ -736,11 +740,11 @@ bool CollectTextbookNames(TAssemblerState& state, std::string_view text, uint32_
     if (n == 1) state.ResolveRound = 1; // a new compilation
     TTextbookLine& line = ScratchLine();
     SplitTextbookLine(text, line);
-    if (line.ForeignDirective) return true; // pass 2 says what it is
-    const bool equ = SameText(line.Mnemonic, "EQU");
+    const bool equ = !line.ForeignDirective && SameText(line.Mnemonic, "EQU");
     for (std::size_t i = 0; i < line.Labels.size(); ++i)
         DefineName(state, n, line.Labels[i],
                    equ && line.Name.empty() && i + 1 == line.Labels.size());
+    if (line.ForeignDirective) return true; // pass 2 says what it is
     if (!line.Name.empty()) DefineName(state, n, line.Name, true);
     if (equ && line.Operands.size() == 1) {
         // A constant that needs nothing further down is known from here on.
@@ -769,11 +773,7 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
         WriteError(state, n, line.Error);
         return;
     }
-    if (line.ForeignDirective) {
-        WriteError(state, n, ForeignDirectiveMessage(line.Mnemonic));
-        return;
-    }
-    const bool equ = SameText(line.Mnemonic, "EQU");
+    const bool equ = !line.ForeignDirective && SameText(line.Mnemonic, "EQU");
     for (std::size_t i = 0; i < line.Labels.size(); ++i) {
         if (equ && line.Name.empty() && i + 1 == line.Labels.size()) break; // NAME: EQU ...
         const auto row = state.LabelTable.FindLabel(line.Labels[i]);
@@ -783,13 +783,29 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
             MarkKnown(state, *row);
         }
     }
-    // The line's labels keep their places; what it says is left for after the fix.
+    // The line's labels keep their places, so that their uses say nothing more.
+    if (line.ForeignDirective) {
+        WriteError(state, n, ForeignDirectiveMessage(line.Mnemonic));
+        return;
+    }
+    // A "//" comment: the statement before it is assembled as usual (its labels and constants
+    // keep their values), but the one message of the line is about the comment.
     if (line.ForeignComment) {
+        const std::size_t before = state.Messages.size();
+        Statement(state, machine, line, n);
+        state.Messages.resize(before);
         WriteError(state, n,
                    "'//' comments are another simulator's syntax, not textbook 8085: start the "
                    "comment with ';'");
         return;
     }
+    Statement(state, machine, line, n);
+}
+
+namespace {
+
+void Statement(TAssemblerState& state, TMachineState& machine, const TTextbookLine& line,
+               uint32_t n) {
     if (line.Mnemonic.empty()) return;
     if (const TDirectiveSpec* directive = FindDirective(line.Mnemonic, TDialect::dlIntel)) {
         if (n == 0) {
@@ -802,8 +818,6 @@ void AssembleTextbookLine(TAssemblerState& state, TMachineState& machine, std::s
     }
     Instruction(state, machine, line, n);
 }
-
-namespace {
 
 // After pass 2 every label is placed: a constant still open now stays open. Each gets one
 // message: its own error, the constant with an error it depends on, or that it is defined

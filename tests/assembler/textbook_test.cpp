@@ -214,11 +214,16 @@ TEST(Textbook, MessagesNameTheRealCause) {
           "Line(2) : '# BEGIN' is another simulator's syntax, not textbook 8085: write BEGIN "
           "without '#', and hexadecimal numbers with H (2000H)",
           "Line(4) : '#' is another simulator's syntax, not textbook 8085: remove it"}},
-        {{"LOOP: MVI A,3AH // load", "// a whole line", "JMP LOOP"},
+        {{"LOOP: MVI A,3AH // load", "// a whole line", "JMP LOOP", "LATE EQU NEXT+1 // c",
+          "NEXT: MVI A,LOW LATE", "TOP: # ORG 2000", "JMP TOP"},
          {"Line(1) : '//' comments are another simulator's syntax, not textbook 8085: start "
           "the comment with ';'",
           "Line(2) : '//' comments are another simulator's syntax, not textbook 8085: start "
-          "the comment with ';'"}},
+          "the comment with ';'",
+          "Line(4) : '//' comments are another simulator's syntax, not textbook 8085: start "
+          "the comment with ';'",
+          "Line(6) : '# ORG' is another simulator's syntax, not textbook 8085: write ORG "
+          "without '#', and hexadecimal numbers with H (2000H)"}},
         {{"MVI A,3A"}, {"Line(1) : '3A' is not a decimal number: write 3AH for hexadecimal"}},
         // Labels too long, and their uses.
         {{"A_VERY_LONG_LABEL_NAME_OF_32_CHS: NOP", "JMP A_VERY_LONG_LABEL_NAME_OF_32_CHS",
