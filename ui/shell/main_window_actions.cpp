@@ -305,6 +305,9 @@ void TfrmVantrix::CreateActions() {
         step->setChecked(ValidZoom(Settings.Zoom) == percent);
         previousStep = name;
     }
+    a.Add(TMenuPlace{menus::Zoom, previousStep}, act::ZoomFitScreen, "&Fit Screen", {},
+          "The largest zoom at which the window fits the screen, from the next start",
+          [this] { ZoomChosen(FitScreenZoom); });
 
     // Tools: the ports window and the outside tools arrive later.
     a.Add(in(menus::Tools, ""), act::ShowPorts1, "Show &Ports", Keys("Ctrl+Alt+P"),
@@ -357,6 +360,15 @@ void TfrmVantrix::CreateActions() {
 }
 
 void TfrmVantrix::ZoomChosen(int percent) {
+    // A step whose window would not fit the screen is never taken: the largest that fits is.
+    const int wanted = percent == FitScreenZoom ? ZoomSteps[std::size(ZoomSteps) - 1] : percent;
+    const int fitting = FittingZoom(wanted, *this);
+    if (percent == FitScreenZoom)
+        SetSimpleText(QStringLiteral("Fit screen: %1 %").arg(fitting));
+    else if (fitting != percent)
+        SetSimpleText(
+            QStringLiteral("%1 % does not fit the screen: %2 % instead").arg(percent).arg(fitting));
+    percent = fitting;
     if (Settings.Zoom == percent) return;
     Settings.Zoom = percent;
     Settings.File.Write([this](settings::TIniDocument& doc) {
