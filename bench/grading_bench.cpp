@@ -38,8 +38,8 @@ const char* const Spec = R"(max_steps = 100000
 [[case]]
 name = "sixteen bytes"
 set = ["2050=FF,FF,FF,FF,FF,FF,FF,FF,01,02,03,04,05,06,07,08"]
-expect.memory = ["2070=F8,07"]
-expect.registers = ["C=07"]
+expect.memory = ["2070=1C,08"]
+expect.registers = ["C=08"]
 expect.stop = "halt"
 expect.stack_balanced = true
 )";

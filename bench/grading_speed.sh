@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # vantrix-cli test over a folder: 1,000 generated submissions of a lab (the sum of a table of
 # bytes with its carries; a fifth of them wrong in one of four ways), 6 cases each. Prints the
-# files per second with --jobs 1 and --jobs 2, best of three.
-# Usage: grading_speed.sh VANTRIX_CLI [COUNT]
+# files per second with --jobs 1 and --jobs 2, the best of REPEAT runs (default 3).
+# Usage: grading_speed.sh VANTRIX_CLI [COUNT [REPEAT]]
 set -eu
-cli=$1 count=${2:-1000}
+cli=$1 count=${2:-1000} repeat=${3:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -18,7 +18,7 @@ expect.stop = "halt"
 [[case]]
 name = "carries"
 set = ["2050=FF,FF,FF,FF,FF,FF,FF,FF,01,02,03,04,05,06,07,08"]
-expect.memory = ["2070=F8,07"]
+expect.memory = ["2070=1C,08"]
 expect.stop = "halt"
 [[case]]
 name = "zero"
@@ -72,7 +72,7 @@ done
 
 rate() {
     local jobs=$1 best=0
-    for _ in 1 2 3; do
+    for ((r = 0; r < repeat; ++r)); do
         local start end
         start=$(date +%s.%N)
         "$cli" test --jobs "$jobs" "$work/sum.toml" "$work"/s*.asm >"$work/out" || true

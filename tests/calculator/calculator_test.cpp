@@ -6,7 +6,6 @@
 
 #include "core/calculator/calculator_commands.h"
 #include "core/calculator/calculator_state.h"
-#include "core/calculator/instance_protocol.h"
 
 using namespace numerra;
 
@@ -161,17 +160,6 @@ TEST(KeyScript, NamesAreCaseInsensitive) {
     ASSERT_TRUE(commands);
     EXPECT_EQ(*commands, (std::vector<int>{cmClear, cmBackspace, cmToggleBase, cmBaseHex, cmBaseDec,
                                            cmSwitchMode}));
-}
-
-} // namespace
-
-namespace {
-
-TEST(InstanceProtocol, SocketNameKeepsOnlySafeCharacters) {
-    EXPECT_EQ(NumerraSocketNameFor("alice"), "numerraClassalice");
-    EXPECT_EQ(NumerraSocketNameFor("DOMAIN\\Bob Smith/x.y-z_1"),
-              "numerraClassDOMAIN_Bob_Smith_x.y-z_1");
-    EXPECT_EQ(NumerraSocketNameFor("J\xC3\xB6rg"), "numerraClassJ__rg");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Saving a page whose file changed on disk, hard links, the mode a failed save puts back, and
 // sources too large to open.
 
+#include "common/services.h"
 #include "shell/file_io.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 #include "shell_test_support.h"
 
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 using namespace vantrix::shell;
+namespace ui = vantrix::ui;
 
 namespace {
 QString WriteFile(const QString& path, const QByteArray& bytes) {

@@ -2,12 +2,12 @@
 // A stand-in for the person in front of the boxes: records every message box and
 // answers questions and file dialogs from scripted queues.
 
-#include "shell/services.h"
+#include "common/services.h"
 
 #include <QQueue>
 #include <QStringList>
 
-struct TScriptedPrompts : vantrix::shell::TPromptHandler {
+struct TScriptedPrompts : vantrix::ui::TPromptHandler {
     struct TShown {
         QString Text;
         vantrix::TMessageKind Kind;
@@ -18,8 +18,8 @@ struct TScriptedPrompts : vantrix::shell::TPromptHandler {
     QQueue<QString> SaveNames;
     QQueue<TOpenResult> OpenResults;
 
-    TScriptedPrompts() { Previous = vantrix::shell::SetPromptHandler(this); }
-    ~TScriptedPrompts() override { vantrix::shell::SetPromptHandler(Previous); }
+    TScriptedPrompts() { Previous = vantrix::ui::SetPromptHandler(this); }
+    ~TScriptedPrompts() override { vantrix::ui::SetPromptHandler(Previous); }
 
     void MessageBox(const QString& text, vantrix::TMessageKind kind) override {
         Shown.append({text, kind});
@@ -43,5 +43,5 @@ struct TScriptedPrompts : vantrix::shell::TPromptHandler {
         return SaveNames.isEmpty() ? QString() : SaveNames.dequeue();
     }
 
-    TPromptHandler* Previous = nullptr;
+    vantrix::ui::TPromptHandler* Previous = nullptr;
 };

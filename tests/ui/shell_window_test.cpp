@@ -1,13 +1,13 @@
 // The main window: enabling rules, pages, file commands and history, Compile with its
 // message window, list and object pages.
 
+#include "common/services.h"
 #include "core/text/source_codec.h"
 #include "shell/file_history.h"
 #include "shell/file_io.h"
 #include "shell/highlighter.h"
 #include "shell/hints.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 #include "shell_test_support.h"
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include <utility>
 
 using namespace vantrix::shell;
+namespace ui = vantrix::ui;
 
 namespace {
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
@@ -209,8 +210,8 @@ private slots:
                              {typed, QMessageBox::No, false},
                              {typed, QMessageBox::Yes, true}};
         for (const TRow& row : rows) {
-            TOpenDialog dialog(nullptr, QStringLiteral("Open a text file ..."), dir.path(),
-                               QStringLiteral("All files (*)"));
+            ui::TOpenDialog dialog(nullptr, QStringLiteral("Open a text file ..."), dir.path(),
+                                   QStringLiteral("All files (*)"));
             dialog.selectFile(row.Name);
             auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
             QVERIFY(buttons && buttons->button(QDialogButtonBox::Open)->isEnabled());
@@ -240,8 +241,8 @@ private slots:
         QCOMPARE(w.Settings.LastFileDirectory, dir.path());
 
         // The default extension follows the chosen type.
-        TOpenDialog dialog(nullptr, QStringLiteral("Open a text file ..."), dir.path(),
-                           QStringLiteral("*.a85 (*.a85);;*.asm (*.asm);;All files (*)"));
+        ui::TOpenDialog dialog(nullptr, QStringLiteral("Open a text file ..."), dir.path(),
+                               QStringLiteral("*.a85 (*.a85);;*.asm (*.asm);;All files (*)"));
         QCOMPARE(dialog.defaultSuffix(), QStringLiteral("a85"));
         const QStringList types = dialog.nameFilters();
         const QString expected[] = {"a85", "asm", "a85"};
@@ -928,9 +929,9 @@ private slots:
 
     void soundsAreHarmless() {
         for (int sound : {-1, 0, 1, 2, 3})
-            PlaySoundEffect(sound);
+            ui::PlaySoundEffect(sound);
         {
-            TBusyCursor busy;
+            ui::TBusyCursor busy;
             QVERIFY(QApplication::overrideCursor());
         }
         QVERIFY(!QApplication::overrideCursor());

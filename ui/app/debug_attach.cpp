@@ -1,10 +1,10 @@
 #include "app/debug_attach.h"
 
+#include "common/services.h"
 #include "debugger/debug_colors.h"
 #include "debugger/debug_controller.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -102,7 +102,7 @@ TDebugController* DebuggerOf(shell::TfrmVantrix& window) {
 TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
     auto* controller = new TDebugController(window.Machine, window.Assembler(), &window);
     window.SetDebugScreen(controller->Screen());
-    shell::ApplyNormalCursor(controller->Ports());
+    ui::ApplyNormalCursor(controller->Ports());
     shell::TActionRegistry& a = window.Actions();
 
     TDebugHost& host = controller->Host;
@@ -131,7 +131,7 @@ TDebugController* AttachDebugger(shell::TfrmVantrix& window) {
             window.statusBar()->setFont(shell::TfrmVantrix::StatusBarFont());
         }
     };
-    host.ShowMessage = [](const TMessage& message) { shell::ShowMessageBox(message); };
+    host.ShowMessage = [](const TMessage& message) { ui::ShowMessageBox(message); };
     host.UpdateActions = [&a] { a.UpdateAll(); };
     host.SetShowPortsChecked = [&a](bool checked) {
         a.Action(shell::act::ShowPorts1)->setChecked(checked);

@@ -1,7 +1,7 @@
 #include "shell/about.h"
 
+#include "common/services.h"
 #include "shell/icons.h"
-#include "shell/services.h"
 #include "vantrix_version.h"
 
 #include <QApplication>
@@ -164,7 +164,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(ok, 0, Qt::AlignRight);
-    ApplyNormalCursor(this);
+    ui::ApplyNormalCursor(this);
     CentreOnScreen(this);
 }
 
@@ -225,7 +225,7 @@ TfrmSplash::TfrmSplash()
     tagline->setStyleSheet(QStringLiteral("color: silver; background: black;"));
     tagline->setAlignment(Qt::AlignCenter);
     column->addWidget(tagline);
-    setCursor(NormalCursor());
+    setCursor(ui::NormalCursor());
     CentreOnScreen(this);
 
     Timer_.setSingleShot(true);

@@ -1,11 +1,11 @@
 // Compile with its message window, and the list and object file commands.
 
+#include "common/services.h"
 #include "core/assembler/compile.h"
 #include "core/assembler/list_file.h"
 #include "core/assembler/output_files.h"
 #include "core/text/atomic_file.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,10 +54,10 @@ void TfrmVantrix::Compile1Click() {
     options.Outputs = AutomaticOutputs();
     vantrix::TCompileResult result;
     {
-        TBusyCursor busy;
+        ui::TBusyCursor busy;
         result = vantrix::Compile(Assembler(), Machine, editor->Utf8Lines(),
                                   editor->FileName.toStdString(), options,
-                                  [](const vantrix::TMessage& m) { ShowMessageBox(m); });
+                                  [](const vantrix::TMessage& m) { ui::ShowMessageBox(m); });
     }
     const bool writeFailed = result.FailedReason.empty() && !result.FailedFile.empty();
     if (writeFailed) {
@@ -69,9 +69,9 @@ void TfrmVantrix::Compile1Click() {
     CompileOK_ = result.CompileOK;
     ShowCompileResult(result);
     if (writeFailed)
-        ShowMessageBox(QString::fromStdString(vantrix::text::CannotCreateFileText(
-                           result.FailedFile, result.WriteError)),
-                       TMessageKind::mkError, true);
+        ui::ShowMessageBox(QString::fromStdString(vantrix::text::CannotCreateFileText(
+                               result.FailedFile, result.WriteError)),
+                           TMessageKind::mkError, true);
 }
 
 void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
@@ -87,8 +87,8 @@ void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
     if (result.ShowMessageWindow) lstbxErrMsg->setFocus();
     if (result.Beep) QApplication::beep();
     if (!result.SuccessBoxText.empty())
-        ShowMessageBox(QString::fromStdString(result.SuccessBoxText), TMessageKind::mkInformation,
-                       false);
+        ui::ShowMessageBox(QString::fromStdString(result.SuccessBoxText),
+                           TMessageKind::mkInformation, false);
 }
 
 void TfrmVantrix::MessageWindow1Click() {
@@ -151,20 +151,20 @@ void TfrmVantrix::GenerateOnRequest(vantrix::TOutputKind kind) {
     Compile1Click();
     QuietCompile = false;
     if (!CompileOK()) {
-        ShowMessageBox(QString::fromLatin1(output.Failure), TMessageKind::mkError, true);
+        ui::ShowMessageBox(QString::fromLatin1(output.Failure), TMessageKind::mkError, true);
         return;
     }
     lstbxErrMsg->hide();
     Actions_->Action(act::MessageWindow1)->setChecked(false);
 
-    TBusyCursor busy;
+    ui::TBusyCursor busy;
     const QString caption = PageCaption(PageControl_->indexOf(source));
     const QString path = OutputPath(source->FileName, output.Extension, caption);
     if (vantrix::OutputIsSource(source->FileName.toStdString(), path.toStdString())) {
         // Saving such a page would replace the source.
-        ShowMessageBox(QString::fromStdString(
-                           vantrix::OutputIsSourceText(output.Extension, path.toStdString())),
-                       TMessageKind::mkError, true);
+        ui::ShowMessageBox(QString::fromStdString(
+                               vantrix::OutputIsSourceText(output.Extension, path.toStdString())),
+                           TMessageKind::mkError, true);
         return;
     }
     const std::string text = output.Build(Assembler(), Machine);

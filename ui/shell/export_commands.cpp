@@ -1,12 +1,12 @@
 // Export as RTF and Export as HTML: the active page (or its selection) with the syntax
 // colours, through the core's writers, into a file chosen in the Save dialog.
 
+#include "common/services.h"
 #include "core/export/source_export.h"
 #include "shell/file_io.h"
 #include "shell/highlighter.h"
 #include "shell/main_window.h"
 #include "shell/print_commands.h"
-#include "shell/services.h"
 
 #include <QFileInfo>
 
@@ -42,17 +42,17 @@ void ExportActivePage(TfrmVantrix& window, bool rtf) {
     bool selectionOnly = false;
     if (editor->hasSelectedText())
         selectionOnly =
-            Prompts().Question(QStringLiteral("Do you want to export only the selected text?"),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    const QString name = Prompts().SaveFileName(
+            ui::Prompts().Question(QStringLiteral("Do you want to export only the selected text?"),
+                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const QString name = ui::Prompts().SaveFileName(
         rtf ? QStringLiteral("Export as RTF file ...") : QStringLiteral("Export as HTML file ..."),
         ProposedName(lastName, editor->FileName,
                      rtf ? QStringLiteral(".rtf") : QStringLiteral(".htm")),
-        SaveDialogFilter(), rtf ? 7 : 6);
+        ui::SaveDialogFilter(), rtf ? 7 : 6);
     if (name.isEmpty()) return;
     lastName = name;
 
-    TBusyCursor busy;
+    ui::TBusyCursor busy;
     vantrix::TExportOptions options;
     options.Title = editor->FileName.toStdString();
     options.Highlight = editor->lexer() != nullptr;
@@ -88,8 +88,8 @@ void ExportActivePage(TfrmVantrix& window, bool rtf) {
         rtf ? vantrix::ExportRtf(lines, options, part) : vantrix::ExportHtml(lines, options, part);
     QString reason;
     if (!WriteFileAtomically(name, QByteArray::fromStdString(text), reason))
-        ShowMessageBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason),
-                       TMessageKind::mkError, true);
+        ui::ShowMessageBox(QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason),
+                           TMessageKind::mkError, true);
 }
 
 void AttachExport(TfrmVantrix& window) {

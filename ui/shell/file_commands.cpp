@@ -1,8 +1,8 @@
 // File commands of the main window: New, Open, the ReOpen history, Save, Save As,
 // Save All, Close, Close All and the close query.
 
+#include "common/services.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +46,7 @@ void TfrmVantrix::OpenFiles(const QStringList& paths, bool readOnly) {
 }
 
 void TfrmVantrix::FileOpenCmdExecute() {
-    const TPromptHandler::TOpenResult chosen = Prompts().OpenFileNames(
+    const ui::TPromptHandler::TOpenResult chosen = ui::Prompts().OpenFileNames(
         QStringLiteral("Open a text file ..."), Settings.LastFileDirectory, OpenFilter);
     RegainFocus();
     if (chosen.Files.isEmpty()) return;
@@ -56,9 +56,9 @@ void TfrmVantrix::FileOpenCmdExecute() {
         if (!QFileInfo::exists(file)) {
             QFile created(file);
             if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                ShowMessageBox(QStringLiteral("Cannot create file \"%1\". %2")
-                                   .arg(file, created.errorString()),
-                               TMessageKind::mkError, true);
+                ui::ShowMessageBox(QStringLiteral("Cannot create file \"%1\". %2")
+                                       .arg(file, created.errorString()),
+                                   TMessageKind::mkError, true);
                 continue;
             }
         }
@@ -116,8 +116,9 @@ void TfrmVantrix::HistoryClick(const QString& path) {
         PromoteInFileHistory(path);
         return;
     }
-    ShowMessageBox(QStringLiteral("The specified file (") + path + QStringLiteral(") NOT found !"),
-                   TMessageKind::mkError, true);
+    ui::ShowMessageBox(QStringLiteral("The specified file (") + path +
+                           QStringLiteral(") NOT found !"),
+                       TMessageKind::mkError, true);
     History.RemoveMissing(path);
     SyncHistoryMenus();
 }
@@ -130,22 +131,22 @@ bool TfrmVantrix::CheckWritable(const QString& path) {
     const QFile::Permissions permissions = QFile::permissions(path);
     // No bits at all is also what a file with mode 000 has; only a vanished file is an error.
     if (permissions == QFile::Permissions() && !QFileInfo::exists(path)) {
-        ShowMessageBox(QStringLiteral("Error getting attributes of the file \"") + path +
-                           QStringLiteral("\""),
-                       TMessageKind::mkError, true);
+        ui::ShowMessageBox(QStringLiteral("Error getting attributes of the file \"") + path +
+                               QStringLiteral("\""),
+                           TMessageKind::mkError, true);
         return false;
     }
     // Read-only: the owner may not write it (as the attribute reads on every platform).
     if (permissions & QFile::WriteOwner) return true;
     QApplication::beep();
-    const auto answer =
-        Prompts().Question(QStringLiteral("The file \"") + path +
-                               QStringLiteral("\" is readonly.\r\n\nDou you still want to save ?"),
-                           QMessageBox::Yes | QMessageBox::No);
+    const auto answer = ui::Prompts().Question(
+        QStringLiteral("The file \"") + path +
+            QStringLiteral("\" is readonly.\r\n\nDou you still want to save ?"),
+        QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) return false;
     if (!QFile::setPermissions(path, permissions | QFile::WriteOwner | QFile::WriteUser)) {
-        ShowMessageBox(QStringLiteral("Can NOT Clear readonly attribute !"), TMessageKind::mkError,
-                       true);
+        ui::ShowMessageBox(QStringLiteral("Can NOT Clear readonly attribute !"),
+                           TMessageKind::mkError, true);
         return false;
     }
     MadeWritablePath_ = path;
@@ -159,7 +160,7 @@ TfrmVantrix::TDiskAnswer TfrmVantrix::AskIfChangedOnDisk(TEditor* editor) {
         vantrix::text::StampOfFile(QFile::encodeName(editor->FileName).toStdString());
     if (!vantrix::text::ChangedOnDisk(editor->DiskStamp, now)) return TDiskAnswer::daUnchanged;
     const QPointer<TEditor> page(editor);
-    const auto answer = Prompts().Question(
+    const auto answer = ui::Prompts().Question(
         QStringLiteral("The file \"") + editor->FileName +
             QStringLiteral(
                 "\" was changed on disk since it was read.\r\n\nReload it from the disk, "
@@ -177,8 +178,9 @@ bool TfrmVantrix::ReloadFromDisk(TEditor* editor) {
     QString reason;
     const bool readOnly = editor->isReadOnly();
     if (!editor->LoadFromFile(editor->FileName, &reason)) {
-        ShowMessageBox(QStringLiteral("Cannot read file \"%1\". %2").arg(editor->FileName, reason),
-                       TMessageKind::mkError, true);
+        ui::ShowMessageBox(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(editor->FileName, reason),
+            TMessageKind::mkError, true);
         return false;
     }
     editor->setReadOnly(readOnly || editor->Binary || editor->LongLine);
@@ -225,14 +227,14 @@ bool TfrmVantrix::SaveEditor(TEditor* editor) {
     QByteArray bytes;
     if (!EncodeText(text, editor->Encoding, editor->HasBom, bytes)) {
         // Never replace a character silently: the file changes its encoding, or stays unsaved.
-        const auto answer = Prompts().Question(
+        const auto answer = ui::Prompts().Question(
             QStringLiteral("The file \"") + editor->FileName +
                 QStringLiteral("\" was read as %1, which cannot hold some of the characters it "
                                "now contains.\r\n\nSave it as UTF-8 ?")
                     .arg(EncodingName(editor->Encoding)),
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) {
-            ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
+            ui::ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
             return false;
         }
         editor->Encoding = TSourceEncoding::seUtf8;
@@ -242,7 +244,7 @@ bool TfrmVantrix::SaveEditor(TEditor* editor) {
     QString reason;
     // Hard links are kept: a file of several names is rewritten in place, the text complete.
     if (!WriteFileAtomically(editor->FileName, bytes, reason, true)) {
-        ShowMessageBox(
+        ui::ShowMessageBox(
             QStringLiteral("Cannot create file \"%1\". %2").arg(editor->FileName, reason),
             TMessageKind::mkError, true);
         return false;
@@ -277,7 +279,7 @@ bool TfrmVantrix::SaveFile(TEditor* editor) {
         return saved;
     }
     RestoreMadeWritable();
-    ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
+    ui::ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
     return false;
 }
 
@@ -288,13 +290,13 @@ void TfrmVantrix::FileSaveAsCmdExecute() {
 bool TfrmVantrix::SaveFileAs(TEditor* editor) {
     if (!editor) return false;
     const QPointer<TEditor> page(editor);
-    const QString name = Prompts().SaveFileName(QStringLiteral("save \"") + editor->FileName +
-                                                    QStringLiteral("\" as"),
-                                                editor->FileName, SaveDialogFilter());
+    const QString name = ui::Prompts().SaveFileName(QStringLiteral("save \"") + editor->FileName +
+                                                        QStringLiteral("\" as"),
+                                                    editor->FileName, ui::SaveDialogFilter());
     RegainFocus();
     if (name.isEmpty() || !page) return false;
     if (!CheckWritable(name)) {
-        ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
+        ui::ShowMessageBox(SavingCanceled, TMessageKind::mkInformation, false);
         return false;
     }
     AddToFileHistory(name);
@@ -363,7 +365,7 @@ bool TfrmVantrix::CloseEditor(TEditor* editor) {
     if (!editor) return false;
     const QPointer<TEditor> page(editor);
     if (editor->isModified()) {
-        const auto answer = Prompts().Question(
+        const auto answer = ui::Prompts().Question(
             QStringLiteral("Save changes to file \"") + editor->FileName + QStringLiteral("\" ?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (!page) return false;
@@ -398,7 +400,7 @@ bool TfrmVantrix::CloseQuery() {
         if (!editor->isModified()) continue;
         const QPointer<TEditor> page(editor);
         PageControl_->setCurrentIndex(i);
-        const auto answer = Prompts().Question(
+        const auto answer = ui::Prompts().Question(
             QStringLiteral("Save changes to file \"") + editor->FileName + QStringLiteral("\" ?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::No) continue;

@@ -1,8 +1,8 @@
 #include "shell/find_replace.h"
 
+#include "common/services.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -296,7 +296,7 @@ TfrmFindReplace::TfrmFindReplace(QWidget* parent) : QDialog(parent) {
     SetReplaceMode(false);
     const QSize hint = sizeHint();
     setFixedSize(std::max(hint.width(), 374), std::max(hint.height(), 209));
-    ApplyNormalCursor(this);
+    ui::ApplyNormalCursor(this);
 }
 
 void TfrmFindReplace::SetReplaceMode(bool replace) {
@@ -440,8 +440,8 @@ int TFindReplaceCommands::Search(TEditor& editor, const QString& replacement, in
 }
 
 void TFindReplaceCommands::NotFound(const QString& find) {
-    ShowMessageBox(QStringLiteral("Search string \"") + find + QStringLiteral("\" not found"),
-                   TMessageKind::mkInformation, false);
+    ui::ShowMessageBox(QStringLiteral("Search string \"") + find + QStringLiteral("\" not found"),
+                       TMessageKind::mkInformation, false);
 }
 
 void TFindReplaceCommands::EditFindCmdExecute() {
@@ -494,7 +494,7 @@ void TFindReplaceCommands::EditFindAgainCmdExecute() {
 }
 
 TReplaceAction TFindReplaceCommands::ReplacePrompt(const QString& find, const QString& replace) {
-    const auto answer = Prompts().Question(
+    const auto answer = ui::Prompts().Question(
         QStringLiteral("Replace this occurrence of \"") + find + QStringLiteral("\" with \"") +
             replace + QStringLiteral("\" ?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);

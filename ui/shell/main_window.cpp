@@ -1,9 +1,9 @@
 #include "shell/main_window.h"
 
+#include "common/services.h"
 #include "shell/about.h"
 #include "shell/highlighter.h"
 #include "shell/icons.h"
-#include "shell/services.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -120,7 +120,7 @@ TfrmVantrix::TfrmVantrix(QWidget* parent) : QMainWindow(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    ApplyNormalCursor(this);
+    ui::ApplyNormalCursor(this);
 }
 
 void TfrmVantrix::FitToMenuBar() {
@@ -154,7 +154,7 @@ QString TfrmVantrix::PageCaption(int index) const {
 }
 
 TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
-    TBusyCursor busy;
+    ui::TBusyCursor busy;
     SetSimpleMode(false);
     SetPanelText(4, ProcessingText);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -214,8 +214,8 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
                 QStringLiteral("The file \"%1\" contains NUL bytes and looks like a binary "
                                "file.\r\n\nIt is opened read-only; saving it keeps every byte.")
                     .arg(path);
-            QTimer::singleShot(0, this,
-                               [text] { ShowMessageBox(text, TMessageKind::mkWarning, false); });
+            QTimer::singleShot(
+                0, this, [text] { ui::ShowMessageBox(text, TMessageKind::mkWarning, false); });
         } else if (editor->LongLine) {
             const QString text =
                 QStringLiteral("The file \"%1\" has a line longer than %2 KiB.\r\n\nIt is "
@@ -223,8 +223,8 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
                                "noticeable time. Editor ReadOnly makes it editable.")
                     .arg(path)
                     .arg(vantrix::text::MaxEditableLineBytes >> 10);
-            QTimer::singleShot(0, this,
-                               [text] { ShowMessageBox(text, TMessageKind::mkWarning, false); });
+            QTimer::singleShot(
+                0, this, [text] { ui::ShowMessageBox(text, TMessageKind::mkWarning, false); });
         }
         qCInfo(lcShell) << "page opened:" << editor->FileName;
     } else {
@@ -238,7 +238,7 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
                 QStringLiteral("The file \"%1\" is %2: it is not opened.")
                     .arg(path, QString::fromStdString(vantrix::text::SourceLimitText()));
             QTimer::singleShot(0, this,
-                               [text] { ShowMessageBox(text, TMessageKind::mkError, true); });
+                               [text] { ui::ShowMessageBox(text, TMessageKind::mkError, true); });
         }
     }
     if (PageCount() == 0) SetSimpleMode(true);

@@ -2,10 +2,10 @@
 // enabling rules, then the menus, the editor pop-up and the tool bar built from them.
 
 #include "common/action_names.h"
+#include "common/services.h"
 #include "shell/about.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 #include "shell/zoom.h"
 
 #include <QActionGroup>
@@ -375,9 +375,10 @@ void TfrmVantrix::ZoomChosen(int percent) {
         settings::SaveKeys(doc, static_cast<const settings::TCommonSettings&>(Settings), {"Zoom"});
     });
     if (percent != ActiveZoom())
-        ShowMessageBox(QStringLiteral("The zoom of %1 % takes effect the next time Vantrix starts.")
-                           .arg(percent),
-                       TMessageKind::mkInformation, false);
+        ui::ShowMessageBox(
+            QStringLiteral("The zoom of %1 % takes effect the next time Vantrix starts.")
+                .arg(percent),
+            TMessageKind::mkInformation, false);
 }
 
 void TfrmVantrix::BuildMenus() {

@@ -1,12 +1,12 @@
 #include "shell/print_commands.h"
 
+#include "common/services.h"
 #include "common/widgets.h"
 #include "shell/editor_options.h"
 #include "shell/icons.h"
 #include "shell/main_window.h"
 #include "shell/print_preview.h"
 #include "shell/print_tabs.h"
-#include "shell/services.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -77,15 +77,15 @@ bool TPrintCommands::PrintDocument() {
     // Without an installed printer only a file can be printed to.
     if (printer.outputFormat() == QPrinter::NativeFormat &&
         (printer.printerName().isEmpty() || QPrinterInfo::availablePrinters().isEmpty())) {
-        ShowMessageBox(QStringLiteral("There is no printer installed. Choose \"Print to File "
-                                      "(PDF)\" in Printer Setup to print into a file."),
-                       TMessageKind::mkError, true);
+        ui::ShowMessageBox(QStringLiteral("There is no printer installed. Choose \"Print to File "
+                                          "(PDF)\" in Printer Setup to print into a file."),
+                           TMessageKind::mkError, true);
         return false;
     }
-    TBusyCursor busy;
+    ui::TBusyCursor busy;
     QString error;
     if (Engine_.Print(printer, &error)) return true;
-    ShowMessageBox(error, TMessageKind::mkError, true);
+    ui::ShowMessageBox(error, TMessageKind::mkError, true);
     return false;
 }
 
@@ -98,7 +98,7 @@ void TPrintCommands::FilePrinterSetupCmdExecute() {
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(tr("OK"));
     }
-    ApplyNormalCursor(&dialog);
+    ui::ApplyNormalCursor(&dialog);
     dialog.exec(); // the printer keeps what was chosen, for every later print
 }
 
@@ -107,7 +107,7 @@ void TPrintCommands::PrintPreview() {
     QPrinter& printer = Printer();
     Engine_.Layout(printer.paperRect(QPrinter::DevicePixel).size(), printer.resolution());
     if (!Engine_.TextFits()) {
-        ShowMessageBox(TPrintEngine::NoRoomText(), TMessageKind::mkError, true);
+        ui::ShowMessageBox(TPrintEngine::NoRoomText(), TMessageKind::mkError, true);
         return;
     }
     QWidget* parent = Options_.isVisible() ? static_cast<QWidget*>(&Options_) : &Window_;

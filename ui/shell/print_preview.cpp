@@ -1,8 +1,8 @@
 #include "shell/print_preview.h"
 
+#include "common/services.h"
 #include "shell/icons.h"
 #include "shell/print_engine.h"
-#include "shell/services.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -227,7 +227,7 @@ TfrmPrintPreview::TfrmPrintPreview(TPrintEngine& engine, QPrinter& printer, QWid
                               QStringLiteral(")|Print the document on ") + printerName);
     resize(900, 700);
     setWindowState(Qt::WindowMaximized);
-    ApplyNormalCursor(this);
+    ui::ApplyNormalCursor(this);
     Page_ = -1;
     GoToPage(0);
     SetZoom(zmPageWidth);
@@ -302,9 +302,9 @@ void TfrmPrintPreview::UpdateView() {
 }
 
 void TfrmPrintPreview::PrintDocument() {
-    TBusyCursor busy;
+    ui::TBusyCursor busy;
     QString error;
-    if (!Engine_.Print(Printer_, &error)) ShowMessageBox(error, TMessageKind::mkError, true);
+    if (!Engine_.Print(Printer_, &error)) ui::ShowMessageBox(error, TMessageKind::mkError, true);
     UpdateView();
 }
 

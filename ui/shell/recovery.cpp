@@ -1,8 +1,8 @@
 #include "shell/recovery.h"
 
+#include "common/services.h"
 #include "shell/editor.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -258,7 +258,7 @@ void TRecovery::OfferLeftBehind() {
     }
     const QString text = count == 1 ? QStringLiteral("Recover 1 unsaved page?")
                                     : QStringLiteral("Recover %1 unsaved pages?").arg(count);
-    if (Prompts().Question(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (ui::Prompts().Question(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         RestoreLeftBehind();
     else
         DiscardLeftBehind();

@@ -1,10 +1,10 @@
 #include "shell/startup.h"
 
+#include "common/services.h"
 #include "shell/about.h"
 #include "shell/editor.h"
 #include "shell/hints.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 #include "shell/single_instance.h"
 #include "shell/zoom.h"
 
@@ -99,9 +99,9 @@ int RunVantrix(int argc, char** argv, const std::function<void(TfrmVantrix&)>& w
         // Absolute, as every other history entry: one file, one entry.
         if (!path.isEmpty()) path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
         if (path.isEmpty()) {
-            ShowMessageBox(QStringLiteral("The file you specified \"") + argument +
-                               QStringLiteral("\" couldn't found !"),
-                           TMessageKind::mkError, true);
+            ui::ShowMessageBox(QStringLiteral("The file you specified \"") + argument +
+                                   QStringLiteral("\" couldn't found !"),
+                               TMessageKind::mkError, true);
         } else {
             // Every copy of this user on this display is asked in turn until one takes it.
             TSingleInstanceClient client;

@@ -1,8 +1,8 @@
 #include "tools/tools_attach.h"
 
+#include "common/services.h"
 #include "shell/about.h"
 #include "shell/main_window.h"
-#include "shell/services.h"
 #include "tools/ascii_table.h"
 #include "tools/base_converter.h"
 #include "tools/character_map.h"
@@ -36,7 +36,7 @@ TToolsController::TToolsController(shell::TfrmVantrix& window) : QObject(&window
 TToolStart TToolsController::Start(const TToolProgram& tool, TOwnToolWindow& own) {
     const TToolStart result =
         Launcher.StartOrActivateTool(Text(tool.Title), Text(tool.Program), QString(), &own);
-    if (own.Window) shell::ApplyNormalCursor(own.Window);
+    if (own.Window) ui::ApplyNormalCursor(own.Window);
     return result;
 }
 
@@ -59,7 +59,7 @@ TToolStart TToolsController::ScanCodes1Click() {
 TToolStart TToolsController::HexCalculator1Click() {
     const TToolStart result = Launcher.StartOrActivateNumerra();
     if (result == TToolStart::tsNotStarted)
-        shell::ShowMessageBox(
+        ui::ShowMessageBox(
             QStringLiteral("Could not start the hex calculator !\n\nNumerra was looked for in\n") +
                 Launcher.ProgramFolder + QStringLiteral("\nand on the search path.\n"),
             TMessageKind::mkError, true);
@@ -69,32 +69,31 @@ TToolStart TToolsController::HexCalculator1Click() {
 void TToolsController::Help1Click() {
     const QString path = FindHelpFile(Launcher.ProgramFolder);
     if (path.isEmpty()) {
-        shell::ShowMessageBox(MissingHelpText(Launcher.ProgramFolder), TMessageKind::mkError, true);
+        ui::ShowMessageBox(MissingHelpText(Launcher.ProgramFolder), TMessageKind::mkError, true);
         return;
     }
     bool opened = false;
     {
-        shell::TBusyCursor busy;
+        ui::TBusyCursor busy;
         opened = OpenUrl(QUrl::fromLocalFile(path));
     }
     if (!opened)
-        shell::ShowMessageBox(
-            QStringLiteral("Could not open the help file in the web browser !\n\n") + path +
-                QStringLiteral("\n"),
-            TMessageKind::mkError, true);
+        ui::ShowMessageBox(QStringLiteral("Could not open the help file in the web browser !\n\n") +
+                               path + QStringLiteral("\n"),
+                           TMessageKind::mkError, true);
 }
 
 QStringList TToolsController::Examples1Click() {
     const QString folder = FindExampleFolder(Launcher.ProgramFolder);
     if (folder.isEmpty()) {
-        shell::ShowMessageBox(
+        ui::ShowMessageBox(
             QStringLiteral("Could not find the examples !\n\n") +
                 ExampleFolderCandidates(Launcher.ProgramFolder).join(QLatin1Char('\n')) +
                 QStringLiteral("\n"),
             TMessageKind::mkError, true);
         return {};
     }
-    const shell::TPromptHandler::TOpenResult chosen = shell::Prompts().OpenFileNames(
+    const ui::TPromptHandler::TOpenResult chosen = ui::Prompts().OpenFileNames(
         QStringLiteral("Open a copy of an example ..."), folder,
         QStringLiteral("All 8085 sources (*.a85 *.asm);;All files (*)"));
     // The examples are copied (the installed ones cannot be saved); a file the user went to
@@ -108,9 +107,9 @@ QStringList TToolsController::Examples1Click() {
         }
         const TExampleCopy copy = CopyExample(file, ExampleCopyFolder);
         if (copy.Path.isEmpty()) {
-            shell::ShowMessageBox(QStringLiteral("Cannot copy the example \"%1\" to \"%2\". %3")
-                                      .arg(file, ExampleCopyFolder, copy.Error),
-                                  TMessageKind::mkError, true);
+            ui::ShowMessageBox(QStringLiteral("Cannot copy the example \"%1\" to \"%2\". %3")
+                                   .arg(file, ExampleCopyFolder, copy.Error),
+                               TMessageKind::mkError, true);
             continue;
         }
         pages << copy.Path;
@@ -122,20 +121,20 @@ QStringList TToolsController::Examples1Click() {
 void TToolsController::OpenWebAddress(const std::string& address) {
     const QUrl url = QUrl::fromUserInput(Text(address).trimmed());
     if (!update::IsWebAddress(url)) {
-        shell::ShowMessageBox(QStringLiteral("This is not a web address:\n\n") + Text(address) +
-                                  QStringLiteral("\n\n(section Tools of the settings file)"),
-                              TMessageKind::mkError, true);
+        ui::ShowMessageBox(QStringLiteral("This is not a web address:\n\n") + Text(address) +
+                               QStringLiteral("\n\n(section Tools of the settings file)"),
+                           TMessageKind::mkError, true);
         return;
     }
     bool opened = false;
     {
-        shell::TBusyCursor busy;
+        ui::TBusyCursor busy;
         opened = OpenUrl(url);
     }
     if (!opened)
-        shell::ShowMessageBox(QStringLiteral("Could not open the web browser for\n\n") +
-                                  url.toString() + QStringLiteral("\n"),
-                              TMessageKind::mkError, true);
+        ui::ShowMessageBox(QStringLiteral("Could not open the web browser for\n\n") +
+                               url.toString() + QStringLiteral("\n"),
+                           TMessageKind::mkError, true);
 }
 
 void TToolsController::VisitHomepage1Click() {

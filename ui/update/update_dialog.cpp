@@ -1,6 +1,6 @@
 #include "update/update_dialog.h"
 
-#include "shell/services.h"
+#include "common/services.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -519,10 +519,10 @@ void TfrmCNV::DownloadFinished(bool ok) {
         }
         if (!QFile::rename(temporary, Target_)) {
             QApplication::beep();
-            shell::ShowMessageBox(QStringLiteral("Could NOT rename the downloaded file.! Please "
-                                                 "rename manually...\n\nFile saved as: \"") +
-                                      temporary + QStringLiteral("\"\n"),
-                                  TMessageKind::mkError, false);
+            ui::ShowMessageBox(QStringLiteral("Could NOT rename the downloaded file.! Please "
+                                              "rename manually...\n\nFile saved as: \"") +
+                                   temporary + QStringLiteral("\"\n"),
+                               TMessageKind::mkError, false);
         }
         SetStatus(QStringLiteral("File received successfully..."), Qt::blue);
     }
