@@ -18,7 +18,7 @@ TEST(ProjectorColors, ContrastRatioMeasuresAsTheGuidelinesDo) {
           TCase{colors::clWhite, colors::clBlack, 21.0}, TCase{colors::clTeal, colors::clTeal, 1.0},
           TCase{0x00777777, colors::clWhite, 4.48},    // the classic near miss
           TCase{colors::clBlue, colors::clTeal, 1.80}, // default registers
-          TCase{colors::clAqua, colors::clSilver, 1.35}}) {
+          TCase{colors::clAqua, 0x00F0F0F0, 1.10}}) {  // changed values
         SCOPED_TRACE(c.A);
         EXPECT_NEAR(ContrastRatio(c.A, c.B), c.Ratio, 0.01);
     }

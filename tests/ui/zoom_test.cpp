@@ -244,10 +244,10 @@ void ZoomTest::OnlyAStepThatFitsTheScreenIsTaken() {
     QCOMPARE(FittingZoom(200, w), 100);
     w.Actions()["Zoom200"]->trigger();
     QCOMPARE(w.Settings.Zoom, 100);
-    QCOMPARE(w.SimpleText(), QStringLiteral("200 % does not fit the screen: 100 % instead"));
+    QCOMPARE(w.PanelText(4), QStringLiteral("200 % does not fit the screen: 100 % instead"));
     QCOMPARE(ZoomOfSettingsFile(ini), 100);
     w.Actions()["ZoomFitScreen"]->trigger();
-    QCOMPARE(w.SimpleText(), QStringLiteral("Fit screen: 100 %"));
+    QCOMPARE(w.PanelText(4), QStringLiteral("Fit screen: 100 %"));
     QCOMPARE(w.Settings.Zoom, 100);
 }
 

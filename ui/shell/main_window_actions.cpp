@@ -363,11 +363,17 @@ void TfrmVantrix::ZoomChosen(int percent) {
     // A step whose window would not fit the screen is never taken: the largest that fits is.
     const int wanted = percent == FitScreenZoom ? ZoomSteps[std::size(ZoomSteps) - 1] : percent;
     const int fitting = FittingZoom(wanted, *this);
+    // The status bar's own text: the simple one in debug mode, else the hint panel.
+    const auto say = [this](const QString& text) {
+        if (SimpleMode())
+            SetSimpleText(text);
+        else
+            SetPanelText(4, text);
+    };
     if (percent == FitScreenZoom)
-        SetSimpleText(QStringLiteral("Fit screen: %1 %").arg(fitting));
+        say(QStringLiteral("Fit screen: %1 %").arg(fitting));
     else if (fitting != percent)
-        SetSimpleText(
-            QStringLiteral("%1 % does not fit the screen: %2 % instead").arg(percent).arg(fitting));
+        say(QStringLiteral("%1 % does not fit the screen: %2 % instead").arg(percent).arg(fitting));
     percent = fitting;
     if (Settings.Zoom == percent) return;
     Settings.Zoom = percent;
