@@ -242,12 +242,14 @@ void ZoomTest::OnlyAStepThatFitsTheScreenIsTaken() {
     w.setGeometry(w.screen()->availableGeometry());
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(FittingZoom(200, w), 100);
+    // The status bar's text: the simple one without pages, else the hint panel.
+    const auto status = [&w] { return w.SimpleMode() ? w.SimpleText() : w.PanelText(4); };
     w.Actions()["Zoom200"]->trigger();
     QCOMPARE(w.Settings.Zoom, 100);
-    QCOMPARE(w.PanelText(4), QStringLiteral("200 % does not fit the screen: 100 % instead"));
+    QCOMPARE(status(), QStringLiteral("200 % does not fit the screen: 100 % instead"));
     QCOMPARE(ZoomOfSettingsFile(ini), 100);
     w.Actions()["ZoomFitScreen"]->trigger();
-    QCOMPARE(w.PanelText(4), QStringLiteral("Fit screen: 100 %"));
+    QCOMPARE(status(), QStringLiteral("Fit screen: 100 %"));
     QCOMPARE(w.Settings.Zoom, 100);
 }
 

@@ -16,6 +16,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -363,12 +364,17 @@ void TfrmVantrix::ZoomChosen(int percent) {
     // A step whose window would not fit the screen is never taken: the largest that fits is.
     const int wanted = percent == FitScreenZoom ? ZoomSteps[std::size(ZoomSteps) - 1] : percent;
     const int fitting = FittingZoom(wanted, *this);
-    // The status bar's own text: the simple one in debug mode, else the hint panel.
+    // The status bar's own text: the simple one in debug mode, else the hint panel; again
+    // once the menu has closed, whose closing clears the hint panel.
     const auto say = [this](const QString& text) {
-        if (SimpleMode())
-            SetSimpleText(text);
-        else
-            SetPanelText(4, text);
+        const auto show = [this, text] {
+            if (SimpleMode())
+                SetSimpleText(text);
+            else
+                SetPanelText(4, text);
+        };
+        show();
+        QTimer::singleShot(0, this, show);
     };
     if (percent == FitScreenZoom)
         say(QStringLiteral("Fit screen: %1 %").arg(fitting));
