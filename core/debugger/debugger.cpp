@@ -69,6 +69,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options, const TPortBlock* 
     ClockMHz = ParseClockMHz(options.ClockMHz).value_or(DefaultClockMHz);
     RunSpeed = options.RunSpeed;
     HexInput = options.HexInput;
+    StopOutsideProgram = options.StopOutsideProgram;
 }
 
 TDebuggerOptions TDebugger::CurrentOptions() const {
@@ -86,6 +87,7 @@ TDebuggerOptions TDebugger::CurrentOptions() const {
     options.ClockMHz = ClockMHzText(ClockMHz);
     options.RunSpeed = RunSpeed;
     options.HexInput = HexInput;
+    options.StopOutsideProgram = StopOutsideProgram;
     return options;
 }
 
@@ -134,6 +136,7 @@ TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
         View.Reset(m.EntryPoints.DataEntry);
         m.ResetForDebugMode(); // registers, snapshot, change marks, ports from the options
         Listing.BuildListing();
+        FenceProgram();
         View.GridRow = 0;
         View.GridColumn = 1;
 
@@ -180,6 +183,7 @@ TReply TDebugger::Terminate() {
     Listing.Free();
     Search.LastSearchBytes.clear();
     m.Breakpoints.clear();
+    Fence_.clear();
     Journal.Clear();
     View.FollowHistory.clear();
     TReply reply;

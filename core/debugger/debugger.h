@@ -132,10 +132,11 @@ public:
                                    std::chrono::steady_clock::time_point deadline =
                                        std::chrono::steady_clock::time_point::max(),
                                    uint64_t tstateLimit = UINT64_MAX);
-    // Strict runs: `placed` (65536 entries, nonzero where the program placed a byte) fences
-    // the program in; a run loop stops before an instruction at a byte that is neither placed
-    // nor written by the program since. An empty vector lifts the fence.
-    void SetProgramFence(std::vector<uint8_t> placed) { Fence_ = std::move(placed); }
+    // Strict runs: entering debug mode fences the program in, as the bytes its source lines
+    // placed; a run loop stops before an instruction at a byte that is neither placed nor
+    // written by the program since (TStopReason::stOutsideProgram). The RETs that compiling
+    // places at the restart vectors are outside.
+    bool StopOutsideProgram = false;
     // Alt+Break: the run stops before its next instruction.
     void RequestBreak() { BreakRequested_ = true; }
     bool Running() const { return Machine.Executing; }
@@ -222,7 +223,8 @@ private:
     // Strict runs: stops before an instruction outside the program, else marks what the
     // instruction will write as the program's own.
     bool LeavesProgram();
-    TReply StopOutsideProgram();
+    void FenceProgram(); // from the source map of the last compilation
+    TReply StopLeavingProgram();
     bool RunGoesOn(TRunKind kind) const; // after an instruction that completed
     void NoteStepStop(TStepResult result);
     TReply FinishRun();

@@ -90,6 +90,8 @@ const settings::TSectionTable<TDebuggerOptions>& TDebuggerOptions::Table() {
                           [](S& s) -> TFieldRef { return s.ShowLabels; }});
         t.Keys.push_back({OnlyWhenChanged(BoolKey("HexInput", false)),
                           [](S& s) -> TFieldRef { return s.HexInput; }});
+        t.Keys.push_back({OnlyWhenChanged(BoolKey("StopOutsideProgram", false)),
+                          [](S& s) -> TFieldRef { return s.StopOutsideProgram; }});
         // Timing: a clock that is not a number from 0.001 to 100 reads as 3.072 when applied.
         t.Keys.push_back({OnlyWhenChanged(TextKey("ClockMHz", "3.072")),
                           [](S& s) -> TFieldRef { return s.ClockMHz; }});

@@ -56,6 +56,9 @@ struct TDebuggerOptions {
     TRunSpeed RunSpeed;   // the Run button's drop-down
     // Numbers typed into the debug screen's boxes are hexadecimal (key HexInput, off).
     bool HexInput;
+    // "Stop when execution leaves the program" (key StopOutsideProgram, off): runs stop when
+    // PC reaches a byte the program neither placed nor wrote.
+    bool StopOutsideProgram;
 
     TDebuggerOptions();
     static const settings::TSectionTable<TDebuggerOptions>& Table();

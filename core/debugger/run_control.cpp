@@ -5,6 +5,7 @@
 #include "core/debugger/debugger.h"
 
 #include "core/assembler/numbers.h"
+#include "core/debugger/source_map.h"
 #include "core/machine/memory_writes.h"
 
 namespace vantrix {
@@ -168,7 +169,7 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
         if (Machine.TStates >= tstateLimit) return std::nullopt;
 
         if (fenced && LeavesProgram()) [[unlikely]]
-            return StopOutsideProgram();
+            return StopLeavingProgram();
 
     step:
         // ---- the instructions: as many quick steps as the bounds allow, else one whole step;
@@ -227,6 +228,15 @@ TReply TDebugger::StopAtBreakpoint() {
     return FinishRun();
 }
 
+void TDebugger::FenceProgram() {
+    Fence_.clear();
+    if (!StopOutsideProgram) return;
+    const TSourceMap map = BuildSourceMap(Assembler);
+    Fence_.resize(TMachineState::MemorySize);
+    for (uint32_t address = 0; address < Fence_.size(); ++address)
+        Fence_[address] = map.LineAt(uint16_t(address)) != 0;
+}
+
 bool TDebugger::LeavesProgram() {
     const TRegisterSet& r = Machine.Registers;
     // An interrupt is taken in place of the instruction; the next step meets its vector.
@@ -239,7 +249,7 @@ bool TDebugger::LeavesProgram() {
     return false;
 }
 
-TReply TDebugger::StopOutsideProgram() {
+TReply TDebugger::StopLeavingProgram() {
     StopReason_ = TStopReason::stOutsideProgram;
     StopMessage_ =
         TMessage{std::string(texts::OutsideProgram) + HexWord(Machine.Registers.PC) + "H",

@@ -1,7 +1,6 @@
 #include "core/grading/program_run.h"
 
 #include "core/assembler/compile.h"
-#include "core/debugger/source_map.h"
 #include "core/text/ascii.h"
 
 #include <algorithm>
@@ -203,6 +202,7 @@ TProgramRun::TProgramRun(TRunPlan plan)
     options.CodeEntry = Plan_.CodeEntry;
     options.StackEntry = Plan_.StackEntry;
     Debugger_->ApplyOptions(options);
+    Debugger_->StopOutsideProgram = Plan_.Strict; // fences the program in when it enters
 }
 
 bool TProgramRun::Enter(const std::vector<std::string>& lines, const std::string& fileName,
@@ -257,13 +257,6 @@ TRunEnd TProgramRun::Run() {
             raise(interrupts[nextInterrupt]);
     };
     const uint64_t maxSteps = Plan_.MaxSteps;
-    if (Plan_.Strict) {
-        const TSourceMap map = BuildSourceMap(*Assembler_);
-        std::vector<uint8_t> placed(TMachineState::MemorySize);
-        for (uint32_t address = 0; address < placed.size(); ++address)
-            placed[address] = map.LineAt(uint16_t(address)) != 0;
-        debugger.SetProgramFence(std::move(placed));
-    }
     TRunPacer pacer(Plan_.ClockMHz,
                     Plan_.Realtime ? TRunSpeed::rsRealTime : TRunSpeed::rsFullSpeed);
     constexpr uint64_t SliceSteps = uint64_t(1) << 22;

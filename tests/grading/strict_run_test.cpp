@@ -1,6 +1,8 @@
 // Strict runs stop where execution leaves the program: at a byte no source line placed and
 // the run did not write.
+#include "core/debugger/debugger_options.h"
 #include "core/grading/program_run.h"
+#include "core/settings/ini_file.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,40 @@ TEST(StrictRun, OffByDefault) {
     const TRunEnd end = run.Run();
     // The compiled RET at 0008H returns to the caller: the run ends at the HLT.
     EXPECT_EQ(end.Reason, TStopReason::stHalted);
+}
+
+// The window's debugger setting: read from the settings file, applied, and in force from
+// the next debug mode on.
+TEST(StrictRun, DebuggerSettingFencesTheWindowsRuns) {
+    TDebuggerOptions options;
+    settings::Load(settings::TIniDocument::Parse("[Debugger]\nStopOutsideProgram=1\n"), options);
+    ASSERT_TRUE(options.StopOutsideProgram);
+    TMachineState machine;
+    TAssemblerState assembler;
+    TDebugger debugger(machine, assembler);
+    debugger.ApplyOptions(options);
+    EXPECT_TRUE(debugger.CurrentOptions().StopOutsideProgram);
+    const std::vector<std::string> lines = Lines("RST 1\nHLT\n");
+    const auto runToStop = [&] {
+        debugger.EnterDebugMode(lines, "t.asm");
+        debugger.Run();
+        std::optional<TReply> stop;
+        while (!stop)
+            stop = debugger.RunSlice(1000);
+        debugger.Terminate();
+        return stop;
+    };
+    const std::optional<TReply> strict = runToStop();
+    EXPECT_EQ(debugger.LastStopReason(), TStopReason::stOutsideProgram);
+    ASSERT_TRUE(strict->Message.has_value());
+    EXPECT_EQ(strict->Message->Kind, TMessageKind::mkError);
+
+    options.StopOutsideProgram = false;
+    debugger.ApplyOptions(options);
+    runToStop();
+    EXPECT_EQ(debugger.LastStopReason(), TStopReason::stHalted);
+    // A settings file of defaults does not get the key.
+    EXPECT_FALSE(TDebuggerOptions().StopOutsideProgram);
 }
 
 } // namespace

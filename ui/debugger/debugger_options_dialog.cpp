@@ -141,7 +141,16 @@ QWidget* TfrmDebuggerOptions::CreateDebuggerPage() {
         QStringLiteral("numbers typed on the debug screen are hexadecimal, with or without H"));
     connect(HexInput_, &QCheckBox::clicked, this, [this](bool on) { Working_.HexInput = on; });
     grid->addWidget(HexInput_, 5, 0, 1, 3);
-    grid->setRowStretch(6, 1);
+    StopOutside_ =
+        new QCheckBox(QStringLiteral("Stop when execution leaves the program"), initials);
+    StopOutside_->setObjectName(QStringLiteral("fcbxStopOutsideProgram"));
+    StopOutside_->setToolTip(QStringLiteral(
+        "a run stops when PC reaches a byte that no line of the program placed and the run did "
+        "not write, such as a RET into a pushed register pair; from the next debug mode on"));
+    connect(StopOutside_, &QCheckBox::clicked, this,
+            [this](bool on) { Working_.StopOutsideProgram = on; });
+    grid->addWidget(StopOutside_, 6, 0, 1, 3);
+    grid->setRowStretch(7, 1);
     row->addWidget(initials);
 
     auto* ports = new QGroupBox(QStringLiteral(" Port Assignments "), page);
@@ -311,6 +320,7 @@ void TfrmDebuggerOptions::RefreshOptionControls() {
     IsCIn_->setChecked(Working_.Ports.CIsInput != 0);
     ShowLabels_->setChecked(Working_.ShowLabels);
     HexInput_->setChecked(Working_.HexInput);
+    StopOutside_->setChecked(Working_.StopOutsideProgram);
     hex(CodeEntry_, Working_.CodeEntry);
     hex(DataEntry_, Working_.DataEntry);
     hex(StackEntry_, Working_.StackEntry);

@@ -87,6 +87,7 @@ private:
     QCheckBox* IsCIn_ = nullptr;
     QCheckBox* ShowLabels_ = nullptr;
     QCheckBox* HexInput_ = nullptr;
+    QCheckBox* StopOutside_ = nullptr;
     QListWidget* Elements_ = nullptr;
     ui::TColorComboBox* ElementColor_ = nullptr;
     std::array<QLabel*, 7> SampleLines_{};
