@@ -96,6 +96,8 @@ inline constexpr const char* StatusRunning = "  Executing ...   ";
 inline constexpr const char* StatusBreak = "  Execution stopped due to  Alt+Break ...";
 inline constexpr const char* StatusBreakpoint = "  Execution stopped due to breakpoint ...";
 inline constexpr const char* StatusHalted = "Execution is terminated ...";
+inline constexpr const char* StatusWaitingForInterrupt =
+    "  HLT: waiting for an interrupt ...   Press Alt+Break to STOP";
 inline constexpr const char* StatusPortError =
     "  Execution stopped due to Port Definition Error ...";
 inline constexpr const char* StopHint = "            Press Alt+Break to STOP";

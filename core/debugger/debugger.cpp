@@ -103,6 +103,7 @@ void TDebugger::EnableRunActions(bool enabled) {
 
 void TDebugger::AbortRun() {
     TMachineState& m = Machine;
+    Waiting_ = false;
     if (!m.Executing) return;
     m.Executing = m.RunActive = m.RunHereActive = false;
     if (m.DebuggerBusy > 0) --m.DebuggerBusy;
@@ -172,6 +173,7 @@ TReply TDebugger::Reload(const std::vector<std::string>& lines, const std::strin
 TReply TDebugger::Terminate() {
     TMachineState& m = Machine;
     AbortRun(); // closing the window during a run: the run executes nothing more
+    InterruptsInUse = false;
     EnableRunActions(false);
     m.DebugModeActive = false;
     QuietCompile = false;

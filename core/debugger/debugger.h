@@ -79,6 +79,10 @@ public:
     // The clock that real time and the Timing window go by, and how fast runs go.
     double ClockMHz = DefaultClockMHz;
     TRunSpeed RunSpeed = TRunSpeed::rsFullSpeed;
+    // Interrupts are in use (the user opened the Interrupts window in this debug session):
+    // a HLT reached with IE on then waits for an interrupt instead of ending the run. Off
+    // again at Terminate.
+    bool InterruptsInUse = false;
 
     // ---- wiring
     // Boxes that appear while a step executes (undefined instruction, port C mode).
@@ -139,6 +143,12 @@ public:
     // ExecTimer's tick while a run is active: the status bar's new simple text.
     std::string AnimationTick() { return AnimationStep(AnimationTicks, AnimationShift); }
     TStopReason LastStopReason() const { return StopReason_; }
+    // The run sits on a HLT waiting for an interrupt: RunSlice executes nothing until one is
+    // due or a stop key is pressed (the user interface idles between two slices). A paced
+    // run's T-state counter keeps up with its clock meanwhile.
+    bool WaitingForInterrupt() const { return Waiting_; }
+    // A HLT executed now waits for an interrupt rather than ending a run.
+    bool HaltWaits() const;
     // Instructions executed by the current or last run loop (a breakpoint stop counts none).
     uint64_t RunSteps() const { return RunSteps_; }
 
@@ -238,6 +248,7 @@ private:
     uint64_t RunSteps_ = 0;
     std::vector<uint64_t> BreakLineBits_; // a slice's enabled breakpoints, bit per line
     std::vector<uint8_t> Fence_;          // empty: no fence
+    bool Waiting_ = false;                // see WaitingForInterrupt
 };
 
 } // namespace vantrix

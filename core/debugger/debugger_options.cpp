@@ -107,4 +107,31 @@ const TDebugColors& DefaultDebugColors() {
     return colors;
 }
 
+const TDebugColors& ProjectorDebugColors() {
+    using namespace colors;
+    static const TDebugColors projector = {
+        clBlack,    clWhite,    // default font and background
+        clBlack,    0x0000D7FF, // active line: black on gold
+        clNavy,     0x00E0E0E0, // inactive line: navy on light grey
+        clWhite,    0x000000B0, // enabled breakpoint: white on dark red
+        0x000000B0, 0x00E0E0E0, // disabled breakpoint: dark red on light grey
+        0x00A000A0,             // changed values: purple
+    };
+    return projector;
+}
+
+std::span<const TDebugColorPair> DebugColorPairs() {
+    static constexpr TDebugColorPair pairs[] = {
+        {dcDefaultFont, dcDefaultBackground},
+        {dcCurrentLineActiveFont, dcCurrentLineActiveBrush},
+        {dcCurrentLineInactiveFont, dcCurrentLineInactiveBrush},
+        {dcEnabledBreakpointFont, dcEnabledBreakpointBrush},
+        {dcDisabledBreakpointFont, dcDisabledBreakpointBrush},
+        {dcChangedRegisterFont, dcDefaultBackground},
+        {dcChangedRegisterFont, dcCurrentLineActiveBrush},
+        {dcChangedRegisterFont, dcCurrentLineInactiveBrush},
+    };
+    return pairs;
+}
+
 } // namespace vantrix

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -72,5 +73,14 @@ TPortBlock MergePortSettings(const TPortBlock& machine, const TPortBlock& option
 
 // The defaults of the table: the colours of a first start.
 const TDebugColors& DefaultDebugColors();
+// Dark text on light bars for a projector: every pair DebugColorPairs lists has a contrast
+// of 4.5:1 or more.
+const TDebugColors& ProjectorDebugColors();
+// The text colours the debug screen draws on each background: every line kind's font on its
+// brush, and changed values on the panes' face and on both cursor bars.
+struct TDebugColorPair {
+    TDebugColor Text, Background;
+};
+std::span<const TDebugColorPair> DebugColorPairs();
 
 } // namespace vantrix

@@ -31,6 +31,13 @@ TReply TDebugger::TraceInto() {
     switch (Engine.ExecuteStep()) {
     case srOk: View.ActivePane = pnCode; break;
     case srHalted:
+        // A waiting HLT stays where it is until an interrupt comes.
+        if (HaltWaits()) {
+            m.TrackedReturnAddress = 0;
+            m.CallTracking = false;
+            reply.StatusText = texts::StatusWaitingForInterrupt;
+            return reply;
+        }
         reply.Message = TMessage{texts::Halted, TMessageKind::mkInformation, false};
         break;
     case srAddressLimit:
@@ -137,9 +144,25 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
 
     uint64_t left = maxInstructions;
     uint64_t untilClockCheck = InstructionsPerClockCheck;
+    bool woken = false; // an interrupt ended the wait: it is taken before any other check
+    if (Waiting_) {
+        if (BreakRequested_) return StopForBreakRequest();
+        if (!Engine.InterruptDue()) {
+            // The halted processor's clock goes on; a paced run counts it.
+            if (tstateLimit != UINT64_MAX && Machine.TStates < tstateLimit)
+                Machine.TStates = tstateLimit;
+            return std::nullopt;
+        }
+        Waiting_ = false;
+        woken = true;
+    }
     while (left > 0) {
         // ---- stops before the instruction
         if (BreakRequested_) return StopForBreakRequest();
+        if (woken) [[unlikely]] {
+            woken = false;
+            goto step;
+        }
         if (anyBreakpoints && Machine.SteppedSinceBreak && AtEnabledBreakpoint())
             return StopAtBreakpoint();
         // A paced run waits here until its clock lets the next instruction start.
@@ -148,6 +171,7 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
         if (fenced && LeavesProgram()) [[unlikely]]
             return StopLeavingProgram();
 
+    step:
         // ---- the instructions: as many quick steps as the bounds allow, else one whole step;
         // a fenced run checks every step
         TStepResult r = srOk;
@@ -161,6 +185,10 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
         }
         RunSteps_ += ran;
         left -= ran;
+        if (r == srHalted && HaltWaits()) [[unlikely]] {
+            Waiting_ = true;
+            return std::nullopt;
+        }
         if (r != srOk) [[unlikely]] { // an instruction that ends the run
             NoteStepStop(r);
             return FinishRun();
@@ -173,6 +201,10 @@ std::optional<TReply> TDebugger::RunSteps(uint64_t maxInstructions,
         }
     }
     return std::nullopt;
+}
+
+bool TDebugger::HaltWaits() const {
+    return InterruptsInUse && (Machine.InterruptControl & InterruptEnable) != 0;
 }
 
 TReply TDebugger::StopForBreakRequest() {
@@ -266,6 +298,7 @@ TReply TDebugger::FinishRun() {
     TMachineState& m = Machine;
     Listing.EndBatch(); // the change marks and the screen read the lines
     m.Executing = false;
+    Waiting_ = false;
     UpdateChangeMarks();
     m.TakeSnapshot();
     if (m.DebuggerBusy > 0) --m.DebuggerBusy;

@@ -2,6 +2,8 @@
 
 #include "core/text/ascii.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace vantrix {
@@ -118,6 +120,20 @@ std::optional<TColorValue> TextToColor(std::string_view text) {
     if (text.size() > 2 && text[0] == '0' && ascii::Lower(text[1]) == 'x')
         return ParseHexDigits(text.substr(2));
     return ParseDecimal(text);
+}
+
+double ContrastRatio(TColorValue a, TColorValue b) {
+    if ((a | b) & 0xFF000000u) return 0; // system colours and clNone
+    const auto luminance = [](TColorValue c) {
+        const auto linear = [](unsigned channel) {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c & 0xFF) + 0.7152 * linear((c >> 8) & 0xFF) +
+               0.0722 * linear((c >> 16) & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace vantrix

@@ -53,6 +53,11 @@ int NamedColorIndex(TColorValue value);
 // The value of a name, ignoring case; nothing for a name not in the list.
 std::optional<TColorValue> ColorOfName(std::string_view name);
 
+// The contrast of two fixed colours as the accessibility guidelines measure it (1 to 21,
+// from their relative luminances); 0 when either follows the desktop or is clNone, whose
+// shade is not known here.
+double ContrastRatio(TColorValue a, TColorValue b);
+
 // A colour as the file writes it: its name, else "$" and eight hexadecimal digits.
 std::string ColorToText(TColorValue value);
 // A colour name or a number ("$" or "0x" hexadecimal, or decimal, also negative as the

@@ -155,6 +155,74 @@ const TSectionTable<TEditorSettings>& TEditorSettings::Table() {
     return table;
 }
 
+TEditorColorScheme DefaultEditorColors() {
+    const TEditorSettings defaults;
+    TEditorColorScheme scheme{};
+    for (std::size_t i = 0; i < ElementCount; ++i) {
+        scheme.Foreground[i] = defaults.Elements[i].Foreground;
+        scheme.Background[i] = defaults.Elements[i].Background;
+    }
+    scheme.SelectionText = defaults.SelectionTextColor;
+    scheme.SelectionBack = defaults.SelectionBackColor;
+    scheme.HighlightedLineText = defaults.HighLightedLineTextColor;
+    scheme.HighlightedLineBack = defaults.HighLightedLineBackColor;
+    return scheme;
+}
+
+const TEditorColorScheme& ProjectorEditorColors() {
+    static const TEditorColorScheme scheme = [] {
+        // 00BBGGRR values, by element name.
+        const std::pair<std::string_view, TColorValue> text[] = {
+            {"Comment", 0x00006400},                               // dark green
+            {"Directive", 0x00800080},                             // purple
+            {"Identifier", 0x00800000},                            // navy
+            {"Number", 0x0000008B},                                // dark red
+            {"Register", 0x00CD0000},                              // medium blue
+            {"Reserved word", 0x00000000},                         // black
+            {"Space", 0x00000000},         {"String", 0x00004080}, // brown
+            {"Symbol", 0x00000000},
+        };
+        TEditorColorScheme s{};
+        for (std::size_t i = 0; i < ElementCount; ++i) {
+            s.Foreground[i] = 0;
+            for (const auto& [name, color] : text)
+                if (name == EditorElements()[i].Name) s.Foreground[i] = color;
+            s.Background[i] = colors::clWhite;
+        }
+        s.SelectionText = colors::clWhite;
+        s.SelectionBack = colors::clNavy;
+        s.HighlightedLineText = colors::clBlack;
+        s.HighlightedLineBack = 0x00C0FFFF; // pale yellow
+        return s;
+    }();
+    return scheme;
+}
+
+void ApplyColorScheme(TEditorSettings& settings, const TEditorColorScheme& scheme) {
+    for (std::size_t i = 0; i < ElementCount; ++i) {
+        settings.Elements[i].Foreground = scheme.Foreground[i];
+        settings.Elements[i].Background = scheme.Background[i];
+    }
+    settings.SelectionTextColor = scheme.SelectionText;
+    settings.SelectionBackColor = scheme.SelectionBack;
+    settings.HighLightedLineTextColor = scheme.HighlightedLineText;
+    settings.HighLightedLineBackColor = scheme.HighlightedLineBack;
+}
+
+std::vector<TColorPair> EditorColorPairs(const TEditorSettings& settings) {
+    std::vector<TColorPair> pairs;
+    for (std::size_t i = 0; i < ElementCount; ++i) {
+        const TElementStyle& e = settings.Elements[i];
+        pairs.push_back({EditorElements()[i].Name, e.Foreground, e.Background});
+        pairs.push_back(
+            {EditorElements()[i].Name, e.Foreground, settings.HighLightedLineBackColor});
+    }
+    pairs.push_back({"selection", settings.SelectionTextColor, settings.SelectionBackColor});
+    pairs.push_back(
+        {"highlighted line", settings.HighLightedLineTextColor, settings.HighLightedLineBackColor});
+    return pairs;
+}
+
 int GutterDigits(const TEditorSettings& settings) {
     return std::clamp(settings.GutterDigitCount, 2, 12);
 }

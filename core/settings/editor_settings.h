@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrix::settings {
 
@@ -105,6 +106,28 @@ struct TEditorSettings {
     static const TSectionTable<TEditorSettings>& Table();
     bool operator==(const TEditorSettings&) const = default;
 };
+
+// A colour scheme of the editor: the elements' colours (their styles stay the user's), the
+// selection and the highlighted line.
+struct TEditorColorScheme {
+    std::array<TColorValue, ElementCount> Foreground; // in EditorElements() order
+    std::array<TColorValue, ElementCount> Background;
+    TColorValue SelectionText, SelectionBack;
+    TColorValue HighlightedLineText, HighlightedLineBack;
+};
+// The colours of a first start.
+TEditorColorScheme DefaultEditorColors();
+// Dark text on white for a projector: every pair of text and background colour it makes
+// (EditorColorPairs) has a contrast of 4.5:1 or more.
+const TEditorColorScheme& ProjectorEditorColors();
+void ApplyColorScheme(TEditorSettings& settings, const TEditorColorScheme& scheme);
+struct TColorPair {
+    std::string_view What;
+    TColorValue Text, Background;
+};
+// Every text colour the editor draws on a background, with what it is: each element on its
+// background and on the highlighted line, the selection, the highlighted line's own text.
+std::vector<TColorPair> EditorColorPairs(const TEditorSettings& settings);
 
 // The digits the gutter draws: its digit count held within what a gutter can show (2 to 12).
 int GutterDigits(const TEditorSettings& settings);

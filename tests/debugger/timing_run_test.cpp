@@ -116,3 +116,83 @@ TEST_F(TimingRun, OptionsCarryTheClockAndTheSpeed) {
     Debugger.ApplyOptions(options);
     EXPECT_EQ(Debugger.ClockMHz, DefaultClockMHz);
 }
+
+namespace {
+
+// The interrupt lab: EI, then HLT in a loop; every RST 7.5 counts in B.
+const char* const Lab = R"(
+        MVI A,08H       ; 2000  SIM: unmask all
+        SIM
+        EI
+wait:   HLT             ; 2004
+        JMP wait
+        Org 003CH
+        INR B
+        EI
+        RET
+)";
+
+} // namespace
+
+TEST_F(TimingRun, OnceInterruptsAreInUseAHaltWithIeOnWaitsAndEachInterruptIsTakenAtOnce) {
+    Enter(Lab);
+    Debugger.InterruptsInUse = true;
+    Debugger.Run();
+    ASSERT_FALSE(Debugger.RunSlice(1000));
+    ASSERT_TRUE(Debugger.WaitingForInterrupt());
+    EXPECT_EQ(PC(), 0x2004);
+    const uint64_t steps = Debugger.RunSteps();
+    const uint64_t tstates = Machine.TStates;
+    ASSERT_FALSE(Debugger.RunSlice(1000)); // nothing executes while it waits
+    EXPECT_EQ(Debugger.RunSteps(), steps);
+    EXPECT_EQ(Machine.TStates, tstates);
+    // A paced slice: the halted clock goes on up to the slice's limit.
+    ASSERT_FALSE(Debugger.RunSlice(1000, TRunPacer::TClock::time_point::max(), tstates + 500));
+    EXPECT_EQ(Machine.TStates, tstates + 500);
+
+    for (int click = 1; click <= 3; ++click) {
+        RaiseInterrupt(Machine.Interrupts, TInterruptKind::ikRst75);
+        ASSERT_FALSE(Debugger.RunSlice(1000));
+        EXPECT_TRUE(Debugger.WaitingForInterrupt());
+        EXPECT_EQ(Machine.Registers.B, click);
+        EXPECT_EQ(PC(), 0x2004);
+    }
+    Debugger.RequestBreak(); // every stop key ends the wait
+    const auto end = Debugger.RunSlice(1000);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(Debugger.LastStopReason(), TStopReason::stBreak);
+    EXPECT_FALSE(end->Message);
+    EXPECT_FALSE(Debugger.WaitingForInterrupt());
+    EXPECT_FALSE(Debugger.Running());
+
+    // Trace Into on the waiting HLT stays on it, without the halt box.
+    const TReply traced = Debugger.TraceInto();
+    EXPECT_EQ(PC(), 0x2004);
+    EXPECT_FALSE(traced.Message);
+    ASSERT_TRUE(traced.StatusText);
+    EXPECT_EQ(*traced.StatusText, texts::StatusWaitingForInterrupt);
+    RaiseInterrupt(Machine.Interrupts, TInterruptKind::ikRst75);
+    Debugger.TraceInto();
+    EXPECT_EQ(PC(), 0x003C);
+
+    Debugger.Terminate(); // a new debug session starts without interrupts in use
+    EXPECT_FALSE(Debugger.InterruptsInUse);
+}
+
+TEST_F(TimingRun, AHaltEndsTheRunWithIeOffOrBeforeInterruptsAreInUse) {
+    struct TCase {
+        const char* Program;
+        bool InUse;
+    };
+    for (const TCase& c :
+         {TCase{"        HLT\n", true}, TCase{"        EI\n        HLT\n", false}}) {
+        SCOPED_TRACE(c.Program);
+        Enter(c.Program);
+        Debugger.InterruptsInUse = c.InUse;
+        const TReply end = Finish(Debugger.Run());
+        EXPECT_EQ(Debugger.LastStopReason(), TStopReason::stHalted);
+        EXPECT_TRUE(end.Message);
+        EXPECT_FALSE(Debugger.WaitingForInterrupt());
+        EXPECT_TRUE(Debugger.TraceInto().Message);
+    }
+}

@@ -526,6 +526,28 @@ private slots:
         QVERIFY(ReadBytes(p.Ini).contains("InitialCodeEntry=12288\n"));
     }
 
+    void projectorSchemesAreOneClickInBothDialogs() {
+        TProgram p{TProgram::TNoFile{}};
+        TfrmEditorOptions& e = p.Editor();
+        e.show();
+        p.Click(&e, "ProjectorScheme");
+        settings::TEditorSettings expected;
+        settings::ApplyColorScheme(expected, settings::ProjectorEditorColors());
+        QCOMPARE(e.Working().Elements, expected.Elements);
+        QCOMPARE(e.Working().SelectionBackColor, expected.SelectionBackColor);
+        QCOMPARE(p.EditorControl<ui::TColorGrid>("ColorGrid")->BackgroundIndex(), 15); // white
+        p.Click(&e, "DefaultScheme");
+        QCOMPARE(e.Working().Elements, settings::TEditorSettings().Elements);
+        p.Click(&e, "btnCancel");
+
+        TfrmDebuggerOptions& d = p.Debugger();
+        d.show();
+        p.Click(&d, "ProjectorScheme");
+        QCOMPARE(d.Working().Colors, ProjectorDebugColors());
+        p.Click(&d, "DefaultScheme");
+        QCOMPARE(d.Working().Colors, DefaultDebugColors());
+    }
+
     void thePreviewIsASampleAndTheUndoDepthCountsSteps() {
         TProgram p{TProgram::TNoFile{}};
         TfrmEditorOptions& d = p.Editor();

@@ -60,6 +60,7 @@ private slots:
     void InterruptButtonsRaiseAndTheStepTakesThem();
     void PacedRunShowsItselfAndNeverRunsAhead();
     void EveryStopKeyEndsASlowRun();
+    void TheInterruptLabCountsEveryClickInOneRun();
 };
 
 void TimingWindowsTest::TimingWindowCountsResetsAndUndoes() {
@@ -211,6 +212,50 @@ void TimingWindowsTest::EveryStopKeyEndsASlowRun() {
         QVERIFY(!ignored);
         QCOMPARE(h.Debugger().LastStopReason(), TStopReason::stBreak);
     }
+}
+
+void TimingWindowsTest::TheInterruptLabCountsEveryClickInOneRun() {
+    TDebugHarness h;
+    QVERIFY(h.Enter(R"(
+        MVI A,08H
+        SIM
+        EI
+wait:   HLT
+        JMP wait
+        Org 003CH
+        INR B
+        EI
+        RET
+)"));
+    h.Controller->ShowInterrupts1Click(); // interrupts are in use from now on
+    QPushButton* rst75 = h.Controller->Interrupts()->Button(TInterruptKind::ikRst75);
+    const QString waiting = QString::fromLatin1(texts::StatusWaitingForInterrupt);
+    int clicks = 0;
+    bool sawWaiting = false;
+    uint64_t stepsWhileWaiting = 0;
+    // Each time the run waits at HLT with the last click counted: the next click, and after
+    // three of them the stop key.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!h.Debugger().Running()) return;
+        if (!h.Debugger().WaitingForInterrupt() || h.Machine.Registers.B != clicks) return;
+        if (h.Status == waiting) sawWaiting = true;
+        if (clicks < 3) {
+            stepsWhileWaiting = h.Debugger().RunSteps();
+            rst75->click();
+            ++clicks;
+        } else if (sawWaiting) {
+            h.Controller->DebugStopCmdExecute();
+        }
+    });
+    poll.start(20);
+    h.Controller->DebugRunCmdExecute();
+    QCOMPARE(h.Machine.Registers.B, uint8_t(3));
+    QCOMPARE(h.Debugger().LastStopReason(), TStopReason::stBreak);
+    QVERIFY(sawWaiting);
+    QCOMPARE(h.Machine.Registers.PC, uint16_t(0x2004));
+    // The last wake-up ran the handler and the JMP back to the HLT, nothing while waiting.
+    QCOMPARE(h.Debugger().RunSteps(), stepsWhileWaiting + 1 + 3 + 2);
 }
 
 QTEST_MAIN(TimingWindowsTest)

@@ -141,6 +141,7 @@ private slots:
     void ScaleFactorForEachStep();
     void OptionsMenuStoresTheStepForTheNextStart();
     void EditorOptionsStoreZoomOnOkNotOnCancel();
+    void OnlyAStepThatFitsTheScreenIsTaken();
     void ReadBeforeStartAndSeededFromTheInstallation();
     void DebugScreenAt150IsDrawnSharpAndInPlace();
 };
@@ -159,7 +160,8 @@ void ZoomTest::ScaleFactorForEachStep() {
         QVERIFY2(ScaleFactorFor(c.Percent, c.User) == QByteArray(c.Expected),
                  qPrintable(QStringLiteral("%1 % over '%2'").arg(c.Percent).arg(c.User)));
     QCOMPARE(ValidZoom(150), 150);
-    QCOMPARE(ValidZoom(175), 100);
+    QCOMPARE(ValidZoom(175), 175);
+    QCOMPARE(ValidZoom(160), 100);
 }
 
 void ZoomTest::OptionsMenuStoresTheStepForTheNextStart() {
@@ -181,7 +183,8 @@ void ZoomTest::OptionsMenuStoresTheStepForTheNextStart() {
     QStringList captions;
     for (QAction* step : zoom->actions())
         captions << step->text();
-    QCOMPARE(captions, (QStringList{"&100 %", "&125 %", "&150 %", "&200 %"}));
+    QCOMPARE(captions,
+             (QStringList{"&100 %", "&125 %", "&150 %", "&175 %", "&200 %", "&Fit Screen"}));
 
     TActionRegistry& a = window.Actions();
     a.UpdateAll();
@@ -203,6 +206,51 @@ void ZoomTest::OptionsMenuStoresTheStepForTheNextStart() {
     QCOMPARE(window.Settings.Zoom, 100);
     QCOMPARE(prompts.Shown.size(), 1);
     QCOMPARE(ZoomOfSettingsFile(ini), 100);
+}
+
+void ZoomTest::OnlyAStepThatFitsTheScreenIsTaken() {
+    // 1024x768 less a 32-pixel panel, a window of 632x460 drawn at 100 % now.
+    const QSize screen(1024, 736), window(632, 460);
+    const struct {
+        int Wanted, Active;
+        QSize Window;
+        int Expected;
+    } cases[] = {
+        {200, 100, window, 150}, // 175 % is 1106 wide
+        {150, 100, window, 150},           {125, 100, window, 125},
+        {200, 150, window, 150},           // the same whatever this run's zoom
+        {200, 100, QSize(512, 368), 200},  // exactly the screen at 200 %
+        {200, 100, QSize(2000, 300), 100}, // nothing fits: 100 %
+    };
+    for (const auto& c : cases) {
+        // A window keeps its size at every zoom; the screen shrinks by this run's zoom.
+        QCOMPARE(FittingZoom(c.Wanted, c.Window, screen * 100 / c.Active, c.Active), c.Expected);
+    }
+
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("Vantrix.ini"));
+    WriteBytes(ini, "[Common]\nZoom=100\n");
+    TScriptedPrompts prompts;
+    TfrmVantrix w;
+    w.Settings.File.SetPath(ini);
+    app::AttachParts(w);
+    // A hidden window has no place on a screen to measure: the step is taken as chosen.
+    w.Actions()["Zoom125"]->trigger();
+    QCOMPARE(w.Settings.Zoom, 125);
+    // A window as large as the screen fits only at 100 %.
+    w.show();
+    w.setGeometry(w.screen()->availableGeometry());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(FittingZoom(200, w), 100);
+    // The status bar's text: the simple one without pages, else the hint panel.
+    const auto status = [&w] { return w.SimpleMode() ? w.SimpleText() : w.PanelText(4); };
+    w.Actions()["Zoom200"]->trigger();
+    QCOMPARE(w.Settings.Zoom, 100);
+    QCOMPARE(status(), QStringLiteral("200 % does not fit the screen: 100 % instead"));
+    QCOMPARE(ZoomOfSettingsFile(ini), 100);
+    w.Actions()["ZoomFitScreen"]->trigger();
+    QCOMPARE(status(), QStringLiteral("Fit screen: 100 %"));
+    QCOMPARE(w.Settings.Zoom, 100);
 }
 
 void ZoomTest::EditorOptionsStoreZoomOnOkNotOnCancel() {

@@ -61,6 +61,7 @@ inline constexpr char EditorOptions1[] = "EditorOptions1";
 inline constexpr char DebuggerOptions1[] = "DebuggerOptions1";
 inline constexpr char AutoSaveSettings1[] = "AutoSaveSettings1";
 inline constexpr char ZoomPrefix[] = "Zoom"; // + the percentage: Zoom100, Zoom125, ...
+inline constexpr char ZoomFitScreen[] = "ZoomFitScreen";
 // Tools
 inline constexpr char ShowPorts1[] = "ShowPorts1";
 inline constexpr char ShowTiming1[] = "ShowTiming1";

@@ -229,7 +229,15 @@ void TDebugController::PumpRun() {
         end = Debugger_.RunSlice(std::numeric_limits<uint64_t>::max(), now + SliceLength,
                                  pacer.Budget(now, m.TStates));
         if (end) break;
-        if (pacer.Paced()) {
+        if (Debugger_.WaitingForInterrupt()) {
+            // A HLT waiting for an interrupt: sleep until an event (a click in the Interrupts
+            // window, a stop key) or the next refresh of the counter.
+            if (TClock::now() >= nextRefresh) {
+                if (pacer.Paced()) LiveRefresh();
+                nextRefresh = TClock::now() + RefreshPeriod;
+            }
+            WaitForEvents(nextRefresh);
+        } else if (pacer.Paced()) {
             if (TClock::now() >= nextRefresh) {
                 LiveRefresh();
                 nextRefresh = TClock::now() + RefreshPeriod;
@@ -285,7 +293,10 @@ void TDebugController::RefreshToolWindows() {
 
 void TDebugController::ExecTimerTimer() {
     if (!Debugger_.Running()) return;
-    SetStatus(FromUtf8(Debugger_.AnimationTick()));
+    if (Debugger_.WaitingForInterrupt())
+        SetStatus(QString::fromLatin1(texts::StatusWaitingForInterrupt));
+    else
+        SetStatus(FromUtf8(Debugger_.AnimationTick()));
     // The counter and the interrupt lines keep moving at full speed too; the debug screen
     // stays quiet.
     RefreshToolWindows();
@@ -459,6 +470,8 @@ void TDebugController::ShowTiming1Click() {
 
 void TDebugController::ShowInterrupts1Click() {
     ToggleToolWindow(Interrupts_, ShowInterruptsChecked_, shell::act::ShowInterrupts1);
+    // From now on in this debug session a HLT with IE on waits for an interrupt.
+    if (ShowInterruptsChecked_) Debugger_.InterruptsInUse = true;
 }
 
 void TDebugController::SetRunSpeed(TRunSpeed speed) {

@@ -259,6 +259,20 @@ QWidget* TfrmDebuggerOptions::CreateColorsPage() {
     FontLabel_->setObjectName(QStringLiteral("lbFontNameSize"));
     middle->addWidget(FontLabel_);
     middle->addStretch();
+    // Whole colour schemes in one click; the font stays.
+    middle->addWidget(Caption(page, "color scheme"));
+    const auto scheme = [this, page, middle](const char* name, const char* caption,
+                                             const TDebugColors& colors) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), page);
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, [this, &colors] {
+            Working_.Colors = colors;
+            RefreshOptionControls();
+        });
+        middle->addWidget(button);
+    };
+    scheme("ProjectorScheme", "Projector", ProjectorDebugColors());
+    scheme("DefaultScheme", "Default", DefaultDebugColors());
     row->addLayout(middle);
 
     auto* preview = new QFrame(page);

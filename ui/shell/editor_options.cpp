@@ -418,6 +418,24 @@ QWidget* TfrmEditorOptions::CreateColorsPage() {
     });
     styles->addWidget(DefaultForeground_);
     styles->addWidget(DefaultBackground_);
+    styles->addSpacing(8);
+    // Whole colour schemes in one click: the elements, the selection, the highlighted line.
+    styles->addWidget(Caption(page, "color scheme"));
+    auto* schemes = new QHBoxLayout;
+    const auto scheme = [this, page, schemes](const char* name, const char* caption,
+                                              TEditorColorScheme colors) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), page);
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, [this, colors] {
+            ApplyColorScheme(Working_, colors);
+            RefreshControls();
+            PreviewChanged();
+        });
+        schemes->addWidget(button);
+    };
+    scheme("ProjectorScheme", "Projector", ProjectorEditorColors());
+    scheme("DefaultScheme", "Default", DefaultEditorColors());
+    styles->addLayout(schemes);
     styles->addStretch();
     row->addLayout(styles);
     row->addStretch();

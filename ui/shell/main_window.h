@@ -80,7 +80,10 @@ public:
     void AddToFileHistory(const QString& path);
     // Options > Zoom and the editor options: stores the step for the next start, with a notice
     // when it differs from the zoom of this run.
+    // FitScreenZoom: the largest step that fits the screen. A step that does not fit is
+    // replaced by the largest that does; the status bar says so.
     void ZoomChosen(int percent);
+    static constexpr int FitScreenZoom = 0;
     void PromoteInFileHistory(const QString& path);
     void SyncHistoryMenus();
     bool CheckWritable(const QString& path);

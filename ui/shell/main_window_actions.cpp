@@ -16,6 +16,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -305,6 +306,9 @@ void TfrmVantrix::CreateActions() {
         step->setChecked(ValidZoom(Settings.Zoom) == percent);
         previousStep = name;
     }
+    a.Add(TMenuPlace{menus::Zoom, previousStep}, act::ZoomFitScreen, "&Fit Screen", {},
+          "The largest zoom at which the window fits the screen, from the next start",
+          [this] { ZoomChosen(FitScreenZoom); });
 
     // Tools: the ports window and the outside tools arrive later.
     a.Add(in(menus::Tools, ""), act::ShowPorts1, "Show &Ports", Keys("Ctrl+Alt+P"),
@@ -357,6 +361,26 @@ void TfrmVantrix::CreateActions() {
 }
 
 void TfrmVantrix::ZoomChosen(int percent) {
+    // A step whose window would not fit the screen is never taken: the largest that fits is.
+    const int wanted = percent == FitScreenZoom ? ZoomSteps[std::size(ZoomSteps) - 1] : percent;
+    const int fitting = FittingZoom(wanted, *this);
+    // The status bar's own text: the simple one in debug mode, else the hint panel; again
+    // once the menu has closed, whose closing clears the hint panel.
+    const auto say = [this](const QString& text) {
+        const auto show = [this, text] {
+            if (SimpleMode())
+                SetSimpleText(text);
+            else
+                SetPanelText(4, text);
+        };
+        show();
+        QTimer::singleShot(0, this, show);
+    };
+    if (percent == FitScreenZoom)
+        say(QStringLiteral("Fit screen: %1 %").arg(fitting));
+    else if (fitting != percent)
+        say(QStringLiteral("%1 % does not fit the screen: %2 % instead").arg(percent).arg(fitting));
+    percent = fitting;
     if (Settings.Zoom == percent) return;
     Settings.Zoom = percent;
     Settings.File.Write([this](settings::TIniDocument& doc) {

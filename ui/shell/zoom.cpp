@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStringList>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -25,6 +27,23 @@ int ValidZoom(int percent) {
     return std::find(std::begin(ZoomSteps), std::end(ZoomSteps), percent) != std::end(ZoomSteps)
                ? percent
                : DefaultZoom;
+}
+
+int FittingZoom(int wanted, QSize window, QSize available, int activeZoom) {
+    int best = DefaultZoom;
+    for (int step : ZoomSteps)
+        if (step <= wanted &&
+            qint64(window.width()) * step <= qint64(available.width()) * activeZoom &&
+            qint64(window.height()) * step <= qint64(available.height()) * activeZoom)
+            best = step;
+    return best;
+}
+
+int FittingZoom(int wanted, const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!window.isVisible() || !screen) return wanted;
+    return FittingZoom(wanted, window.frameGeometry().size(), screen->availableGeometry().size(),
+                       ActiveZoom());
 }
 
 QByteArray ScaleFactorFor(int percent, const QByteArray& userFactor) {
