@@ -15,11 +15,13 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -158,6 +160,25 @@ private slots:
     }
 
     // Names that differ only in case are two files where the file system says so.
+    void aShortMessageKeepsItsCaptionWhole() {
+        // The frame draws the caption beside its icon and buttons: the box leaves room for it
+        // even when its own text is one word.
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 160;
+            width = box->width();
+            box->accept();
+        });
+        vantrix::ui::ShowMessageBox(QStringLiteral("HLT"), vantrix::TMessageKind::mkInformation,
+                                    false);
+        QVERIFY(needed > 0);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    }
+
     void historyComparesNamesAsTheFileSystemDoes() {
         TFileHistory h;
         h.AddToFileHistory(QStringLiteral("/work/Lab.asm"));

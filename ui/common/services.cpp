@@ -73,20 +73,36 @@ void KeepAboveToolWindows(QWidget& box) {
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-void WidenForCaption(QWidget& box) {
-    // The frame draws the caption in a bold face of about the application's size, beside the
-    // window's icon and buttons; the box is at least that wide, within the screen.
+namespace {
+// The frame draws the caption in a bold face of about the application's size, beside the
+// window's icon and buttons: the width a box needs for it, within the screen.
+int CaptionWidth(const QWidget& box) {
     QFont font = QApplication::font();
     font.setBold(true);
     const int frameRoom = 160;
     int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + frameRoom;
     if (const QScreen* screen = box.screen())
         width = std::min(width, screen->availableGeometry().width() - 40);
-    box.setMinimumWidth(std::max(box.minimumWidth(), width));
+    return width;
+}
+
+// A message box sizes itself from its text and sets that size fixed, so a short text leaves
+// no room for the caption: a blank row as wide as the caption needs keeps it whole.
+void KeepCaptionWhole(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(CaptionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+}
+} // namespace
+
+void WidenForCaption(QWidget& box) {
+    box.setMinimumWidth(std::max(box.minimumWidth(), CaptionWidth(box)));
 }
 
 void TPromptHandler::MessageBox(const QString& text, TMessageKind kind) {
     QMessageBox box(IconOf(kind), BoxCaption, text, QMessageBox::Ok, DialogParent());
+    KeepCaptionWhole(box);
     KeepAboveToolWindows(box);
     ApplyNormalCursor(&box);
     box.exec();
@@ -105,6 +121,7 @@ QMessageBox::StandardButton TPromptHandler::Question(const QString& text,
         // Enter by habit neither discards the page nor the other program's text.
         box.setDefaultButton(QMessageBox::Cancel);
     }
+    KeepCaptionWhole(box);
     KeepAboveToolWindows(box);
     ApplyNormalCursor(&box);
     return QMessageBox::StandardButton(box.exec());
