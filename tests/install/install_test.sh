@@ -125,15 +125,20 @@ deb)
     zcat "$root/usr/share/doc/vantrix/changelog.gz" | head -1 | grep -q "^vantrix ($version) " ||
         fail "the changelog's first entry is not version $version: add one to data/changelog"
     grep -q '^License: Expat$' "$root/usr/share/doc/vantrix/copyright" || fail "copyright names no licence"
+    # Fortifying is one compile option of the whole tree: a program whose calls all have sizes
+    # the compiler cannot know (Numerra) calls no checked function, so the package as a whole
+    # must show it.
+    fortified=""
     for p in vantrix numerra vantrix-cli; do
         bin="$root/usr/bin/$p"
         ! readelf -S "$bin" | grep -q '\.symtab' || fail "$p is not stripped"
         [ -z "${HARDENED:-}" ] || {
             readelf -l "$bin" | grep -q GNU_RELRO || fail "$p has no read-only relocations"
             readelf -d "$bin" | grep -Eq 'BIND_NOW|FLAGS.* NOW' || fail "$p is not linked with bindnow"
-            readelf --dyn-syms -W "$bin" | grep -q '__[a-z]*_chk' || fail "$p calls no fortified function"
+            ! readelf --dyn-syms -W "$bin" | grep -q '__[a-z]*_chk' || fortified=yes
         }
     done
+    [ -z "${HARDENED:-}" ] || [ -n "$fortified" ] || fail "no program calls a fortified function"
     if [ -n "${LINTIAN:-}" ]; then
         "$LINTIAN" --info --fail-on error "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian reports errors"; }
         [ -z "${HARDENED:-}" ] || ! grep -q 'hardening-' "$work/lintian" || { cat "$work/lintian"; fail "lintian: not hardened"; }
