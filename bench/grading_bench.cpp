@@ -34,7 +34,7 @@ NOCY:   INX HL
         HLT
 )";
 
-const char* const Spec = R"(max_steps = 100000
+const char* const Suite = R"(max_steps = 100000
 [[case]]
 name = "sixteen bytes"
 set = ["2050=FF,FF,FF,FF,FF,FF,FF,FF,01,02,03,04,05,06,07,08"]
@@ -72,10 +72,10 @@ BENCHMARK(BM_RunLikeCli)->Unit(benchmark::kMicrosecond);
 
 void BM_GradeOneCase(benchmark::State& state) {
     const std::vector<std::string> lines = Lines();
-    TTestSpec spec;
-    if (ReadTestSpec(Spec, spec)) state.SkipWithError("spec");
+    TTestSuite suite;
+    if (ReadTestSuite(Suite, suite)) state.SkipWithError("suite");
     for (auto _ : state) {
-        const TSubmissionResult result = GradeSubmission(spec, lines, "sum.asm");
+        const TSubmissionResult result = GradeSubmission(suite, lines, "sum.asm");
         if (!result.Passed()) state.SkipWithError(SubmissionLine(result).c_str());
         benchmark::DoNotOptimize(result.Cases.size());
     }

@@ -135,7 +135,7 @@ const char* const UsageText =
     "FILE\n"
     "       vantrix-cli export --html|--rtf [--dialect intel] [--out FILE] [--settings FILE] [--] "
     "FILE\n"
-    "       vantrix-cli test SPEC.toml [--json] [--junit FILE] [--jobs N] [--] FILE...\n"
+    "       vantrix-cli test TESTS.toml [--json] [--junit FILE] [--jobs N] [--] FILE...\n"
     "       vantrix-cli --version | --help\n";
 
 int UsageError(const std::string& text) {

@@ -20,7 +20,7 @@ using namespace vantrix::cli;
 namespace {
 
 struct TTestOptions {
-    std::string Spec;
+    std::string Suite;
     std::vector<std::string> Files;
     bool Json = false;
     std::optional<std::string> JUnit;
@@ -28,7 +28,7 @@ struct TTestOptions {
 };
 
 int ReadOptions(int argc, char** argv, TTestOptions& o) {
-    bool optionsEnded = false, haveSpec = false;
+    bool optionsEnded = false, haveSuite = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsEnded && arg == "--") {
@@ -52,19 +52,19 @@ int ReadOptions(int argc, char** argv, TTestOptions& o) {
             } else {
                 return UsageError("unknown option '" + Shown(arg) + "'");
             }
-        } else if (!haveSpec) {
-            o.Spec = arg;
-            haveSpec = true;
+        } else if (!haveSuite) {
+            o.Suite = arg;
+            haveSuite = true;
         } else {
             o.Files.push_back(arg);
         }
     }
-    if (!haveSpec) return UsageError("SPEC missing");
+    if (!haveSuite) return UsageError("TESTS missing");
     if (o.Files.empty()) return UsageError("FILE missing");
     return 0;
 }
 
-TSubmissionResult GradeFile(const TTestSpec& spec, const std::string& file) {
+TSubmissionResult GradeFile(const TTestSuite& suite, const std::string& file) {
     TSubmissionResult result;
     result.File = file;
     try {
@@ -73,7 +73,7 @@ TSubmissionResult GradeFile(const TTestSpec& spec, const std::string& file) {
             result.Error = "cannot read: " + *reason;
             return result;
         }
-        return GradeSubmission(spec, lines, file);
+        return GradeSubmission(suite, lines, file);
     } catch (const std::bad_alloc&) {
         result.Error = "not enough memory";
     } catch (const std::exception& e) { // on a worker thread: report it, do not end the program
@@ -84,12 +84,12 @@ TSubmissionResult GradeFile(const TTestSpec& spec, const std::string& file) {
 
 // Grades the files on `jobs` threads and hands each result to `done` in the order of the
 // files, as soon as it and every one before it are ready.
-void GradeAll(const TTestSpec& spec, const std::vector<std::string>& files, uint32_t jobs,
+void GradeAll(const TTestSuite& suite, const std::vector<std::string>& files, uint32_t jobs,
               const std::function<void(const TSubmissionResult&)>& done) {
     const std::size_t count = std::min<std::size_t>(jobs, files.size());
     if (count <= 1) {
         for (const std::string& file : files)
-            done(GradeFile(spec, file));
+            done(GradeFile(suite, file));
         return;
     }
     std::vector<std::optional<TSubmissionResult>> results(files.size());
@@ -98,7 +98,7 @@ void GradeAll(const TTestSpec& spec, const std::vector<std::string>& files, uint
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t k; (k = next.fetch_add(1)) < files.size();) {
-            TSubmissionResult result = GradeFile(spec, files[k]);
+            TSubmissionResult result = GradeFile(suite, files[k]);
             const std::lock_guard lock(mutex);
             results[k] = std::move(result);
             ready.notify_all();
@@ -125,15 +125,15 @@ int TestCommand(int argc, char** argv) {
     TTestOptions o;
     if (const int usage = ReadOptions(argc, argv, o)) return usage;
     std::string text;
-    if (const auto reason = ReadSourceBytes(o.Spec, text))
-        return Fail("cannot read '" + Shown(o.Spec) + "': " + *reason);
-    TTestSpec spec;
-    if (const auto complaint = ReadTestSpec(text, spec))
-        return Fail(Shown(o.Spec) + ": " + *complaint);
+    if (const auto reason = ReadSourceBytes(o.Suite, text))
+        return Fail("cannot read '" + Shown(o.Suite) + "': " + *reason);
+    TTestSuite suite;
+    if (const auto complaint = ReadTestSuite(text, suite))
+        return Fail(Shown(o.Suite) + ": " + *complaint);
 
     std::vector<TSubmissionResult> kept; // for --json and --junit
     bool unreadable = false, failed = false;
-    GradeAll(spec, o.Files, o.Jobs, [&](const TSubmissionResult& result) {
+    GradeAll(suite, o.Files, o.Jobs, [&](const TSubmissionResult& result) {
         if (result.Error) {
             unreadable = true;
             std::fprintf(stderr, "vantrix-cli: %s: %s\n", Shown(result.File).c_str(),

@@ -118,14 +118,14 @@ std::string AssemblyFailure(const TCompileResult& compile) {
     return compile.Messages.empty() ? std::string("errors") : compile.Messages.front();
 }
 
-TCaseResult GradeCase(const TTestSpec& spec, const TTestCase& test,
+TCaseResult GradeCase(const TTestSuite& suite, const TTestCase& test,
                       const std::vector<std::string>& lines, const std::string& fileName) {
     TCaseResult result;
     result.Name = test.Name;
     TRunPlan plan;
-    plan.Dialect = spec.Dialect;
-    plan.MaxSteps = spec.MaxSteps;
-    plan.Strict = spec.Strict;
+    plan.Dialect = suite.Dialect;
+    plan.MaxSteps = suite.MaxSteps;
+    plan.Strict = suite.Strict;
     plan.Sets = test.Sets;
     plan.Registers = test.Registers;
     plan.Inputs = test.Inputs;
@@ -189,12 +189,12 @@ std::size_t TSubmissionResult::PassedCount() const {
     return passed;
 }
 
-TSubmissionResult GradeSubmission(const TTestSpec& spec, const std::vector<std::string>& lines,
+TSubmissionResult GradeSubmission(const TTestSuite& suite, const std::vector<std::string>& lines,
                                   const std::string& fileName) {
     TSubmissionResult result;
     result.File = fileName;
-    for (const TTestCase& test : spec.Cases)
-        result.Cases.push_back(GradeCase(spec, test, lines, fileName));
+    for (const TTestCase& test : suite.Cases)
+        result.Cases.push_back(GradeCase(suite, test, lines, fileName));
     return result;
 }
 

@@ -2,7 +2,7 @@
 // Grading: every case of a test file run against one submitted program, each in a machine
 // of its own, and the results as a line of text, JSON and JUnit XML.
 
-#include "core/grading/test_spec.h"
+#include "core/grading/test_suite.h"
 
 #include <optional>
 #include <string>
@@ -24,8 +24,8 @@ struct TSubmissionResult {
     bool Passed() const { return !Error && PassedCount() == Cases.size(); }
 };
 
-// Runs every case of the spec against the program's source lines.
-TSubmissionResult GradeSubmission(const TTestSpec& spec, const std::vector<std::string>& lines,
+// Runs every case of the suite against the program's source lines.
+TSubmissionResult GradeSubmission(const TTestSuite& suite, const std::vector<std::string>& lines,
                                   const std::string& fileName);
 
 // "PASS 3/3 good.asm", "FAIL 2/3 nocarry.asm: with carry: memory 2053 = 00, expected 01"

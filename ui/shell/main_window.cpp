@@ -218,9 +218,11 @@ TEditor* TfrmVantrix::OpenEditorPage(const QString& path, bool readOnly) {
                 0, this, [text] { ui::ShowMessageBox(text, TMessageKind::mkWarning, false); });
         } else if (editor->LongLine) {
             const QString text =
-                QStringLiteral("The file \"%1\" has a line longer than %2 KiB.\r\n\nIt is "
-                               "opened read-only: every key in a line that long would take a "
-                               "noticeable time. Editor ReadOnly makes it editable.")
+                QStringLiteral(
+                    "The file \"%1\" has a line longer than %2 KiB.\r\n\nIt is "
+                    "opened read-only: every key in a line that long would take a "
+                    "noticeable time. Editor ReadOnly in the page's context menu makes it "
+                    "editable.")
                     .arg(path)
                     .arg(vantrix::text::MaxEditableLineBytes >> 10);
             QTimer::singleShot(

@@ -2,7 +2,7 @@
 // for each way a file can be wrong.
 #include "core/grading/grader.h"
 #include "core/grading/report_text.h"
-#include "core/grading/test_spec.h"
+#include "core/grading/test_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace vantrix;
 
 namespace {
 
-TEST(TestSpec, ReadsEveryKey) {
+TEST(TestSuite, ReadsEveryKey) {
     const char* text = R"(dialect = "intel"
 max_steps = 250
 strict = true
@@ -31,13 +31,13 @@ expect.max_tstates = 5000
 [case.expect]
 outs = []
 )";
-    TTestSpec spec;
-    ASSERT_EQ(ReadTestSpec(text, spec), std::nullopt);
-    EXPECT_EQ(spec.Dialect, TDialect::dlIntel);
-    EXPECT_EQ(spec.MaxSteps, 250u);
-    EXPECT_TRUE(spec.Strict);
-    ASSERT_EQ(spec.Cases.size(), 2u);
-    const TTestCase& c = spec.Cases[0];
+    TTestSuite suite;
+    ASSERT_EQ(ReadTestSuite(text, suite), std::nullopt);
+    EXPECT_EQ(suite.Dialect, TDialect::dlIntel);
+    EXPECT_EQ(suite.MaxSteps, 250u);
+    EXPECT_TRUE(suite.Strict);
+    ASSERT_EQ(suite.Cases.size(), 2u);
+    const TTestCase& c = suite.Cases[0];
     EXPECT_EQ(c.Name, "with carry");
     EXPECT_EQ(c.Line, 4u);
     ASSERT_EQ(c.Sets.size(), 2u);
@@ -71,72 +71,72 @@ outs = []
     EXPECT_EQ((*c.Outs)[1].Value, 0x04);
     EXPECT_EQ(c.MaxTStates, 5000u);
     // Defaults: a name by number; [] expects no OUT at all.
-    EXPECT_EQ(spec.Cases[1].Name, "case 2");
-    ASSERT_TRUE(spec.Cases[1].Outs.has_value());
-    EXPECT_TRUE(spec.Cases[1].Outs->empty());
-    EXPECT_FALSE(spec.Cases[1].Stop.has_value());
+    EXPECT_EQ(suite.Cases[1].Name, "case 2");
+    ASSERT_TRUE(suite.Cases[1].Outs.has_value());
+    EXPECT_TRUE(suite.Cases[1].Outs->empty());
+    EXPECT_FALSE(suite.Cases[1].Stop.has_value());
 }
 
-TEST(TestSpec, DefaultsWithoutTopLevelKeys) {
-    TTestSpec spec;
-    ASSERT_EQ(ReadTestSpec("[[case]]\nname = \"a\"\n", spec), std::nullopt);
-    EXPECT_EQ(spec.Dialect, TDialect::dlDefault);
-    EXPECT_EQ(spec.MaxSteps, 1'000'000u);
-    EXPECT_FALSE(spec.Strict);
+TEST(TestSuite, DefaultsWithoutTopLevelKeys) {
+    TTestSuite suite;
+    ASSERT_EQ(ReadTestSuite("[[case]]\nname = \"a\"\n", suite), std::nullopt);
+    EXPECT_EQ(suite.Dialect, TDialect::dlDefault);
+    EXPECT_EQ(suite.MaxSteps, 1'000'000u);
+    EXPECT_FALSE(suite.Strict);
 }
 
-struct TBrokenSpec {
+struct TBrokenSuite {
     const char* Text;
     const char* Complaint; // what the message begins with
 };
 
-class BrokenSpec : public testing::TestWithParam<TBrokenSpec> {};
+class BrokenSuite : public testing::TestWithParam<TBrokenSuite> {};
 
-TEST_P(BrokenSpec, NamesTheLineAndTheFault) {
-    TTestSpec spec;
-    spec.MaxSteps = 7;
-    const auto complaint = ReadTestSpec(GetParam().Text, spec);
+TEST_P(BrokenSuite, NamesTheLineAndTheFault) {
+    TTestSuite suite;
+    suite.MaxSteps = 7;
+    const auto complaint = ReadTestSuite(GetParam().Text, suite);
     ASSERT_TRUE(complaint.has_value());
     EXPECT_EQ(complaint->rfind(GetParam().Complaint, 0), 0u) << *complaint;
-    EXPECT_EQ(spec.MaxSteps, 7u) << "a broken file changes nothing";
+    EXPECT_EQ(suite.MaxSteps, 7u) << "a broken file changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TestSpec, BrokenSpec,
+    TestSuite, BrokenSuite,
     testing::Values(
-        TBrokenSpec{"[[case]]\nname = \"a\nset = []\n", "line 2: "}, // not TOML
-        TBrokenSpec{"", "the test file has no [[case]]"},
-        TBrokenSpec{"max_steps = 5\n", "the test file has no [[case]]"},
-        TBrokenSpec{"colour = 1\n[[case]]\n", "line 1: unknown key 'colour'"},
-        TBrokenSpec{"[[case]]\nnam = \"a\"\n", "line 2: unknown key 'nam' in a case"},
-        TBrokenSpec{"[[case]]\n\nexpect.memroy = []\n", "line 3: unknown key 'expect.memroy'"},
-        TBrokenSpec{"[[case]]\nexpect = 5\n", "line 2: expect must be a table"},
-        TBrokenSpec{"case = 5\n", "line 1: case must be written as [[case]] tables"},
-        TBrokenSpec{"dialect = \"z80\"\n[[case]]\n", "line 1: dialect expects"},
-        TBrokenSpec{"max_steps = 0\n[[case]]\n", "line 1: max_steps expects a whole number"},
-        TBrokenSpec{"max_steps = \"9\"\n[[case]]\n", "line 1: max_steps expects a whole number"},
-        TBrokenSpec{"strict = 1\n[[case]]\n", "line 1: strict expects true or false"},
-        TBrokenSpec{"[[case]]\nname = 3\n", "line 2: name expects a string"},
-        TBrokenSpec{"[[case]]\nset = [\"2050=9C\",\n  \"2050\"]\n",
-                    "line 3: set expects ADDR=HH[,HH...]"},
-        TBrokenSpec{"[[case]]\nset = [1]\n", "line 2: set expects an array of strings"},
-        TBrokenSpec{"[[case]]\nregisters = [\"Q=1\"]\n", "line 2: registers: unknown register"},
-        TBrokenSpec{"[[case]]\nregisters = [\"A=100\"]\n", "line 2: registers A expects a byte"},
-        TBrokenSpec{"[[case]]\nin = [\"22\"]\n", "line 2: in expects PP=HH"},
-        TBrokenSpec{"[[case]]\ninterrupts = [\"x:trap\"]\n",
-                    "line 2: interrupts expects STEP:KIND"},
-        TBrokenSpec{"[[case]]\nexpect.memory = [\"20G0=00\"]\n",
-                    "line 2: expect.memory expects a hexadecimal address"},
-        TBrokenSpec{"[[case]]\nexpect.registers = [\"CY=2\"]\n",
-                    "line 2: expect.registers CY expects 0 or 1"},
-        TBrokenSpec{"[[case]]\nexpect.registers = [\"X=2\"]\n",
-                    "line 2: expect.registers: unknown register or flag 'X'"},
-        TBrokenSpec{"[[case]]\nexpect.stop = \"halted\"\n", "line 2: expect.stop expects one of"},
-        TBrokenSpec{"[[case]]\nexpect.stack_balanced = \"yes\"\n",
-                    "line 2: expect.stack_balanced expects true or false"},
-        TBrokenSpec{"[[case]]\nexpect.outs = [\"21\"]\n", "line 2: expect.outs expects PP=HH"},
-        TBrokenSpec{"[[case]]\nexpect.max_tstates = -1\n",
-                    "line 2: expect.max_tstates expects a whole number of at least 0"}));
+        TBrokenSuite{"[[case]]\nname = \"a\nset = []\n", "line 2: "}, // not TOML
+        TBrokenSuite{"", "the test file has no [[case]]"},
+        TBrokenSuite{"max_steps = 5\n", "the test file has no [[case]]"},
+        TBrokenSuite{"colour = 1\n[[case]]\n", "line 1: unknown key 'colour'"},
+        TBrokenSuite{"[[case]]\nnam = \"a\"\n", "line 2: unknown key 'nam' in a case"},
+        TBrokenSuite{"[[case]]\n\nexpect.memroy = []\n", "line 3: unknown key 'expect.memroy'"},
+        TBrokenSuite{"[[case]]\nexpect = 5\n", "line 2: expect must be a table"},
+        TBrokenSuite{"case = 5\n", "line 1: case must be written as [[case]] tables"},
+        TBrokenSuite{"dialect = \"z80\"\n[[case]]\n", "line 1: dialect expects"},
+        TBrokenSuite{"max_steps = 0\n[[case]]\n", "line 1: max_steps expects a whole number"},
+        TBrokenSuite{"max_steps = \"9\"\n[[case]]\n", "line 1: max_steps expects a whole number"},
+        TBrokenSuite{"strict = 1\n[[case]]\n", "line 1: strict expects true or false"},
+        TBrokenSuite{"[[case]]\nname = 3\n", "line 2: name expects a string"},
+        TBrokenSuite{"[[case]]\nset = [\"2050=9C\",\n  \"2050\"]\n",
+                     "line 3: set expects ADDR=HH[,HH...]"},
+        TBrokenSuite{"[[case]]\nset = [1]\n", "line 2: set expects an array of strings"},
+        TBrokenSuite{"[[case]]\nregisters = [\"Q=1\"]\n", "line 2: registers: unknown register"},
+        TBrokenSuite{"[[case]]\nregisters = [\"A=100\"]\n", "line 2: registers A expects a byte"},
+        TBrokenSuite{"[[case]]\nin = [\"22\"]\n", "line 2: in expects PP=HH"},
+        TBrokenSuite{"[[case]]\ninterrupts = [\"x:trap\"]\n",
+                     "line 2: interrupts expects STEP:KIND"},
+        TBrokenSuite{"[[case]]\nexpect.memory = [\"20G0=00\"]\n",
+                     "line 2: expect.memory expects a hexadecimal address"},
+        TBrokenSuite{"[[case]]\nexpect.registers = [\"CY=2\"]\n",
+                     "line 2: expect.registers CY expects 0 or 1"},
+        TBrokenSuite{"[[case]]\nexpect.registers = [\"X=2\"]\n",
+                     "line 2: expect.registers: unknown register or flag 'X'"},
+        TBrokenSuite{"[[case]]\nexpect.stop = \"halted\"\n", "line 2: expect.stop expects one of"},
+        TBrokenSuite{"[[case]]\nexpect.stack_balanced = \"yes\"\n",
+                     "line 2: expect.stack_balanced expects true or false"},
+        TBrokenSuite{"[[case]]\nexpect.outs = [\"21\"]\n", "line 2: expect.outs expects PP=HH"},
+        TBrokenSuite{"[[case]]\nexpect.max_tstates = -1\n",
+                     "line 2: expect.max_tstates expects a whole number of at least 0"}));
 
 // The reports stay readable by their parsers whatever a file or case is called.
 TEST(GradeReports, EscapeNamesAndReasons) {

@@ -1,4 +1,4 @@
-#include "core/grading/test_spec.h"
+#include "core/grading/test_suite.h"
 
 #include "core/machine/machine_state.h"
 
@@ -16,7 +16,7 @@ constexpr std::string_view StopKinds[] = {"halt",     "breakpoint", "address-lim
                                           "max-steps"};
 
 // A complaint about the file, at a line of it.
-struct TSpecError {
+struct TSuiteError {
     uint32_t Line = 0;
     std::string Text;
 };
@@ -26,7 +26,7 @@ uint32_t LineOf(const toml::node& node) {
 }
 
 [[noreturn]] void Complain(uint32_t line, std::string text) {
-    throw TSpecError{line, std::move(text)};
+    throw TSuiteError{line, std::move(text)};
 }
 
 // The strings of an array (a lone string counts as an array of one).
@@ -177,7 +177,7 @@ TTestCase ReadCase(const toml::table& table, std::size_t number) {
     return test;
 }
 
-void ReadSpec(const toml::table& root, TTestSpec& spec) {
+void ReadSuite(const toml::table& root, TTestSuite& suite) {
     bool haveCases = false;
     for (const auto& [k, value] : root) {
         const std::string key(k.str());
@@ -186,23 +186,23 @@ void ReadSpec(const toml::table& root, TTestSpec& spec) {
             const auto* name = value.as_string();
             const auto dialect = name ? DialectFromName(name->get()) : std::nullopt;
             if (!dialect) Complain(LineOf(value), "dialect expects \"default\" or \"intel\"");
-            spec.Dialect = *dialect;
+            suite.Dialect = *dialect;
         } else if (key == "max_steps") {
-            spec.MaxSteps = Count(value, key, 1);
+            suite.MaxSteps = Count(value, key, 1);
         } else if (key == "strict") {
-            spec.Strict = Flag(value, key);
+            suite.Strict = Flag(value, key);
         } else if (key == "case") {
             const auto* cases = value.as_array();
             if (!cases || !cases->is_array_of_tables())
                 Complain(line, "case must be written as [[case]] tables");
             for (const toml::node& item : *cases)
-                spec.Cases.push_back(ReadCase(*item.as_table(), spec.Cases.size() + 1));
+                suite.Cases.push_back(ReadCase(*item.as_table(), suite.Cases.size() + 1));
             haveCases = true;
         } else {
             Complain(line, "unknown key '" + key + "' (dialect, max_steps, strict, [[case]])");
         }
     }
-    if (!haveCases || spec.Cases.empty()) Complain(0, "the test file has no [[case]]");
+    if (!haveCases || suite.Cases.empty()) Complain(0, "the test file has no [[case]]");
 }
 
 } // namespace
@@ -213,18 +213,18 @@ bool IsStopKind(std::string_view kind) {
     return false;
 }
 
-std::optional<std::string> ReadTestSpec(std::string_view text, TTestSpec& out) {
-    TTestSpec spec;
+std::optional<std::string> ReadTestSuite(std::string_view text, TTestSuite& out) {
+    TTestSuite suite;
     try {
         const toml::table root = toml::parse(text);
-        ReadSpec(root, spec);
+        ReadSuite(root, suite);
     } catch (const toml::parse_error& e) {
         return "line " + std::to_string(e.source().begin.line) + ": " +
                std::string(e.description());
-    } catch (const TSpecError& e) {
+    } catch (const TSuiteError& e) {
         return e.Line > 0 ? "line " + std::to_string(e.Line) + ": " + e.Text : e.Text;
     }
-    out = std::move(spec);
+    out = std::move(suite);
     return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ struct TTestCase {
     std::optional<uint64_t> MaxTStates;
 };
 
-struct TTestSpec {
+struct TTestSuite {
     TDialect Dialect = TDialect::dlDefault;
     uint64_t MaxSteps = 1'000'000; // per case
     bool Strict = false;
@@ -55,6 +55,6 @@ bool IsStopKind(std::string_view kind);
 
 // Reads a test file; the complaint ("line 7: set expects ADDR=HH[,HH...]") when it is not
 // valid TOML, has a key that is not part of the format or a value of the wrong kind.
-std::optional<std::string> ReadTestSpec(std::string_view text, TTestSpec& out);
+std::optional<std::string> ReadTestSuite(std::string_view text, TTestSuite& out);
 
 } // namespace vantrix
