@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTextDocumentFragment>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -66,10 +67,11 @@ private slots:
             captions << name;
             CollectCaptions(top->menu(), name, captions);
         }
-        for (const QToolButton* button : window.findChildren<QToolButton*>())
-            if (button->menu())
-                CollectCaptions(button->menu(), QStringLiteral("tool bar ") + button->objectName(),
-                                captions);
+        for (const QToolBar* bar : window.findChildren<QToolBar*>())
+            for (const QToolButton* button : bar->findChildren<QToolButton*>())
+                if (button->menu())
+                    CollectCaptions(button->menu(),
+                                    QStringLiteral("tool bar ") + button->objectName(), captions);
         QVERIFY2(captions.size() > 40, qPrintable(captions.join(QLatin1Char('\n'))));
 
         const QString manual = ManualText();
