@@ -1,5 +1,6 @@
-// The manual names every command of the window: each caption of the menu bar, its submenus and
-// the tool bar's drop-downs, as the program builds them, appears in one of the help pages.
+// The manual names every command of the window: each caption of the menu bar, its submenus, the
+// tool bar's drop-downs and the page's pop-up menu, as the program builds them, appears in one
+// of the help pages.
 
 #include "program_window.h"
 
@@ -67,11 +68,10 @@ private slots:
             captions << name;
             CollectCaptions(top->menu(), name, captions);
         }
-        for (const QToolBar* bar : window.findChildren<QToolBar*>())
-            for (const QToolButton* button : bar->findChildren<QToolButton*>())
-                if (button->menu())
-                    CollectCaptions(button->menu(),
-                                    QStringLiteral("tool bar ") + button->objectName(), captions);
+        // The tool bar's drop-downs, the page's pop-up and every other menu the window owns.
+        for (const QMenu* menu : window.findChildren<QMenu*>())
+            if (!menu->menuAction()->associatedObjects().contains(window.menuBar()))
+                CollectCaptions(menu, menu->objectName(), captions);
         QVERIFY2(captions.size() > 40, qPrintable(captions.join(QLatin1Char('\n'))));
 
         const QString manual = ManualText();
