@@ -29,6 +29,7 @@ struct TJsonReport {
     std::optional<std::string> Console;            // only with --console: its bytes
     std::optional<uint64_t> TStates;
     std::optional<TBusCycles> Cycles; // only with --cycles: the last step's
+    std::vector<std::string> Whys;    // --why: one JSON object each
 };
 
 // The object followed by a line feed.

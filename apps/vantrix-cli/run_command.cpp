@@ -4,6 +4,7 @@
 #include "json_report.h"
 #include "run_options.h"
 #include "trace.h"
+#include "why.h"
 
 #include "core/assembler/numbers.h"
 #include "core/debugger/debugger.h"
@@ -29,6 +30,7 @@ struct TRunOptions {
     TRunPlan Plan; // what the run does: entries, presets, inputs, interrupts, limits
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
+    std::vector<TWhyQuery> Whys;
     bool Stats = false;
     TGraderOptions Grader; // --json, --trace, --cycles
 };
@@ -92,6 +94,12 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
             const auto port = text ? ParsePortOption(*text) : std::nullopt;
             if (!port) return UsageError("--console expects a port number PP (hexadecimal)");
             o.ConsolePort = *port;
+        } else if (arg == "--why") {
+            const auto query = ParseWhyQuery(value().value_or(""));
+            if (!query)
+                return UsageError("--why expects a register (A B C D E H L SP), a flag (S Z AC P "
+                                  "CY) or a hexadecimal address");
+            o.Whys.push_back(*query);
         } else if (arg == "--dump") {
             const auto text = value();
             const std::size_t colon = text ? text->find(':') : std::string::npos;
@@ -196,6 +204,7 @@ int RunCommand(int argc, char** argv) {
     recorder.Finish(reason == TStopReason::stPortError);
     if (consoleUsed && !consoleAtLineStart) std::fputc('\n', stdout);
     const std::optional<std::string>& message = end.Message;
+    const TSourceMap map = o.Whys.empty() ? TSourceMap() : BuildSourceMap(run.Assembler());
     if (o.Grader.Json) {
         TJsonReport report;
         report.Stop = StopKindText(reason);
@@ -210,6 +219,8 @@ int RunCommand(int argc, char** argv) {
         if (o.Grader.TraceCount > 0) report.Trace = trace;
         if (o.Grader.Cycles && !trace.empty()) report.Cycles = trace.back().Cycles;
         if (o.ConsolePort >= 0) report.Console = consoleText;
+        for (const TWhyQuery& why : o.Whys)
+            report.Whys.push_back(WhyJson(AnswerWhy(why, debugger->Journal, *machine, map)));
         std::fputs(FormatJsonReport(report).c_str(), stdout);
     } else {
         for (const TTraceEntry& entry : recorder.Trace()) {
@@ -217,6 +228,8 @@ int RunCommand(int argc, char** argv) {
             if (o.Grader.Cycles) std::printf("%s\n", CyclesLineText(entry.Cycles).c_str());
         }
         PrintTextReport(*machine, o, reason, message, steps);
+        for (const TWhyQuery& why : o.Whys)
+            std::fputs(WhyText(AnswerWhy(why, debugger->Journal, *machine, map)).c_str(), stdout);
     }
     if (o.Stats) {
         const double rate = seconds > 0 ? double(steps) / seconds : 0.0;
