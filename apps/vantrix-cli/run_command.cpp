@@ -2,6 +2,7 @@
 // program stops or a step limit is reached; then report the stop and the registers.
 #include "cli_common.h"
 #include "json_report.h"
+#include "profile_report.h"
 #include "run_options.h"
 #include "trace.h"
 #include "why.h"
@@ -31,6 +32,7 @@ struct TRunOptions {
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
     std::vector<TWhyQuery> Whys;
+    bool Profile = false;
     bool Stats = false;
     TGraderOptions Grader; // --json, --trace, --cycles
 };
@@ -54,6 +56,8 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
     return ReadArguments(argc, argv, o.File, [&](const std::string& arg, const TTakeValue& value) {
         if (arg == "--stats") {
             o.Stats = true;
+        } else if (arg == "--profile") {
+            o.Profile = true;
         } else if (arg == "--strict") {
             o.Plan.Strict = true;
         } else if (arg == "--realtime") {
@@ -165,6 +169,8 @@ int RunCommand(int argc, char** argv) {
     // --cycles alone shows the last step's cycles.
     recording.TraceCount = std::max<uint32_t>(o.Grader.TraceCount, o.Grader.Cycles ? 1 : 0);
     recording.RecordCycles = o.Grader.Cycles;
+    std::optional<TLineProfile> profile;
+    if (o.Profile) recording.Profile = &profile.emplace();
     recording.ConsolePort = o.ConsolePort;
     TRunRecorder recorder(*debugger, recording);
     std::string consoleText; // --json: the console's bytes go into the report
@@ -204,7 +210,8 @@ int RunCommand(int argc, char** argv) {
     recorder.Finish(reason == TStopReason::stPortError);
     if (consoleUsed && !consoleAtLineStart) std::fputc('\n', stdout);
     const std::optional<std::string>& message = end.Message;
-    const TSourceMap map = o.Whys.empty() ? TSourceMap() : BuildSourceMap(run.Assembler());
+    const TSourceMap map =
+        o.Whys.empty() && !profile ? TSourceMap() : BuildSourceMap(run.Assembler());
     if (o.Grader.Json) {
         TJsonReport report;
         report.Stop = StopKindText(reason);
@@ -219,6 +226,7 @@ int RunCommand(int argc, char** argv) {
         if (o.Grader.TraceCount > 0) report.Trace = trace;
         if (o.Grader.Cycles && !trace.empty()) report.Cycles = trace.back().Cycles;
         if (o.ConsolePort >= 0) report.Console = consoleText;
+        if (profile) report.Profile = ProfileJson(profile->Rows(map));
         for (const TWhyQuery& why : o.Whys)
             report.Whys.push_back(WhyJson(AnswerWhy(why, debugger->Journal, *machine, map)));
         std::fputs(FormatJsonReport(report).c_str(), stdout);
@@ -228,6 +236,7 @@ int RunCommand(int argc, char** argv) {
             if (o.Grader.Cycles) std::printf("%s\n", CyclesLineText(entry.Cycles).c_str());
         }
         PrintTextReport(*machine, o, reason, message, steps);
+        if (profile) std::fputs(ProfileText(profile->Rows(map), lines).c_str(), stdout);
         for (const TWhyQuery& why : o.Whys)
             std::fputs(WhyText(AnswerWhy(why, debugger->Journal, *machine, map)).c_str(), stdout);
     }
