@@ -46,7 +46,9 @@ const TPortsObserver NoPortsWindow;
     }
 }
 
-[[gnu::always_inline]] inline void Arithmetic(TRegisterSet& r, unsigned operation, uint8_t v) {
+// `chip`: flags as the 8085 chip sets them (AC of subtraction, compare and AND).
+[[gnu::always_inline]] inline void Arithmetic(TRegisterSet& r, unsigned operation, uint8_t v,
+                                              bool chip) {
     switch (operation) {
     case 0: AddToA(r, v, 0); break;
     case 1: AddToA(r, v, r.F & FlagCY); break;
@@ -57,6 +59,17 @@ const TPortsObserver NoPortsWindow;
     case 6: OrWithA(r, v); break;
     default: CompareWithA(r, v); break;
     }
+    if (chip && (operation == 2 || operation == 3 || operation == 7)) [[unlikely]]
+        chip::FlipAuxiliaryCarry(r);
+    if (chip && operation == 4) [[unlikely]]
+        r.F |= FlagAC;
+}
+
+[[gnu::always_inline]] inline uint8_t Increment(TRegisterSet& r, uint8_t x, bool) {
+    return IncrementByte(r, x);
+}
+[[gnu::always_inline]] inline uint8_t Decrement(TRegisterSet& r, uint8_t x, bool chip) {
+    return chip ? chip::DecrementByte(r, x) : DecrementByte(r, x);
 }
 
 } // namespace
@@ -147,9 +160,9 @@ bool TExecutionEngine::InterruptDue() const {
 #define VX_ALU(op)                                                                             \
     case op:                                                                                   \
         if constexpr (((op) & 7u) == 6)                                                        \
-            Arithmetic(r, ((op) >> 3) & 7u, mem[uint16_t(r.H << 8 | r.L)]);                   \
+            Arithmetic(r, ((op) >> 3) & 7u, mem[uint16_t(r.H << 8 | r.L)], chipFlags);        \
         else                                                                                   \
-            Arithmetic(r, ((op) >> 3) & 7u, RegisterByCode(r, (op) & 7u));                    \
+            Arithmetic(r, ((op) >> 3) & 7u, RegisterByCode(r, (op) & 7u), chipFlags);         \
         break;
 #define VX_EIGHT(M, base)                                                                      \
     M(base + 0) M(base + 1) M(base + 2) M(base + 3) M(base + 4) M(base + 5) M(base + 6) M(base + 7)
@@ -164,19 +177,19 @@ bool TExecutionEngine::InterruptDue() const {
     case op:                                                                                   \
         if constexpr ((((op) >> 3) & 7u) == 6) {                                               \
             const uint16_t hl = uint16_t(r.H << 8 | r.L);                                      \
-            Store(hl, Operation(r, mem[hl]));                                                  \
+            Store(hl, Operation(r, mem[hl], chipFlags));                                       \
         } else {                                                                               \
             uint8_t& x = RegisterByCode(r, ((op) >> 3) & 7u);                                  \
-            x = Operation(r, x);                                                               \
+            x = Operation(r, x, chipFlags);                                                    \
         }                                                                                      \
         break;
-#define VX_INR(op) VX_INR_DCR(op, IncrementByte)
-#define VX_DCR(op) VX_INR_DCR(op, DecrementByte)
+#define VX_INR(op) VX_INR_DCR(op, Increment)
+#define VX_DCR(op) VX_INR_DCR(op, Decrement)
 #define VX_LXI(op) case op: SetPairOf(r, ((op) >> 4) & 3u, in.Operand16); break;
 #define VX_DAD(op) case op: AddToHL(r, PairOf(r, ((op) >> 4) & 3u)); break;
 #define VX_INX(op) case op: SetPairOf(r, ((op) >> 4) & 3u, uint16_t(PairOf(r, ((op) >> 4) & 3u) + 1)); break;
 #define VX_DCX(op) case op: SetPairOf(r, ((op) >> 4) & 3u, uint16_t(PairOf(r, ((op) >> 4) & 3u) - 1)); break;
-#define VX_ALUI(op) case op: Arithmetic(r, ((op) >> 3) & 7u, in.Operand8); break;
+#define VX_ALUI(op) case op: Arithmetic(r, ((op) >> 3) & 7u, in.Operand8, chipFlags); break;
 #define VX_JCC(op)                                                                             \
     case op:                                                                                   \
         if (ConditionHolds(r.F, ((op) >> 3) & 7u)) {                                           \
@@ -199,6 +212,7 @@ bool TExecutionEngine::InterruptDue() const {
                                                                     bool& advance) {
     TMachineState& m = Machine_;
     const uint8_t* mem = m.Memory.data();
+    const bool chipFlags = ChipFlags;
     switch (in.Opcode) {
     // ---- data transfer
     VX_EIGHT(VX_MOV, 0x40) VX_EIGHT(VX_MOV, 0x48) VX_EIGHT(VX_MOV, 0x50) VX_EIGHT(VX_MOV, 0x58)
@@ -255,7 +269,7 @@ bool TExecutionEngine::InterruptDue() const {
     VX_INX(0x03) VX_INX(0x13) VX_INX(0x23) VX_INX(0x33)
     VX_DCX(0x0B) VX_DCX(0x1B) VX_DCX(0x2B) VX_DCX(0x3B)
     VX_DAD(0x09) VX_DAD(0x19) VX_DAD(0x29) VX_DAD(0x39)
-    case 0x27: DecimalAdjustA(r); break;
+    case 0x27: chipFlags ? chip::DecimalAdjustA(r) : DecimalAdjustA(r); break;
     case 0x07: RotateLeftCircular(r); break;
     case 0x0F: RotateRightCircular(r); break;
     case 0x17: RotateLeftThroughCarry(r); break;

@@ -82,6 +82,9 @@ public:
     uint64_t RunQuick(const TRunBounds& bounds, TStepResult& result);
     // Off: RunQuick executes nothing, and runs take every step through ExecuteStep.
     bool QuickRuns = true;
+    // Flags as the 8085 chip sets them instead of the simulator's rules: the auxiliary carry
+    // of subtraction, compare, DCR, ANA/ANI and DAA (see the chip namespace in alu.h).
+    bool ChipFlags = false;
     // The instruction at PC as ExecuteStep decodes it: the listing's decoding of memory, so
     // a three-byte opcode at FFFEh is a two-byte instruction with Operand16 0.
     TInstruction Fetch() const;
