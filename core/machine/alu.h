@@ -136,39 +136,24 @@ inline void DecimalAdjustA(TRegisterSet& r) {
     r.A = a;
     alu_detail::WriteFlags(r, alu_detail::SZACP_CY, uint8_t(f | SignZeroParity(a)));
 }
-// Flags as the 8085 chip sets them where they differ from the rules above. The chip subtracts
-// by adding the complement: AC is the carry out of bit 3 of A + NOT v + NOT borrow, which is
-// set exactly when the rules above find no borrow out of bit 3; DCR adds FFh the same way.
-// ANA and ANI set AC. DAA's AC is the carry out of bit 3 of its low-digit correction.
-namespace chip {
-
-inline void FlipAuxiliaryCarry(TRegisterSet& r) {
-    r.F ^= FlagAC;
+// Flags as the 8085 chip sets them where they differ from the rules above, put right after
+// an instruction executed by those rules. The chip subtracts by adding the complement: its AC
+// is the carry out of bit 3 of A + NOT v + NOT borrow, set exactly when the rules above find
+// no borrow out of bit 3 (SUB, SBB, CMP and their immediate forms); DCR adds FFh, likewise.
+// ANA and ANI set AC. DAA's AC is the carry out of bit 3 of its low-digit correction: set
+// when the low digit was above 9. `aBefore` is A before the instruction.
+inline void ApplyChipFlags(TRegisterSet& r, uint8_t opcode, uint8_t aBefore) {
+    const bool subtractOrCompare = (opcode >= 0x90 && opcode <= 0x9F) ||
+                                   (opcode >= 0xB8 && opcode <= 0xBF) || opcode == 0xD6 ||
+                                   opcode == 0xDE || opcode == 0xFE;
+    const bool decrement = (opcode & 0xC7) == 0x05;
+    if (subtractOrCompare || decrement)
+        r.F ^= FlagAC;
+    else if ((opcode >= 0xA0 && opcode <= 0xA7) || opcode == 0xE6)
+        r.F |= FlagAC;
+    else if (opcode == 0x27)
+        r.F = uint8_t((aBefore & 0x0F) > 9 ? r.F | FlagAC : r.F & ~FlagAC);
 }
-inline void SubtractFromA(TRegisterSet& r, uint8_t value, uint8_t borrowIn) {
-    vantrix::SubtractFromA(r, value, borrowIn);
-    FlipAuxiliaryCarry(r);
-}
-inline void CompareWithA(TRegisterSet& r, uint8_t value) {
-    vantrix::CompareWithA(r, value);
-    FlipAuxiliaryCarry(r);
-}
-inline void AndWithA(TRegisterSet& r, uint8_t value) {
-    vantrix::AndWithA(r, value);
-    r.F |= FlagAC;
-}
-inline uint8_t DecrementByte(TRegisterSet& r, uint8_t x) {
-    const uint8_t v = vantrix::DecrementByte(r, x);
-    FlipAuxiliaryCarry(r);
-    return v;
-}
-inline void DecimalAdjustA(TRegisterSet& r) {
-    const bool lowAbove9 = (r.A & 0x0F) > 9;
-    vantrix::DecimalAdjustA(r);
-    r.F = uint8_t(lowAbove9 ? r.F | FlagAC : r.F & ~FlagAC);
-}
-
-} // namespace chip
 
 inline void RotateLeftCircular(TRegisterSet& r) {
     const uint8_t a = r.A, a7 = a >> 7;

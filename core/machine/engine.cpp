@@ -46,9 +46,7 @@ const TPortsObserver NoPortsWindow;
     }
 }
 
-// `chip`: flags as the 8085 chip sets them (AC of subtraction, compare and AND).
-[[gnu::always_inline]] inline void Arithmetic(TRegisterSet& r, unsigned operation, uint8_t v,
-                                              bool chip) {
+[[gnu::always_inline]] inline void Arithmetic(TRegisterSet& r, unsigned operation, uint8_t v) {
     switch (operation) {
     case 0: AddToA(r, v, 0); break;
     case 1: AddToA(r, v, r.F & FlagCY); break;
@@ -59,17 +57,6 @@ const TPortsObserver NoPortsWindow;
     case 6: OrWithA(r, v); break;
     default: CompareWithA(r, v); break;
     }
-    if (chip && (operation == 2 || operation == 3 || operation == 7)) [[unlikely]]
-        chip::FlipAuxiliaryCarry(r);
-    if (chip && operation == 4) [[unlikely]]
-        r.F |= FlagAC;
-}
-
-[[gnu::always_inline]] inline uint8_t Increment(TRegisterSet& r, uint8_t x, bool) {
-    return IncrementByte(r, x);
-}
-[[gnu::always_inline]] inline uint8_t Decrement(TRegisterSet& r, uint8_t x, bool chip) {
-    return chip ? chip::DecrementByte(r, x) : DecrementByte(r, x);
 }
 
 } // namespace
@@ -160,9 +147,9 @@ bool TExecutionEngine::InterruptDue() const {
 #define VX_ALU(op)                                                                             \
     case op:                                                                                   \
         if constexpr (((op) & 7u) == 6)                                                        \
-            Arithmetic(r, ((op) >> 3) & 7u, mem[uint16_t(r.H << 8 | r.L)], chipFlags);        \
+            Arithmetic(r, ((op) >> 3) & 7u, mem[uint16_t(r.H << 8 | r.L)]);                   \
         else                                                                                   \
-            Arithmetic(r, ((op) >> 3) & 7u, RegisterByCode(r, (op) & 7u), chipFlags);         \
+            Arithmetic(r, ((op) >> 3) & 7u, RegisterByCode(r, (op) & 7u));                    \
         break;
 #define VX_EIGHT(M, base)                                                                      \
     M(base + 0) M(base + 1) M(base + 2) M(base + 3) M(base + 4) M(base + 5) M(base + 6) M(base + 7)
@@ -177,19 +164,19 @@ bool TExecutionEngine::InterruptDue() const {
     case op:                                                                                   \
         if constexpr ((((op) >> 3) & 7u) == 6) {                                               \
             const uint16_t hl = uint16_t(r.H << 8 | r.L);                                      \
-            Store(hl, Operation(r, mem[hl], chipFlags));                                       \
+            Store(hl, Operation(r, mem[hl]));                                                  \
         } else {                                                                               \
             uint8_t& x = RegisterByCode(r, ((op) >> 3) & 7u);                                  \
-            x = Operation(r, x, chipFlags);                                                    \
+            x = Operation(r, x);                                                               \
         }                                                                                      \
         break;
-#define VX_INR(op) VX_INR_DCR(op, Increment)
-#define VX_DCR(op) VX_INR_DCR(op, Decrement)
+#define VX_INR(op) VX_INR_DCR(op, IncrementByte)
+#define VX_DCR(op) VX_INR_DCR(op, DecrementByte)
 #define VX_LXI(op) case op: SetPairOf(r, ((op) >> 4) & 3u, in.Operand16); break;
 #define VX_DAD(op) case op: AddToHL(r, PairOf(r, ((op) >> 4) & 3u)); break;
 #define VX_INX(op) case op: SetPairOf(r, ((op) >> 4) & 3u, uint16_t(PairOf(r, ((op) >> 4) & 3u) + 1)); break;
 #define VX_DCX(op) case op: SetPairOf(r, ((op) >> 4) & 3u, uint16_t(PairOf(r, ((op) >> 4) & 3u) - 1)); break;
-#define VX_ALUI(op) case op: Arithmetic(r, ((op) >> 3) & 7u, in.Operand8, chipFlags); break;
+#define VX_ALUI(op) case op: Arithmetic(r, ((op) >> 3) & 7u, in.Operand8); break;
 #define VX_JCC(op)                                                                             \
     case op:                                                                                   \
         if (ConditionHolds(r.F, ((op) >> 3) & 7u)) {                                           \
@@ -212,7 +199,6 @@ bool TExecutionEngine::InterruptDue() const {
                                                                     bool& advance) {
     TMachineState& m = Machine_;
     const uint8_t* mem = m.Memory.data();
-    const bool chipFlags = ChipFlags;
     switch (in.Opcode) {
     // ---- data transfer
     VX_EIGHT(VX_MOV, 0x40) VX_EIGHT(VX_MOV, 0x48) VX_EIGHT(VX_MOV, 0x50) VX_EIGHT(VX_MOV, 0x58)
@@ -269,7 +255,7 @@ bool TExecutionEngine::InterruptDue() const {
     VX_INX(0x03) VX_INX(0x13) VX_INX(0x23) VX_INX(0x33)
     VX_DCX(0x0B) VX_DCX(0x1B) VX_DCX(0x2B) VX_DCX(0x3B)
     VX_DAD(0x09) VX_DAD(0x19) VX_DAD(0x29) VX_DAD(0x39)
-    case 0x27: chipFlags ? chip::DecimalAdjustA(r) : DecimalAdjustA(r); break;
+    case 0x27: DecimalAdjustA(r); break;
     case 0x07: RotateLeftCircular(r); break;
     case 0x0F: RotateRightCircular(r); break;
     case 0x17: RotateLeftThroughCarry(r); break;
@@ -365,8 +351,10 @@ TStepResult TExecutionEngine::ExecuteStep() {
     const uint8_t op = in.Opcode;
     const TOpcodeFacts& facts = OpcodeFacts[op];
     bool advance = true;
+    const uint8_t aBefore = r.A;
     // HLT: PC stays, no line sync, no change marks.
     const TStepResult result = op == 0x76 ? srHalted : Execute(r, in, advance);
+    if (ChipFlags_) ApplyChipFlags(r, op, aBefore);
     // A jump, call or return that set PC took its longer count.
     m.LastTStates = advance ? facts.TStates : facts.TakenTStates;
     m.TStates += m.LastTStates;

@@ -82,9 +82,14 @@ public:
     uint64_t RunQuick(const TRunBounds& bounds, TStepResult& result);
     // Off: RunQuick executes nothing, and runs take every step through ExecuteStep.
     bool QuickRuns = true;
-    // Flags as the 8085 chip sets them instead of the simulator's rules: the auxiliary carry
-    // of subtraction, compare, DCR, ANA/ANI and DAA (see the chip namespace in alu.h).
-    bool ChipFlags = false;
+    // Flags as the 8085 chip sets them instead of the simulator's rules (ApplyChipFlags after
+    // each step). Runs then take every step through ExecuteStep (QuickRuns off), so the usual
+    // rules pay nothing for the option.
+    void SetChipFlags(bool on) {
+        ChipFlags_ = on;
+        QuickRuns = !on;
+    }
+    bool ChipFlags() const { return ChipFlags_; }
     // The instruction at PC as ExecuteStep decodes it: the listing's decoding of memory, so
     // a three-byte opcode at FFFEh is a two-byte instruction with Operand16 0.
     TInstruction Fetch() const;
@@ -116,6 +121,7 @@ private:
     TCodeView* CodeView_;
     TUndoJournal* Journal_;
     bool FollowPending_ = false;
+    bool ChipFlags_ = false;
 };
 
 } // namespace vantrix

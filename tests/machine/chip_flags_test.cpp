@@ -14,7 +14,7 @@ struct ChipFlags : EngineFixture {
         Place(0x2000, bytes);
         Start(0x2000);
         m.Registers.A = a, m.Registers.B = b, m.Registers.F = f;
-        engine.ChipFlags = chip;
+        engine.SetChipFlags(chip);
         EXPECT_EQ(Step(), srOk);
         return m.Registers.F;
     }
@@ -63,7 +63,7 @@ TEST_F(ChipFlags, ReachTheMemoryFormsAndLeaveTheResultsAlone) {
     Place(0x2050, {0x10});
     Place(0x2000, {0x21, 0x50, 0x20, 0x35, 0x96, 0x76}); // LXI H / DCR M / SUB M / HLT
     Start(0x2000);
-    engine.ChipFlags = true;
+    engine.SetChipFlags(true);
     m.Registers.A = 0x20;
     Steps(2);
     EXPECT_EQ(m.Memory[0x2050], 0x0F);
