@@ -28,6 +28,7 @@ struct TJsonReport {
     std::optional<std::vector<TTraceEntry>> Trace; // only with --trace
     std::optional<std::string> Console;            // only with --console: its bytes
     std::optional<uint64_t> TStates;
+    std::optional<TBusCycles> Cycles; // only with --cycles: the last step's
 };
 
 // The object followed by a line feed.

@@ -12,6 +12,7 @@
 #include "core/grading/run_recorder.h"
 #include "core/machine/ports.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace vantrix;
@@ -30,7 +31,7 @@ struct TRunOptions {
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
     bool Stats = false;
-    TGraderOptions Grader; // --json, --trace
+    TGraderOptions Grader; // --json, --trace, --cycles
 };
 
 // Message boxes that appear during the run go to stderr, one line each.
@@ -173,7 +174,9 @@ int RunCommand(int argc, char** argv) {
 
     TRecorderOptions recording;
     recording.RecordOuts = o.Grader.Json;
-    recording.TraceCount = o.Grader.TraceCount;
+    // --cycles alone shows the last step's cycles.
+    recording.TraceCount = std::max<uint32_t>(o.Grader.TraceCount, o.Grader.Cycles ? 1 : 0);
+    recording.RecordCycles = o.Grader.Cycles;
     recording.ConsolePort = o.ConsolePort;
     TRunRecorder recorder(*debugger, recording);
     std::string consoleText; // --json: the console's bytes go into the report
@@ -228,12 +231,16 @@ int RunCommand(int argc, char** argv) {
         for (const TDump& dump : o.Dumps)
             report.Dumps.push_back({dump.Address, DumpBytes(*machine, dump)});
         report.Outs = recorder.Outs();
-        if (o.Grader.TraceCount > 0) report.Trace = recorder.Trace();
+        const std::vector<TTraceEntry> trace = recorder.Trace();
+        if (o.Grader.TraceCount > 0) report.Trace = trace;
+        if (o.Grader.Cycles && !trace.empty()) report.Cycles = trace.back().Cycles;
         if (o.ConsolePort >= 0) report.Console = consoleText;
         std::fputs(FormatJsonReport(report).c_str(), stdout);
     } else {
-        for (const TTraceEntry& entry : recorder.Trace())
+        for (const TTraceEntry& entry : recorder.Trace()) {
             std::printf("%s\n", TraceLineText(entry).c_str());
+            if (o.Grader.Cycles) std::printf("%s\n", CyclesLineText(entry.Cycles).c_str());
+        }
         PrintTextReport(*machine, o, reason, message, steps);
     }
     if (o.Stats) {
