@@ -131,7 +131,7 @@ const char* const UsageText =
     "[--max-steps N] "
     "[--break HHHH]... [--in PP=HH]... [--console PP] [--dump HHHH:N]... [--stats]\n"
     "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N] "
-    "[--cycles]\n"
+    "[--cycles] [--why ADDR|REG]... [--profile]\n"
     "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--strict]\n"
     "                       [--ports error|latches] [--] FILE\n"
     "       vantrix-cli export --html|--rtf [--dialect intel] [--out FILE] [--settings FILE] [--] "

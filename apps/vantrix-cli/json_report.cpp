@@ -96,6 +96,13 @@ std::string FormatJsonReport(const TJsonReport& report) {
     }
     if (report.Console) out += ",\"console\":" + JsonString(*report.Console);
     if (report.Cycles) out += ",\"cycles\":" + CyclesArray(*report.Cycles);
+    if (report.Profile) out += ",\"profile\":" + *report.Profile;
+    if (!report.Whys.empty()) {
+        out += ",\"why\":[";
+        for (std::size_t k = 0; k < report.Whys.size(); ++k)
+            out += (k > 0 ? "," : "") + report.Whys[k];
+        out += "]";
+    }
     return out + "}\n";
 }
 

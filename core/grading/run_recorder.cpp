@@ -10,7 +10,7 @@ TRunRecorder::TRunRecorder(TDebugger& debugger, const TRecorderOptions& options)
     : Debugger_(debugger), Options_(options) {
     Ring_.resize(Options_.TraceCount);
     if (Options_.RecordWriters) ByteWriters_.assign(TMachineState::MemorySize, 0);
-    if (Options_.RecordOuts || !Ring_.empty() || Options_.RecordWriters) {
+    if (Options_.RecordOuts || !Ring_.empty() || Options_.RecordWriters || Options_.Profile) {
         Debugger_.Engine.Hooks.StepStarting = [this](uint8_t op, uint16_t operand) {
             StepStarting(op, operand);
         };
@@ -61,6 +61,7 @@ void TRunRecorder::NoteRegisterChanges() {
 void TRunRecorder::InterruptTaken(TInterruptKind kind) {
     // A step of its own that writes no port; what it pushes no program line wrote.
     ++Steps_;
+    if (Options_.Profile) Options_.Profile->StepStarting(Debugger_.Machine, std::nullopt);
     LastStepWasOut_ = false;
     if (Options_.RecordWriters) {
         NoteRegisterChanges();
@@ -83,6 +84,7 @@ void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
     const TRegisterSet& r = m.Registers;
     ++Steps_;
     LastStepWasOut_ = false;
+    if (Options_.Profile) Options_.Profile->StepStarting(m, r.PC);
     if (Options_.RecordWriters) {
         NoteRegisterChanges();
         LastStep_ = r.PC;
@@ -110,6 +112,7 @@ void TRunRecorder::Finish(bool endedByPortError) {
     LastStepWasOut_ = false;
     NoteRegisterChanges();
     FinishLastEntry();
+    if (Options_.Profile) Options_.Profile->Settle(Debugger_.Machine);
 }
 
 std::vector<TTraceEntry> TRunRecorder::Trace() const {

@@ -4,6 +4,7 @@
 // watches every step through the engine's StepStarting notification; it is only attached
 // when a report asks for any of it.
 
+#include "core/debugger/line_profile.h"
 #include "core/machine/bus_cycles.h"
 #include "core/machine/interrupts.h"
 #include "core/machine/machine_state.h"
@@ -45,7 +46,8 @@ struct TRecorderOptions {
     uint32_t TraceCount = 0; // 0 keeps no trace
     int ConsolePort = -1;    // left out of the OUT writes, as it touches no port; -1: none
     bool RecordWriters = false;
-    bool RecordCycles = false; // each trace entry's machine cycles and bus contents
+    bool RecordCycles = false;       // each trace entry's machine cycles and bus contents
+    TLineProfile* Profile = nullptr; // counts every step by its address
 };
 
 class TRunRecorder {
