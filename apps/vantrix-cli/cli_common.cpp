@@ -133,7 +133,7 @@ const char* const UsageText =
     "                       [--set ADDR=HH[,HH...]]... [--reg R=HH]... [--json] [--trace N] "
     "[--cycles] [--why ADDR|REG]... [--profile]\n"
     "                       [--realtime] [--clock MHZ] [--interrupt STEP:KIND]... [--strict]\n"
-    "                       [--ports error|latches] [--] FILE\n"
+    "                       [--ports error|latches] [--flags specified|chip] [--] FILE\n"
     "       vantrix-cli export --html|--rtf [--dialect intel] [--out FILE] [--settings FILE] [--] "
     "FILE\n"
     "       vantrix-cli test TESTS.toml [--json] [--junit FILE] [--jobs N] [--] FILE...\n"

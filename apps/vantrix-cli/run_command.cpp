@@ -69,6 +69,14 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
                 o.Plan.OtherPorts = TOtherPorts::opLatches;
             else
                 return UsageError("--ports expects error or latches");
+        } else if (arg == "--flags") {
+            const auto text = value();
+            if (text == "specified")
+                o.Plan.FlagRules = TFlagRules::frSpecified;
+            else if (text == "chip")
+                o.Plan.FlagRules = TFlagRules::frChip;
+            else
+                return UsageError("--flags expects specified or chip");
         } else if (arg == "--realtime") {
             o.Plan.Realtime = true;
         } else if (arg == "--clock") {

@@ -71,6 +71,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options, const TPortBlock* 
     HexInput = options.HexInput;
     StopOutsideProgram = options.StopOutsideProgram;
     Machine.OtherPorts = options.OtherPorts;
+    Engine.SetChipFlags(options.FlagRules == TFlagRules::frChip);
 }
 
 TDebuggerOptions TDebugger::CurrentOptions() const {
@@ -90,6 +91,7 @@ TDebuggerOptions TDebugger::CurrentOptions() const {
     options.HexInput = HexInput;
     options.StopOutsideProgram = StopOutsideProgram;
     options.OtherPorts = Machine.OtherPorts;
+    options.FlagRules = Engine.ChipFlags() ? TFlagRules::frChip : TFlagRules::frSpecified;
     return options;
 }
 

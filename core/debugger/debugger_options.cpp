@@ -101,6 +101,8 @@ const settings::TSectionTable<TDebuggerOptions>& TDebuggerOptions::Table() {
                           [](S& s) -> TFieldRef { return s.RunSpeed; }});
         t.Keys.push_back({OnlyWhenChanged(ChoiceKey("OtherPorts", OtherPortsNames(), 0)),
                           [](S& s) -> TFieldRef { return s.OtherPorts; }});
+        t.Keys.push_back({OnlyWhenChanged(ChoiceKey("FlagRules", FlagRulesNames(), 0)),
+                          [](S& s) -> TFieldRef { return s.FlagRules; }});
         return t;
     }();
     return table;

@@ -5,6 +5,7 @@
 // Debugger.
 
 #include "core/debugger/run_pacer.h"
+#include "core/machine/alu.h"
 #include "core/machine/machine_state.h"
 #include "core/settings/colors.h"
 #include "core/settings/font_style.h"
@@ -62,6 +63,8 @@ struct TDebuggerOptions {
     // "Other ports" (key OtherPorts, Error): what IN and OUT do with a port number outside
     // the block.
     TOtherPorts OtherPorts;
+    // "Flag rules" (key FlagRules, Specified): the simulator's flag rules or the 8085 chip's.
+    TFlagRules FlagRules;
 
     TDebuggerOptions();
     static const settings::TSectionTable<TDebuggerOptions>& Table();

@@ -205,6 +205,7 @@ TProgramRun::TProgramRun(TRunPlan plan)
     options.CodeEntry = Plan_.CodeEntry;
     options.StackEntry = Plan_.StackEntry;
     options.OtherPorts = Plan_.OtherPorts;
+    options.FlagRules = Plan_.FlagRules;
     Debugger_->ApplyOptions(options);
     Debugger_->StopOutsideProgram = Plan_.Strict; // fences the program in when it enters
 }

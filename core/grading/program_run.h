@@ -98,6 +98,7 @@ struct TRunPlan {
     bool Strict = false;
     // What IN and OUT do with port numbers outside the block (--ports).
     TOtherPorts OtherPorts = TOtherPorts::opError;
+    TFlagRules FlagRules = TFlagRules::frSpecified;
 };
 
 struct TRunEnd {

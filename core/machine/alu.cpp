@@ -6,4 +6,9 @@ namespace vantrix {
 static_assert(ParityTable[0x00] == FlagP && ParityTable[0x01] == 0 && ParityTable[0x03] == FlagP &&
               ParityTable[0xFF] == FlagP && ParityTable[0x80] == 0);
 
+std::span<const std::string_view> FlagRulesNames() {
+    static constexpr std::string_view names[] = {"Specified", "8085 chip"};
+    return names;
+}
+
 } // namespace vantrix

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace vantrix {
 
@@ -136,6 +138,11 @@ inline void DecimalAdjustA(TRegisterSet& r) {
     r.A = a;
     alu_detail::WriteFlags(r, alu_detail::SZACP_CY, uint8_t(f | SignZeroParity(a)));
 }
+// The "Flag rules" setting: the rules above, or the chip's (ApplyChipFlags).
+enum class TFlagRules : uint8_t { frSpecified = 0, frChip = 1 };
+// Its choices in TFlagRules order: "Specified", "8085 chip".
+std::span<const std::string_view> FlagRulesNames();
+
 // Flags as the 8085 chip sets them where they differ from the rules above, put right after
 // an instruction executed by those rules. The chip subtracts by adding the complement: its AC
 // is the carry out of bit 3 of A + NOT v + NOT borrow, set exactly when the rules above find

@@ -152,6 +152,18 @@ QWidget* TfrmDebuggerOptions::CreateDebuggerPage() {
     connect(StopOutside_, &QCheckBox::clicked, this,
             [this](bool on) { Working_.StopOutsideProgram = on; });
     grid->addWidget(StopOutside_, 6, 0, 1, 3);
+    grid->addWidget(Caption(initials, "Flag rules :"), 7, 0);
+    FlagRules_ = new QComboBox(initials);
+    FlagRules_->setObjectName(QStringLiteral("fcbxFlagRules"));
+    for (std::string_view name : FlagRulesNames())
+        FlagRules_->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    FlagRules_->setToolTip(
+        QStringLiteral("Specified: the simulator's flag rules. 8085 chip: the auxiliary carry of "
+                       "SUB, SBB, CMP, DCR, ANA and DAA as the chip sets it (runs take whole "
+                       "steps then)"));
+    connect(FlagRules_, &QComboBox::activated, this,
+            [this](int index) { Working_.FlagRules = TFlagRules(index); });
+    grid->addWidget(FlagRules_, 7, 1, 1, 2);
     grid->setRowStretch(7, 1);
     row->addWidget(initials);
 
@@ -335,6 +347,7 @@ void TfrmDebuggerOptions::RefreshOptionControls() {
     HexInput_->setChecked(Working_.HexInput);
     StopOutside_->setChecked(Working_.StopOutsideProgram);
     OtherPorts_->setCurrentIndex(int(Working_.OtherPorts));
+    FlagRules_->setCurrentIndex(int(Working_.FlagRules));
     hex(CodeEntry_, Working_.CodeEntry);
     hex(DataEntry_, Working_.DataEntry);
     hex(StackEntry_, Working_.StackEntry);

@@ -89,6 +89,7 @@ private:
     QCheckBox* HexInput_ = nullptr;
     QCheckBox* StopOutside_ = nullptr;
     QComboBox* OtherPorts_ = nullptr; // "Other ports": Error, Latches
+    QComboBox* FlagRules_ = nullptr;  // "Flag rules": Specified, 8085 chip
     QListWidget* Elements_ = nullptr;
     ui::TColorComboBox* ElementColor_ = nullptr;
     std::array<QLabel*, 7> SampleLines_{};
