@@ -28,6 +28,15 @@ void AttachOptionsDialogs(shell::TfrmVantrix& window) {
     window.Actions().SetExecute(shell::act::DebuggerOptions1,
                                 [debuggerOptions] { debuggerOptions->exec(); });
     window.AddSettingsSaver([debuggerOptions] { return debuggerOptions->SaveDebuggerSettings(); });
+
+    // The tool windows of debug mode: open or not, and where, from the last run.
+    TToolWindowSettings toolWindows;
+    window.Settings.File.Load(toolWindows);
+    controller->SetToolWindowSettings(toolWindows);
+    window.AddSettingsSaver([controller, &window] {
+        return window.Settings.File.Save(
+            [controller](ui::TSectionWriter& out) { out.Save(controller->ToolWindowSettings()); });
+    });
 }
 
 } // namespace vantrix::app
