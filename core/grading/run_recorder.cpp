@@ -9,7 +9,7 @@ TRunRecorder::TRunRecorder(TDebugger& debugger, const TRecorderOptions& options)
     : Debugger_(debugger), Options_(options) {
     Ring_.resize(Options_.TraceCount);
     if (Options_.RecordWriters) ByteWriters_.assign(TMachineState::MemorySize, 0);
-    if (Options_.RecordOuts || !Ring_.empty() || Options_.RecordWriters) {
+    if (Options_.RecordOuts || !Ring_.empty() || Options_.RecordWriters || Options_.Profile) {
         Debugger_.Engine.Hooks.StepStarting = [this](uint8_t op, uint16_t operand) {
             StepStarting(op, operand);
         };
@@ -22,9 +22,15 @@ TRunRecorder::~TRunRecorder() {
     Debugger_.Engine.Hooks.InterruptTaken = nullptr;
 }
 
+void TRunRecorder::FinishLastEntry() {
+    if (Count_ == 0) return;
+    TTraceEntry& last = Ring_[(Next_ + Ring_.size() - 1) % Ring_.size()];
+    last.After = Debugger_.Machine.Registers;
+    if (Options_.RecordCycles) CompleteBusCycles(last.Cycles, Debugger_.Machine);
+}
+
 TTraceEntry& TRunRecorder::NextEntry() {
-    if (Count_ > 0)
-        Ring_[(Next_ + Ring_.size() - 1) % Ring_.size()].After = Debugger_.Machine.Registers;
+    FinishLastEntry();
     TTraceEntry& entry = Ring_[Next_];
     entry = TTraceEntry{};
     entry.Address = Debugger_.Machine.Registers.PC;
@@ -54,13 +60,20 @@ void TRunRecorder::NoteRegisterChanges() {
 void TRunRecorder::InterruptTaken(TInterruptKind kind) {
     // A step of its own that writes no port; what it pushes no program line wrote.
     ++Steps_;
+    if (Options_.Profile) Options_.Profile->StepStarting(Debugger_.Machine, std::nullopt);
     LastStepWasOut_ = false;
     if (Options_.RecordWriters) {
         NoteRegisterChanges();
         const uint16_t sp = Debugger_.Machine.Registers.SP;
         ByteWriters_[uint16_t(sp - 1)] = ByteWriters_[uint16_t(sp - 2)] = 0;
     }
-    if (!Ring_.empty()) NextEntry().Interrupt = kind;
+    if (Ring_.empty()) return;
+    TTraceEntry& entry = NextEntry();
+    entry.Interrupt = kind;
+    if (Options_.RecordCycles) {
+        const TMachineState& m = Debugger_.Machine;
+        entry.Cycles = PlanInterruptAcknowledge(m, m.Registers.PC);
+    }
 }
 
 void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
@@ -70,6 +83,7 @@ void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
     const TRegisterSet& r = m.Registers;
     ++Steps_;
     LastStepWasOut_ = false;
+    if (Options_.Profile) Options_.Profile->StepStarting(m, r.PC);
     if (Options_.RecordWriters) {
         NoteRegisterChanges();
         LastStep_ = r.PC;
@@ -89,14 +103,15 @@ void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
     TTraceEntry& entry = NextEntry();
     for (unsigned k = 0; k < 3; ++k)
         entry.Bytes[k] = r.PC + k <= 0xFFFF ? m.ReadByte(uint16_t(r.PC + k)) : 0;
+    if (Options_.RecordCycles) entry.Cycles = PlanBusCycles(m);
 }
 
 void TRunRecorder::Finish(bool endedByPortError) {
     if (endedByPortError && LastStepWasOut_) Outs_.pop_back();
     LastStepWasOut_ = false;
     NoteRegisterChanges();
-    if (Count_ > 0)
-        Ring_[(Next_ + Ring_.size() - 1) % Ring_.size()].After = Debugger_.Machine.Registers;
+    FinishLastEntry();
+    if (Options_.Profile) Options_.Profile->Settle(Debugger_.Machine);
 }
 
 std::vector<TTraceEntry> TRunRecorder::Trace() const {
