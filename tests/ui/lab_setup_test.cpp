@@ -70,7 +70,7 @@ private slots:
         QVERIFY(!p.Window.CompileOK());
         QVERIFY2(p.HintPanel().contains(QStringLiteral("Textbook syntax")),
                  qPrintable(p.HintPanel()));
-        QVERIFY(p.HintPanel().contains(QStringLiteral("dialect to Intel")));
+        QVERIFY(p.HintPanel().contains(QStringLiteral("Dialect Intel")));
         // The message window: the summary and the errors, nothing else.
         QListWidget* messages = p.Window.lstbxErrMsg;
         QVERIFY(messages->count() > 1);

@@ -27,7 +27,7 @@ bool TfrmVantrix::CompileOK() const {
 
 namespace {
 constexpr char TextbookSyntaxNotice[] =
-    "Textbook syntax? Set the dialect to Intel: Options > Textbook Lab Setup or Editor Options";
+    "Textbook syntax? Dialect Intel: Options > Textbook Lab Setup";
 
 QString OutputPath(const QString& source, const char* extension, const QString& caption) {
     return QString::fromStdString(
