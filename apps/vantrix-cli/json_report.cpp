@@ -68,7 +68,8 @@ std::string FormatJsonReport(const TJsonReport& report) {
         const TOutWrite& w = report.Outs[k];
         if (k > 0) out += ',';
         out += "{\"port\":" + Quoted(HexByte(w.Port)) + ",\"value\":" + Quoted(HexByte(w.Value)) +
-               ",\"step\":" + std::to_string(w.Step) + "}";
+               ",\"step\":" + std::to_string(w.Step) + ",\"tstates\":" + std::to_string(w.TStates) +
+               "}";
     }
     out += "]";
     if (report.Trace) {

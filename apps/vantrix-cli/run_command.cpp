@@ -12,6 +12,7 @@
 #include "core/debugger/run_pacer.h"
 #include "core/grading/program_run.h"
 #include "core/grading/run_recorder.h"
+#include "core/machine/ports.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +61,14 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
             o.Profile = true;
         } else if (arg == "--strict") {
             o.Plan.Strict = true;
+        } else if (arg == "--ports") {
+            const auto text = value();
+            if (text == "error")
+                o.Plan.OtherPorts = TOtherPorts::opError;
+            else if (text == "latches")
+                o.Plan.OtherPorts = TOtherPorts::opLatches;
+            else
+                return UsageError("--ports expects error or latches");
         } else if (arg == "--realtime") {
             o.Plan.Realtime = true;
         } else if (arg == "--clock") {
@@ -150,6 +159,17 @@ void PrintTextReport(const TMachineState& machine, const TRunOptions& o, TStopRe
                 static_cast<unsigned long long>(machine.TStates));
 }
 
+// Beside the stop message, which keeps the window's text, stderr names the port.
+void PrintPortError(const TMachineState& machine) {
+    const TPortErrorPlace& place = machine.PortErrorPlace;
+    std::string text = std::string(place.Out ? "OUT " : "IN ") + HexByte(place.Port) + " at " +
+                       HexWord(place.Address) + ": " + machine.PortErrorText;
+    if (!IsBlockPort(machine.Ports, place.Port))
+        text += " (port " + HexByte(place.Port) +
+                " is outside the port block; --ports latches makes it a latch)";
+    std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());
+}
+
 } // namespace
 
 int RunCommand(int argc, char** argv) {
@@ -197,8 +217,12 @@ int RunCommand(int argc, char** argv) {
     }
 
     run.ApplyPresets();
-    if (const auto port = run.SetInputs())
-        return UsageError("--in: port " + HexByte(*port) + " is not an input port");
+    if (const auto port = run.SetInputs()) {
+        if (IsBlockPort(machine->Ports, *port))
+            return UsageError("--in: port " + HexByte(*port) + " is not an input port");
+        return UsageError("--in: port " + HexByte(*port) +
+                          " is outside the port block; with --ports latches it is a latch");
+    }
     if (const auto address = run.PlaceBreakpoints())
         return UsageError("--break: no listing line starts at " + HexWord(*address));
 
@@ -208,6 +232,7 @@ int RunCommand(int argc, char** argv) {
     const double seconds = end.Seconds;
 
     recorder.Finish(reason == TStopReason::stPortError);
+    if (reason == TStopReason::stPortError) PrintPortError(*machine);
     if (consoleUsed && !consoleAtLineStart) std::fputc('\n', stdout);
     const std::optional<std::string>& message = end.Message;
     const TSourceMap map =

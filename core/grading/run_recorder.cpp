@@ -1,6 +1,7 @@
 #include "core/grading/run_recorder.h"
 
 #include "core/debugger/debugger.h"
+#include "core/isa/tstates.h"
 #include "core/machine/memory_writes.h"
 
 namespace vantrix {
@@ -95,7 +96,7 @@ void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
     if (Options_.RecordOuts && op == 0xD3 && r.PC != 0xFFFF) {
         const uint8_t port = m.ReadByte(uint16_t(r.PC + 1));
         if (port != Options_.ConsolePort) {
-            Outs_.push_back({port, r.A, Steps_});
+            Outs_.push_back({port, r.A, Steps_, m.TStates + TStateTable[0xD3].NotTaken});
             LastStepWasOut_ = true;
         }
     }

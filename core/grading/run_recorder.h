@@ -17,12 +17,13 @@ namespace vantrix {
 
 class TDebugger;
 
-// One OUT that reached the port block: the port, A, and the number of the step (1 = the
-// first instruction executed).
+// One OUT that reached the port block: the port, A, the number of the step (1 = the first
+// instruction executed) and the T-state counter once the OUT has completed.
 struct TOutWrite {
     uint8_t Port = 0;
     uint8_t Value = 0;
     uint64_t Step = 0;
+    uint64_t TStates = 0;
 };
 
 // One executed instruction: where it was, its bytes as memory held them, and the registers

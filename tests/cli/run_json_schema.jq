@@ -9,7 +9,7 @@ and ([.registers | to_entries[] | .value | test(if (. | length) == 4 then "^[0-9
 and ([.registers.SP, .registers.PC] | all(test("^[0-9A-F]{4}$")))
 and (.flags | keys == ["AC","CY","P","S","Z"] and all(.[]; . == 0 or . == 1))
 and (.dumps | all(.[]; (.address | test("^[0-9A-F]{4}$")) and (.bytes | all(test("^[0-9A-F]{2}$")))))
-and (.outs | all(.[]; (.port | test("^[0-9A-F]{2}$")) and (.value | test("^[0-9A-F]{2}$")) and (.step | type == "number")))
+and (.outs | all(.[]; (.port | test("^[0-9A-F]{2}$")) and (.value | test("^[0-9A-F]{2}$")) and (.step | type == "number") and (.tstates | type == "number")))
 and (.trace == null or (.trace | all(.[]; (.address | test("^[0-9A-F]{4}$")) and (.mnemonic | type == "string")
      and (.bytes | length >= 1 and length <= 3) and (.registers | keys == ["A","B","C","D","E","F","H","L","PC","SP"]))))
 and (.console == null or (.console | type == "string"))
