@@ -78,6 +78,12 @@ std::string FormatJsonReport(const TJsonReport& report) {
         out += "]";
     }
     if (report.Console) out += ",\"console\":" + JsonString(*report.Console);
+    if (!report.Notes.empty()) {
+        out += ",\"notes\":[";
+        for (std::size_t k = 0; k < report.Notes.size(); ++k)
+            out += (k > 0 ? "," : "") + JsonString(report.Notes[k]);
+        out += "]";
+    }
     return out + "}\n";
 }
 

@@ -179,6 +179,10 @@ int RunCommand(int argc, char** argv) {
         return 1;
     }
 
+    // Warnings of the compilation (textbook dialect) go with the other diagnostics.
+    for (std::size_t k = 1; k < debugger->LastCompile.Messages.size(); ++k)
+        std::fprintf(stderr, "%s\n", debugger->LastCompile.Messages[k].c_str());
+
     run.ApplyPresets();
     if (const auto port = run.SetInputs())
         return UsageError("--in: port " + HexByte(*port) + " is not an input port");
@@ -205,11 +209,15 @@ int RunCommand(int argc, char** argv) {
         report.Outs = recorder.Outs();
         if (o.Grader.TraceCount > 0) report.Trace = recorder.Trace();
         if (o.ConsolePort >= 0) report.Console = consoleText;
+        for (const TReturnWatch::TNote& note : debugger->Returns.Notes())
+            report.Notes.push_back(TReturnWatch::NoteText(note));
         std::fputs(FormatJsonReport(report).c_str(), stdout);
     } else {
         for (const TTraceEntry& entry : recorder.Trace())
             std::printf("%s\n", TraceLineText(entry).c_str());
         PrintTextReport(*machine, o, reason, message, steps);
+        for (const TReturnWatch::TNote& note : debugger->Returns.Notes())
+            std::fprintf(stderr, "note: %s\n", TReturnWatch::NoteText(note).c_str());
     }
     if (o.Stats) {
         const double rate = seconds > 0 ? double(steps) / seconds : 0.0;

@@ -137,6 +137,9 @@ TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
         m.ResetForDebugMode(); // registers, snapshot, change marks, ports from the options
         Listing.BuildListing();
         FenceProgram();
+        // The textbook dialect's run-time note: a RET to an address no call pushed.
+        Returns.Clear();
+        Engine.ReturnWatch = Assembler.Dialect == TDialect::dlIntel ? &Returns : nullptr;
         View.GridRow = 0;
         View.GridColumn = 1;
 
@@ -184,6 +187,7 @@ TReply TDebugger::Terminate() {
     Search.LastSearchBytes.clear();
     m.Breakpoints.clear();
     Fence_.clear();
+    Engine.ReturnWatch = nullptr;
     Journal.Clear();
     View.FollowHistory.clear();
     TReply reply;

@@ -4,6 +4,7 @@
 #include "core/machine/alu.h"
 #include "core/machine/memory_writes.h"
 #include "core/machine/opcode_facts.h"
+#include "core/machine/return_watch.h"
 #include "core/machine/undo_journal.h"
 
 #include <utility>
@@ -97,6 +98,8 @@ void TExecutionEngine::Undefined() const {
     r.PC = target;
     advance = false;
     Push(r, returnAddress);
+    if (ReturnWatch) [[unlikely]]
+        ReturnWatch->Pushed(r.SP, returnAddress);
     m.CallTracking = true;
     // Only the outermost pending call is tracked.
     if (m.TrackedReturnAddress == 0) m.TrackedReturnAddress = returnAddress;
@@ -104,8 +107,11 @@ void TExecutionEngine::Undefined() const {
 
 [[gnu::always_inline]] inline void TExecutionEngine::Return(TRegisterSet& r, bool& advance) {
     TMachineState& m = Machine_;
+    const uint16_t at = r.PC, slot = r.SP;
     r.PC = Pop(r);
     advance = false;
+    if (ReturnWatch) [[unlikely]]
+        ReturnWatch->Popped(at, slot, r.PC);
     if (m.CallTracking && r.PC == m.TrackedReturnAddress) {
         m.CallTracking = false;
         m.TrackedReturnAddress = 0;

@@ -14,6 +14,7 @@
 
 namespace vantrix {
 
+class TReturnWatch;
 class TUndoJournal;
 
 enum TStepResult : uint8_t {
@@ -69,6 +70,8 @@ public:
 
     TEngineHooks Hooks;
     const TPortsObserver* PortsObserver = nullptr;
+    // When attached: told of every return address pushed and every RET, in runs too.
+    TReturnWatch* ReturnWatch = nullptr;
 
     // Executes the instruction at PC.
     TStepResult ExecuteStep();

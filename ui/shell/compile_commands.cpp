@@ -79,7 +79,7 @@ void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
     lstbxErrMsg->clear();
     for (const std::string& line : result.Messages)
         lstbxErrMsg->addItem(QString::fromStdString(line));
-    if (result.ShowMessageWindow) {
+    if (result.ShowMessageWindow || result.ShowWarnings) {
         lstbxErrMsg->show();
         Actions_->Action(act::MessageWindow1)->setChecked(true);
     }
