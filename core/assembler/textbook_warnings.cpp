@@ -14,9 +14,9 @@ namespace {
 void Warn(TAssemblerState& state, uint32_t n, std::string text) {
     if (n == 0) return; // the debug screen's single instruction
     // Kept in line order: the end-of-program warning comes after the passes.
-    const auto at = std::upper_bound(
-        state.Warnings.begin(), state.Warnings.end(), n,
-        [](uint32_t line, const TAssemblerWarning& w) { return line < w.Line; });
+    const auto at =
+        std::upper_bound(state.Warnings.begin(), state.Warnings.end(), n,
+                         [](uint32_t line, const TAssemblerWarning& w) { return line < w.Line; });
     state.Warnings.insert(at, {n, std::move(text)});
 }
 
@@ -66,8 +66,8 @@ void WarnRunOffEnd(TAssemblerState& state, const TMachineState& machine) {
     for (uint32_t steps = 0; steps < AddressSpace; ++steps) {
         if (lineAt[pc] == 0) {
             Warn(state, lastLine,
-                 "the program can run off its end here: no HLT, JMP or RET before " +
-                     HexWord(pc) + "H, which the program does not fill");
+                 "the program can run off its end here: no HLT, JMP or RET before " + HexWord(pc) +
+                     "H, which the program does not fill");
             return;
         }
         const uint8_t op = memory[pc];

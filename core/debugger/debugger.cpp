@@ -139,7 +139,11 @@ TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
         FenceProgram();
         // The textbook dialect's run-time note: a RET to an address no call pushed.
         Returns.Clear();
-        Engine.ReturnWatch = Assembler.Dialect == TDialect::dlIntel ? &Returns : nullptr;
+        Engine.ReturnWatch = nullptr;
+        if (Assembler.Dialect == TDialect::dlIntel) {
+            Returns.Prepare();
+            Engine.ReturnWatch = &Returns;
+        }
         View.GridRow = 0;
         View.GridColumn = 1;
 

@@ -14,10 +14,14 @@ std::string Hex4(uint16_t value) {
 } // namespace
 
 void TReturnWatch::Clear() {
-    std::fill(Slots_.begin(), Slots_.end(), 0u);
+    if (Slots_) std::fill_n(Slots_.get(), 0x10000, 0u);
     Notes_.clear();
     Count_ = 0;
     Shown_ = 0;
+}
+
+void TReturnWatch::Prepare() {
+    if (!Slots_) Slots_ = std::make_unique<uint32_t[]>(0x10000); // zeroed
 }
 
 void TReturnWatch::Note(const TNote& note) {

@@ -4,6 +4,7 @@
 // a RET at the top level). The engine reports to it only while one is attached.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,19 +21,21 @@ public:
 
     // Forgets every push and note (a new debug session).
     void Clear();
+    // Makes room for the pushes; before the engine reports to the watch.
+    void Prepare();
 
     // A call pushed `returnAddress` at `slot` (SP after the push).
     void Pushed(uint16_t slot, uint16_t returnAddress) {
-        if (Slots_.empty()) Slots_.assign(0x10000, 0);
+        uint32_t* slots = Slots_.get();
         // The two words the push overlapped are gone.
-        Slots_[uint16_t(slot - 1)] = 0;
-        Slots_[uint16_t(slot + 1)] = 0;
-        Slots_[slot] = Pushed_ | returnAddress;
+        slots[uint16_t(slot - 1)] = 0;
+        slots[uint16_t(slot + 1)] = 0;
+        slots[slot] = Pushed_ | returnAddress;
     }
     // The RET at `at` pops `target` from `slot`.
     void Popped(uint16_t at, uint16_t slot, uint16_t target) {
-        if (!Slots_.empty() && Slots_[slot] == (Pushed_ | target)) return;
-        Note({at, target});
+        if (Slots_[slot] != (Pushed_ | target)) [[unlikely]]
+            Note({at, target});
     }
 
     // The different notes in the order met (at most MaxNotes), and how many RETs were noted.
@@ -49,7 +52,8 @@ public:
 private:
     void Note(const TNote& note);
     static constexpr uint32_t Pushed_ = 0x10000;
-    std::vector<uint32_t> Slots_; // per stack address: Pushed_ | the address pushed there
+    // Per stack address: Pushed_ | the address a call pushed there, else 0.
+    std::unique_ptr<uint32_t[]> Slots_;
     std::vector<TNote> Notes_;
     uint64_t Count_ = 0;
     uint64_t Shown_ = 0; // Count_ at the last MarkShown

@@ -59,9 +59,7 @@ TEST(TextbookWarnings, WhichProgramsGetWhichWarnings) {
          {"DB 1", "START: MVI A,1", "END START"},
          {"Line(2) : Warning: the program can run off its end here: no HLT, JMP or RET before "
           "2003H, which the program does not fill"}},
-        {"execution that starts outside the program is not this warning",
-         {"ORG 3000H", "NOP"},
-         {}},
+        {"execution that starts outside the program is not this warning", {"ORG 3000H", "NOP"}, {}},
         {"DAA after each subtraction and compare",
          {"SUB B", "DAA", "SBB C", "DAA", "SUI 1", "DAA", "SBI 1", "DAA", "CMP M", "DAA", "CPI 9",
           "NEXT:", "  DAA", Hlt},
@@ -97,12 +95,11 @@ TEST(TextbookWarnings, WhichProgramsGetWhichWarnings) {
                 return line.find(": Warning: ") == std::string::npos;
             });
         EXPECT_EQ(a->Result.CompileOK, !errors);
-        EXPECT_EQ(a->State.Warnings.size(), std::size_t(std::count_if(
-                                                c.Messages.begin(), c.Messages.end(),
-                                                [](const std::string& line) {
-                                                    return line.find(": Warning: ") !=
-                                                           std::string::npos;
-                                                })));
+        EXPECT_EQ(a->State.Warnings.size(),
+                  std::size_t(std::count_if(
+                      c.Messages.begin(), c.Messages.end(), [](const std::string& line) {
+                          return line.find(": Warning: ") != std::string::npos;
+                      })));
         if (!errors) {
             EXPECT_EQ(a->Result.ShowWarnings, !c.Messages.empty());
             EXPECT_EQ(a->Result.Messages[0], SuccessSummary("lab.asm", a->State.CodeLength));

@@ -27,7 +27,8 @@ struct TReturnCase {
 
 TEST_F(ReturnNotes, WhichReturnsAreNoted) {
     const std::vector<TReturnCase> cases = {
-        {"a call and its return", R"(
+        {"a call and its return",
+         R"(
         LXI SP,3000H
         CALL SUB
         HLT
@@ -37,13 +38,15 @@ INNER:  MVI A,1
         RET)",
          {},
          0},
-        {"RST and the RET that compiling places at its vector", R"(
+        {"RST and the RET that compiling places at its vector",
+         R"(
         LXI SP,3000H
         RST 1
         HLT)",
          {},
          0},
-        {"a PUSH without its POP before the RET", R"(
+        {"a PUSH without its POP before the RET",
+         R"(
         LXI SP,3000H
         CALL SUB
         HLT
@@ -53,7 +56,8 @@ SUB:    LXI B,DONE
 DONE:   HLT)",
          {{0x200B, 0x200C}},
          1},
-        {"a conditional return taken", R"(
+        {"a conditional return taken",
+         R"(
         LXI SP,3000H
         LXI H,DONE
         PUSH H
@@ -64,7 +68,8 @@ DONE:   HLT)",
 DONE:   HLT)",
          {{0x2009, 0x200B}},
          1},
-        {"the return address overwritten on the stack", R"(
+        {"the return address overwritten on the stack",
+         R"(
         LXI SP,3000H
         CALL SUB
         HLT
@@ -75,7 +80,8 @@ SUB:    POP H
 DONE:   HLT)",
          {{0x200C, 0x200D}},
          1},
-        {"the same RET noted again each time, listed once", R"(
+        {"the same RET noted again each time, listed once",
+         R"(
         LXI SP,3000H
         MVI C,3
 LOOP:   LXI H,NEXT
