@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every link between the manual's pages leads to a page that exists and, with #name, to an
-# element with that id. Usage: links_test.sh HELP_FOLDER
+# element with that id; every page is linked from the contents page. Usage: links_test.sh
+# HELP_FOLDER
 set -u
 cd "$1" || exit 1
 [ -f Vantrix_Help.htm ] || { echo "FAIL: no Vantrix_Help.htm"; exit 1; }
@@ -20,5 +21,12 @@ for page in *.htm; do
             failed=1
         fi
     done < <(grep -o 'href="[^"]*"' "$page" | sed 's/^href="//; s/"$//')
+done
+for page in *.htm; do
+    [ "$page" = Vantrix_Help.htm ] && continue
+    grep -q "href=\"$page[\"#]" Vantrix_Help.htm || {
+        echo "FAIL: the contents page does not link $page"
+        failed=1
+    }
 done
 exit $failed
