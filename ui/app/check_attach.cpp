@@ -71,7 +71,6 @@ public:
                 ? Window_.PageControl()->tabText(Window_.PageControl()->indexOf(editor))
                 : QFileInfo(fileName).fileName();
         Window_.SetSimpleText(QStringLiteral("  Checking ..."));
-        Window_.Actions().UpdateAll();
         Worker_ = std::thread([this, suite = std::move(suite), lines = std::move(lines),
                                name = shownName.toStdString(), fileName, testFile] {
             TSubmissionResult result;
@@ -89,6 +88,7 @@ public:
                 },
                 Qt::QueuedConnection);
         });
+        Window_.Actions().UpdateAll();
     }
 
 private:
