@@ -26,11 +26,11 @@ public:
 
     // A call pushed `returnAddress` at `slot` (SP after the push).
     void Pushed(uint16_t slot, uint16_t returnAddress) {
-        uint32_t* slots = Slots_.get();
+        uint32_t* table = Slots_.get();
         // The two words the push overlapped are gone.
-        slots[uint16_t(slot - 1)] = 0;
-        slots[uint16_t(slot + 1)] = 0;
-        slots[slot] = Pushed_ | returnAddress;
+        table[uint16_t(slot - 1)] = 0;
+        table[uint16_t(slot + 1)] = 0;
+        table[slot] = Pushed_ | returnAddress;
     }
     // The RET at `at` pops `target` from `slot`.
     void Popped(uint16_t at, uint16_t slot, uint16_t target) {
