@@ -14,7 +14,7 @@ TTestSuite Suite(const char* text) {
 }
 
 TEST(CheckLines, OneLinePerCaseWithTheLineTheReasonNames) {
-    const TTestSuite suite = Suite(R"(
+    const TTestSuite suite = Suite(R"toml(
 [[case]]
 name = "small"
 set = ["2050=01,02"]

@@ -28,7 +28,7 @@ QByteArray ReadText(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QByteArray Tests = R"(max_steps = 5000
+const QByteArray Tests = R"toml(max_steps = 5000
 
 [[case]]
 name = "with carry"
@@ -40,12 +40,13 @@ expect.stop = "halt"
 name = "zero (2)"
 set = ["2050=00,00"]
 expect.memory = ["2052=00,00"]
-)";
+)toml";
 
 // What the student saved: right.
-const QByteArray Saved = "        Org 2000H\n        LDA 2050H\n        MOV B,A\n        LDA 2051H\n"
-                         "        ADD B\n        STA 2052H\n        MVI A,00H\n        RAL\n"
-                         "        STA 2053H\n        HLT\n";
+const QByteArray Saved =
+    "        Org 2000H\n        LDA 2050H\n        MOV B,A\n        LDA 2051H\n"
+    "        ADD B\n        STA 2052H\n        MVI A,00H\n        RAL\n"
+    "        STA 2053H\n        HLT\n";
 // What the page holds now, not saved: the carry is always 1, written by line 9.
 const char* const Edited =
     "        Org 2000H\n        LDA 2050H\n        MOV B,A\n        LDA 2051H\n"
