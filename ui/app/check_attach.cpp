@@ -70,7 +70,13 @@ public:
             fileName.isEmpty()
                 ? Window_.PageControl()->tabText(Window_.PageControl()->indexOf(editor))
                 : QFileInfo(fileName).fileName();
-        Window_.SetSimpleText(QStringLiteral("  Checking ..."));
+        // The message window says what is running until the lines come.
+        QListWidget* list = Window_.lstbxErrMsg;
+        list->clear();
+        list->addItem(QStringLiteral("[ Checking \"%1\" with \"%2\" ... ]")
+                          .arg(shownName, QFileInfo(testFile).fileName()));
+        list->show();
+        Window_.Actions().Action(shell::act::MessageWindow1)->setChecked(true);
         Worker_ = std::thread([this, suite = std::move(suite), lines = std::move(lines),
                                name = shownName.toStdString(), fileName, testFile] {
             TSubmissionResult result;
@@ -115,15 +121,15 @@ private:
 
     void Show(const TSubmissionResult& result, const std::string& failure, const std::string& name,
               const QString& fileName, const QString& testFile) {
-        Window_.SetSimpleText(QString());
         Window_.Actions().UpdateAll();
+        QListWidget* list = Window_.lstbxErrMsg;
         if (!failure.empty()) {
+            list->clear();
             ui::ShowMessageBox(
                 QStringLiteral("The check could not run: %1").arg(QString::fromStdString(failure)),
                 TMessageKind::mkError, true);
             return;
         }
-        QListWidget* list = Window_.lstbxErrMsg;
         list->clear();
         list->addItem(QString::fromStdString(
             CheckSummary(name, QFileInfo(testFile).fileName().toStdString(), result)));
