@@ -33,6 +33,20 @@ std::string BytesArray(const std::vector<uint8_t>& bytes) {
     return out + "]";
 }
 
+// [{"kind":"opcode-fetch","tstates":4,"address":"2000","data":"3E"},...]
+std::string CyclesArray(const TBusCycles& cycles) {
+    std::string out = "[";
+    for (const TBusCycle& c : cycles) {
+        if (out.size() > 1) out += ',';
+        out += "{\"kind\":" + JsonString(std::string(CycleKindKey(c.Kind))) +
+               ",\"tstates\":" + std::to_string(c.TStates);
+        if (c.HasAddress) out += ",\"address\":" + Quoted(HexWord(c.Address));
+        if (c.HasData) out += ",\"data\":" + Quoted(HexByte(c.Data));
+        out += "}";
+    }
+    return out + "]";
+}
+
 } // namespace
 
 std::string FormatJsonReport(const TJsonReport& report) {
@@ -73,11 +87,20 @@ std::string FormatJsonReport(const TJsonReport& report) {
             }
             out += "{\"address\":" + Quoted(HexWord(e.Address)) +
                    ",\"bytes\":" + BytesArray(bytes) + ",\"mnemonic\":" + JsonString(mnemonic) +
-                   ",\"registers\":" + RegistersObject(e.After) + "}";
+                   ",\"registers\":" + RegistersObject(e.After);
+            if (report.Cycles) out += ",\"cycles\":" + CyclesArray(e.Cycles);
+            out += "}";
         }
         out += "]";
     }
     if (report.Console) out += ",\"console\":" + JsonString(*report.Console);
+    if (report.Cycles) out += ",\"cycles\":" + CyclesArray(*report.Cycles);
+    if (!report.Whys.empty()) {
+        out += ",\"why\":[";
+        for (std::size_t k = 0; k < report.Whys.size(); ++k)
+            out += (k > 0 ? "," : "") + report.Whys[k];
+        out += "]";
+    }
     if (!report.Notes.empty()) {
         out += ",\"notes\":[";
         for (std::size_t k = 0; k < report.Notes.size(); ++k)

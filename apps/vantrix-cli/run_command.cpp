@@ -4,6 +4,7 @@
 #include "json_report.h"
 #include "run_options.h"
 #include "trace.h"
+#include "why.h"
 
 #include "core/assembler/numbers.h"
 #include "core/debugger/debugger.h"
@@ -11,6 +12,7 @@
 #include "core/grading/program_run.h"
 #include "core/grading/run_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace vantrix;
@@ -28,8 +30,9 @@ struct TRunOptions {
     TRunPlan Plan; // what the run does: entries, presets, inputs, interrupts, limits
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
+    std::vector<TWhyQuery> Whys;
     bool Stats = false;
-    TGraderOptions Grader; // --json, --trace
+    TGraderOptions Grader; // --json, --trace, --cycles
 };
 
 // Message boxes that appear during the run go to stderr, one line each.
@@ -91,6 +94,12 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
             const auto port = text ? ParsePortOption(*text) : std::nullopt;
             if (!port) return UsageError("--console expects a port number PP (hexadecimal)");
             o.ConsolePort = *port;
+        } else if (arg == "--why") {
+            const auto query = ParseWhyQuery(value().value_or(""));
+            if (!query)
+                return UsageError("--why expects a register (A B C D E H L SP), a flag (S Z AC P "
+                                  "CY) or a hexadecimal address");
+            o.Whys.push_back(*query);
         } else if (arg == "--dump") {
             const auto text = value();
             const std::size_t colon = text ? text->find(':') : std::string::npos;
@@ -153,7 +162,9 @@ int RunCommand(int argc, char** argv) {
 
     TRecorderOptions recording;
     recording.RecordOuts = o.Grader.Json;
-    recording.TraceCount = o.Grader.TraceCount;
+    // --cycles alone shows the last step's cycles.
+    recording.TraceCount = std::max<uint32_t>(o.Grader.TraceCount, o.Grader.Cycles ? 1 : 0);
+    recording.RecordCycles = o.Grader.Cycles;
     recording.ConsolePort = o.ConsolePort;
     TRunRecorder recorder(*debugger, recording);
     std::string consoleText; // --json: the console's bytes go into the report
@@ -197,6 +208,7 @@ int RunCommand(int argc, char** argv) {
     recorder.Finish(reason == TStopReason::stPortError);
     if (consoleUsed && !consoleAtLineStart) std::fputc('\n', stdout);
     const std::optional<std::string>& message = end.Message;
+    const TSourceMap map = o.Whys.empty() ? TSourceMap() : BuildSourceMap(run.Assembler());
     if (o.Grader.Json) {
         TJsonReport report;
         report.Stop = StopKindText(reason);
@@ -207,15 +219,23 @@ int RunCommand(int argc, char** argv) {
         for (const TDump& dump : o.Dumps)
             report.Dumps.push_back({dump.Address, DumpBytes(*machine, dump)});
         report.Outs = recorder.Outs();
-        if (o.Grader.TraceCount > 0) report.Trace = recorder.Trace();
+        const std::vector<TTraceEntry> trace = recorder.Trace();
+        if (o.Grader.TraceCount > 0) report.Trace = trace;
+        if (o.Grader.Cycles && !trace.empty()) report.Cycles = trace.back().Cycles;
         if (o.ConsolePort >= 0) report.Console = consoleText;
+        for (const TWhyQuery& why : o.Whys)
+            report.Whys.push_back(WhyJson(AnswerWhy(why, debugger->Journal, *machine, map)));
         for (const TReturnWatch::TNote& note : debugger->Returns.Notes())
             report.Notes.push_back(TReturnWatch::NoteText(note));
         std::fputs(FormatJsonReport(report).c_str(), stdout);
     } else {
-        for (const TTraceEntry& entry : recorder.Trace())
+        for (const TTraceEntry& entry : recorder.Trace()) {
             std::printf("%s\n", TraceLineText(entry).c_str());
+            if (o.Grader.Cycles) std::printf("%s\n", CyclesLineText(entry.Cycles).c_str());
+        }
         PrintTextReport(*machine, o, reason, message, steps);
+        for (const TWhyQuery& why : o.Whys)
+            std::fputs(WhyText(AnswerWhy(why, debugger->Journal, *machine, map)).c_str(), stdout);
         for (const TReturnWatch::TNote& note : debugger->Returns.Notes())
             std::fprintf(stderr, "note: %s\n", TReturnWatch::NoteText(note).c_str());
     }

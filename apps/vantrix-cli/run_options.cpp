@@ -22,6 +22,10 @@ int ReadGraderOption(const std::string& arg, const TTakeValue& value, TRunPlan& 
         plan.Registers.push_back(preset);
         return 0;
     }
+    if (arg == "--cycles") {
+        options.Cycles = true;
+        return 0;
+    }
     if (arg == "--trace") {
         const auto text = value();
         const auto count = text ? ParseCountOption(*text) : std::nullopt;

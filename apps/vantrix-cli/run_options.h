@@ -1,6 +1,7 @@
 #pragma once
 // The run options a grader uses: data and registers preloaded before the run (--set, --reg),
-// the report as one JSON object (--json) and the last executed instructions (--trace N).
+// the report as one JSON object (--json), the last executed instructions (--trace N) and
+// their machine cycles (--cycles).
 
 #include "cli_common.h"
 
@@ -14,9 +15,10 @@ namespace vantrix::cli {
 struct TGraderOptions {
     bool Json = false;
     uint32_t TraceCount = 0; // 0: no trace
+    bool Cycles = false;     // --cycles: the machine cycles of the traced steps
 };
 
-// Takes --set and --reg into the plan, --json and --trace into `options`; returns 0,
+// Takes --set and --reg into the plan, --json, --trace and --cycles into `options`; returns 0,
 // UnknownOption for any other option, or the exit code of a usage error.
 int ReadGraderOption(const std::string& arg, const TTakeValue& value, TRunPlan& plan,
                      TGraderOptions& options);

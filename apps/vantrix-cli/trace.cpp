@@ -26,6 +26,17 @@ std::string RegistersText(const TRegisterSet& r) {
            " F=" + HexByte(r.F);
 }
 
+std::string CyclesLineText(const TBusCycles& cycles) {
+    std::string text(4, ' ');
+    for (const TBusCycle& c : cycles) {
+        text.append("  ").append(CycleKindAbbreviation(c.Kind));
+        text.append(" ").append(std::to_string(c.TStates)).append("T");
+        if (c.HasAddress) text.append(" ").append(HexWord(c.Address));
+        if (c.HasData) text.append(" ").append(HexByte(c.Data));
+    }
+    return text;
+}
+
 std::string TraceLineText(const TTraceEntry& entry) {
     // An interrupt taken shows in parentheses where the instruction would: "(RST 7.5)".
     std::string text = entry.Interrupt ? HexWord(entry.Address) + std::string(2 + 6 + 5, ' ') +

@@ -17,6 +17,9 @@ namespace vantrix::cli {
 std::string TraceLineText(const TTraceEntry& entry);
 // The entry's instruction decoded from its bytes at its address, as the code pane shows it.
 TListingLine DecodeTraceEntry(const TTraceEntry& entry);
+// "      OF 4T 2000 3E  MR 3T 2001 05  IOW 3T 2121 05  BI 3T": each machine cycle of the
+// step with its T-states, the address it latched and the byte that followed.
+std::string CyclesLineText(const TBusCycles& cycles);
 // "A=HH B=HH C=HH D=HH E=HH H=HH L=HH SP=HHHH PC=HHHH F=HH"
 std::string RegistersText(const TRegisterSet& r);
 

@@ -280,7 +280,8 @@ TRunEnd TProgramRun::Run() {
         // A halted processor waits for the next interrupt still to come; one that it cannot
         // take (IE off, masked) leaves it halted, and the run ends there.
         if (!stop || debugger.LastStopReason() != TStopReason::stHalted) break;
-        bool woken = false;
+        // One raised by the very step that halted is taken first.
+        bool woken = debugger.Engine.InterruptDue();
         while (!woken && nextInterrupt < interrupts.size()) {
             raise(interrupts[nextInterrupt++]);
             woken = debugger.Engine.InterruptDue();

@@ -22,9 +22,15 @@ TRunRecorder::~TRunRecorder() {
     Debugger_.Engine.Hooks.InterruptTaken = nullptr;
 }
 
+void TRunRecorder::FinishLastEntry() {
+    if (Count_ == 0) return;
+    TTraceEntry& last = Ring_[(Next_ + Ring_.size() - 1) % Ring_.size()];
+    last.After = Debugger_.Machine.Registers;
+    if (Options_.RecordCycles) CompleteBusCycles(last.Cycles, Debugger_.Machine);
+}
+
 TTraceEntry& TRunRecorder::NextEntry() {
-    if (Count_ > 0)
-        Ring_[(Next_ + Ring_.size() - 1) % Ring_.size()].After = Debugger_.Machine.Registers;
+    FinishLastEntry();
     TTraceEntry& entry = Ring_[Next_];
     entry = TTraceEntry{};
     entry.Address = Debugger_.Machine.Registers.PC;
@@ -60,7 +66,13 @@ void TRunRecorder::InterruptTaken(TInterruptKind kind) {
         const uint16_t sp = Debugger_.Machine.Registers.SP;
         ByteWriters_[uint16_t(sp - 1)] = ByteWriters_[uint16_t(sp - 2)] = 0;
     }
-    if (!Ring_.empty()) NextEntry().Interrupt = kind;
+    if (Ring_.empty()) return;
+    TTraceEntry& entry = NextEntry();
+    entry.Interrupt = kind;
+    if (Options_.RecordCycles) {
+        const TMachineState& m = Debugger_.Machine;
+        entry.Cycles = PlanInterruptAcknowledge(m, m.Registers.PC);
+    }
 }
 
 void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
@@ -89,14 +101,14 @@ void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
     TTraceEntry& entry = NextEntry();
     for (unsigned k = 0; k < 3; ++k)
         entry.Bytes[k] = r.PC + k <= 0xFFFF ? m.ReadByte(uint16_t(r.PC + k)) : 0;
+    if (Options_.RecordCycles) entry.Cycles = PlanBusCycles(m);
 }
 
 void TRunRecorder::Finish(bool endedByPortError) {
     if (endedByPortError && LastStepWasOut_) Outs_.pop_back();
     LastStepWasOut_ = false;
     NoteRegisterChanges();
-    if (Count_ > 0)
-        Ring_[(Next_ + Ring_.size() - 1) % Ring_.size()].After = Debugger_.Machine.Registers;
+    FinishLastEntry();
 }
 
 std::vector<TTraceEntry> TRunRecorder::Trace() const {

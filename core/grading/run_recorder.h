@@ -4,6 +4,7 @@
 // watches every step through the engine's StepStarting notification; it is only attached
 // when a report asks for any of it.
 
+#include "core/machine/bus_cycles.h"
 #include "core/machine/interrupts.h"
 #include "core/machine/machine_state.h"
 
@@ -31,6 +32,7 @@ struct TTraceEntry {
     TRegisterSet After;
     // A step that took this interrupt instead of the instruction at Address.
     std::optional<TInterruptKind> Interrupt;
+    TBusCycles Cycles; // with RecordCycles only; else none
 };
 
 // The registers whose last change the recorder keeps, and the flags of F one by one.
@@ -42,6 +44,7 @@ struct TRecorderOptions {
     uint32_t TraceCount = 0; // 0 keeps no trace
     int ConsolePort = -1;    // left out of the OUT writes, as it touches no port; -1: none
     bool RecordWriters = false;
+    bool RecordCycles = false; // each trace entry's machine cycles and bus contents
 };
 
 class TRunRecorder {
@@ -68,6 +71,8 @@ private:
     void StepStarting(uint8_t opcode, uint16_t operand16);
     void InterruptTaken(TInterruptKind kind);
     TTraceEntry& NextEntry();
+    // The registers after the newest entry's step, and the bytes only the step could tell.
+    void FinishLastEntry();
     // Charges the register changes since the last step to the instruction that made them.
     void NoteRegisterChanges();
 
