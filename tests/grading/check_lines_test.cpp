@@ -22,14 +22,16 @@ expect.memory = ["2052=03"]
 expect.stop = "halt"
 
 [[case]]
-name = "zero (2)" set = ["2050=00,00"] expect.memory = [ "2052=00", "2053=00" ]) ");
-        // Writes 01 to 2053H when the sum is zero: right for the first case, wrong for the second.
-        const std::vector<std::string>
-            program = {
-                "        Org 2000H", "        LDA 2050H", "        MOV B,A",  "        LDA 2051H",
-                "        ADD B",     "        STA 2052H", "        JNZ DONE", "        MVI A,1",
-                "        STA 2053H", "DONE:   HLT",
-            };
+name = "zero (2)"
+set = ["2050=00,00"]
+expect.memory = ["2052=00", "2053=00"]
+)toml");
+    // Writes 01 to 2053H when the sum is zero: right for the first case, wrong for the second.
+    const std::vector<std::string> program = {
+        "        Org 2000H", "        LDA 2050H", "        MOV B,A",  "        LDA 2051H",
+        "        ADD B",     "        STA 2052H", "        JNZ DONE", "        MVI A,1",
+        "        STA 2053H", "DONE:   HLT",
+    };
     const TSubmissionResult result = GradeSubmission(suite, program, "sum.asm");
     ASSERT_EQ(result.Cases.size(), 2u);
     EXPECT_EQ(CheckSummary("sum.asm", "sum.toml", result),
