@@ -143,8 +143,8 @@ private:
         if (Window_.Machine.DebugModeActive) return; // the lines wait for edit mode
         list->show();
         Window_.Actions().Action(shell::act::MessageWindow1)->setChecked(true);
+        // The focus stays where the user works meanwhile (a long check ends while typing).
         list->setCurrentRow(0);
-        list->setFocus();
     }
 
     shell::TfrmVantrix& Window_;
