@@ -68,7 +68,8 @@ std::string FormatJsonReport(const TJsonReport& report) {
         const TOutWrite& w = report.Outs[k];
         if (k > 0) out += ',';
         out += "{\"port\":" + Quoted(HexByte(w.Port)) + ",\"value\":" + Quoted(HexByte(w.Value)) +
-               ",\"step\":" + std::to_string(w.Step) + "}";
+               ",\"step\":" + std::to_string(w.Step) + ",\"tstates\":" + std::to_string(w.TStates) +
+               "}";
     }
     out += "]";
     if (report.Trace) {
@@ -95,6 +96,7 @@ std::string FormatJsonReport(const TJsonReport& report) {
     }
     if (report.Console) out += ",\"console\":" + JsonString(*report.Console);
     if (report.Cycles) out += ",\"cycles\":" + CyclesArray(*report.Cycles);
+    if (report.Profile) out += ",\"profile\":" + *report.Profile;
     if (!report.Whys.empty()) {
         out += ",\"why\":[";
         for (std::size_t k = 0; k < report.Whys.size(); ++k)

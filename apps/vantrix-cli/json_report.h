@@ -28,8 +28,9 @@ struct TJsonReport {
     std::optional<std::vector<TTraceEntry>> Trace; // only with --trace
     std::optional<std::string> Console;            // only with --console: its bytes
     std::optional<uint64_t> TStates;
-    std::optional<TBusCycles> Cycles; // only with --cycles: the last step's
-    std::vector<std::string> Whys;    // --why: one JSON object each
+    std::optional<TBusCycles> Cycles;   // only with --cycles: the last step's
+    std::vector<std::string> Whys;      // --why: one JSON object each
+    std::optional<std::string> Profile; // --profile: its JSON array
     // Textbook dialect: what the run noticed (a RET to an address no call pushed); the key
     // is written only when there is one.
     std::vector<std::string> Notes;

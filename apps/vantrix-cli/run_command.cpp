@@ -2,6 +2,7 @@
 // program stops or a step limit is reached; then report the stop and the registers.
 #include "cli_common.h"
 #include "json_report.h"
+#include "profile_report.h"
 #include "run_options.h"
 #include "trace.h"
 #include "why.h"
@@ -11,6 +12,7 @@
 #include "core/debugger/run_pacer.h"
 #include "core/grading/program_run.h"
 #include "core/grading/run_recorder.h"
+#include "core/machine/ports.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +33,7 @@ struct TRunOptions {
     int ConsolePort = -1;
     std::vector<TDump> Dumps;
     std::vector<TWhyQuery> Whys;
+    bool Profile = false;
     bool Stats = false;
     TGraderOptions Grader; // --json, --trace, --cycles
 };
@@ -54,8 +57,18 @@ int ReadOptions(int argc, char** argv, TRunOptions& o) {
     return ReadArguments(argc, argv, o.File, [&](const std::string& arg, const TTakeValue& value) {
         if (arg == "--stats") {
             o.Stats = true;
+        } else if (arg == "--profile") {
+            o.Profile = true;
         } else if (arg == "--strict") {
             o.Plan.Strict = true;
+        } else if (arg == "--ports") {
+            const auto text = value();
+            if (text == "error")
+                o.Plan.OtherPorts = TOtherPorts::opError;
+            else if (text == "latches")
+                o.Plan.OtherPorts = TOtherPorts::opLatches;
+            else
+                return UsageError("--ports expects error or latches");
         } else if (arg == "--realtime") {
             o.Plan.Realtime = true;
         } else if (arg == "--clock") {
@@ -146,6 +159,17 @@ void PrintTextReport(const TMachineState& machine, const TRunOptions& o, TStopRe
                 static_cast<unsigned long long>(machine.TStates));
 }
 
+// Beside the stop message, which keeps the window's text, stderr names the port.
+void PrintPortError(const TMachineState& machine) {
+    const TPortErrorPlace& place = machine.PortErrorPlace;
+    std::string text = std::string(place.Out ? "OUT " : "IN ") + HexByte(place.Port) + " at " +
+                       HexWord(place.Address) + ": " + machine.PortErrorText;
+    if (!IsBlockPort(machine.Ports, place.Port))
+        text += " (port " + HexByte(place.Port) +
+                " is outside the port block; --ports latches makes it a latch)";
+    std::fprintf(stderr, "vantrix-cli: %s\n", text.c_str());
+}
+
 } // namespace
 
 int RunCommand(int argc, char** argv) {
@@ -165,6 +189,8 @@ int RunCommand(int argc, char** argv) {
     // --cycles alone shows the last step's cycles.
     recording.TraceCount = std::max<uint32_t>(o.Grader.TraceCount, o.Grader.Cycles ? 1 : 0);
     recording.RecordCycles = o.Grader.Cycles;
+    std::optional<TLineProfile> profile;
+    if (o.Profile) recording.Profile = &profile.emplace();
     recording.ConsolePort = o.ConsolePort;
     TRunRecorder recorder(*debugger, recording);
     std::string consoleText; // --json: the console's bytes go into the report
@@ -195,8 +221,12 @@ int RunCommand(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", debugger->LastCompile.Messages[k].c_str());
 
     run.ApplyPresets();
-    if (const auto port = run.SetInputs())
-        return UsageError("--in: port " + HexByte(*port) + " is not an input port");
+    if (const auto port = run.SetInputs()) {
+        if (IsBlockPort(machine->Ports, *port))
+            return UsageError("--in: port " + HexByte(*port) + " is not an input port");
+        return UsageError("--in: port " + HexByte(*port) +
+                          " is outside the port block; with --ports latches it is a latch");
+    }
     if (const auto address = run.PlaceBreakpoints())
         return UsageError("--break: no listing line starts at " + HexWord(*address));
 
@@ -206,9 +236,11 @@ int RunCommand(int argc, char** argv) {
     const double seconds = end.Seconds;
 
     recorder.Finish(reason == TStopReason::stPortError);
+    if (reason == TStopReason::stPortError) PrintPortError(*machine);
     if (consoleUsed && !consoleAtLineStart) std::fputc('\n', stdout);
     const std::optional<std::string>& message = end.Message;
-    const TSourceMap map = o.Whys.empty() ? TSourceMap() : BuildSourceMap(run.Assembler());
+    const TSourceMap map =
+        o.Whys.empty() && !profile ? TSourceMap() : BuildSourceMap(run.Assembler());
     if (o.Grader.Json) {
         TJsonReport report;
         report.Stop = StopKindText(reason);
@@ -223,6 +255,7 @@ int RunCommand(int argc, char** argv) {
         if (o.Grader.TraceCount > 0) report.Trace = trace;
         if (o.Grader.Cycles && !trace.empty()) report.Cycles = trace.back().Cycles;
         if (o.ConsolePort >= 0) report.Console = consoleText;
+        if (profile) report.Profile = ProfileJson(profile->Rows(map));
         for (const TWhyQuery& why : o.Whys)
             report.Whys.push_back(WhyJson(AnswerWhy(why, debugger->Journal, *machine, map)));
         for (const TReturnWatch::TNote& note : debugger->Returns.Notes())
@@ -234,6 +267,7 @@ int RunCommand(int argc, char** argv) {
             if (o.Grader.Cycles) std::printf("%s\n", CyclesLineText(entry.Cycles).c_str());
         }
         PrintTextReport(*machine, o, reason, message, steps);
+        if (profile) std::fputs(ProfileText(profile->Rows(map), lines).c_str(), stdout);
         for (const TWhyQuery& why : o.Whys)
             std::fputs(WhyText(AnswerWhy(why, debugger->Journal, *machine, map)).c_str(), stdout);
         for (const TReturnWatch::TNote& note : debugger->Returns.Notes())

@@ -70,6 +70,7 @@ void TDebugger::ApplyOptions(const TDebuggerOptions& options, const TPortBlock* 
     RunSpeed = options.RunSpeed;
     HexInput = options.HexInput;
     StopOutsideProgram = options.StopOutsideProgram;
+    Machine.OtherPorts = options.OtherPorts;
 }
 
 TDebuggerOptions TDebugger::CurrentOptions() const {
@@ -88,6 +89,7 @@ TDebuggerOptions TDebugger::CurrentOptions() const {
     options.RunSpeed = RunSpeed;
     options.HexInput = HexInput;
     options.StopOutsideProgram = StopOutsideProgram;
+    options.OtherPorts = Machine.OtherPorts;
     return options;
 }
 

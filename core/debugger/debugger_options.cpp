@@ -1,5 +1,7 @@
 #include "core/debugger/debugger_options.h"
 
+#include "core/machine/ports.h"
+
 #include <initializer_list>
 
 namespace vantrix {
@@ -97,6 +99,8 @@ const settings::TSectionTable<TDebuggerOptions>& TDebuggerOptions::Table() {
                           [](S& s) -> TFieldRef { return s.ClockMHz; }});
         t.Keys.push_back({OnlyWhenChanged(ChoiceKey("RunSpeed", RunSpeedNames(), 0)),
                           [](S& s) -> TFieldRef { return s.RunSpeed; }});
+        t.Keys.push_back({OnlyWhenChanged(ChoiceKey("OtherPorts", OtherPortsNames(), 0)),
+                          [](S& s) -> TFieldRef { return s.OtherPorts; }});
         return t;
     }();
     return table;

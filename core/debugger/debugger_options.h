@@ -59,6 +59,9 @@ struct TDebuggerOptions {
     // "Stop when execution leaves the program" (key StopOutsideProgram, off): runs stop when
     // PC reaches a byte the program neither placed nor wrote.
     bool StopOutsideProgram;
+    // "Other ports" (key OtherPorts, Error): what IN and OUT do with a port number outside
+    // the block.
+    TOtherPorts OtherPorts;
 
     TDebuggerOptions();
     static const settings::TSectionTable<TDebuggerOptions>& Table();

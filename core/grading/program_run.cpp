@@ -1,6 +1,7 @@
 #include "core/grading/program_run.h"
 
 #include "core/assembler/compile.h"
+#include "core/machine/ports.h"
 #include "core/text/ascii.h"
 
 #include <algorithm>
@@ -53,8 +54,10 @@ void SetRegister(TRegisterSet& r, const TRegisterPreset& preset) {
     }
 }
 
-// Sets the latch of an input port of the block; false when PP is none.
-bool SetInputLatch(TPortBlock& ports, const TPortInput& in) {
+// Sets the latch of an input port of the block, or gives a latch port its byte; false when
+// PP is neither.
+bool SetInputLatch(TMachineState& m, const TPortInput& in) {
+    TPortBlock& ports = m.Ports;
     if (in.Port == ports.PortA && ports.AIsInput)
         ports.LatchA = in.Value;
     else if (in.Port == ports.PortB && ports.BIsInput)
@@ -62,7 +65,7 @@ bool SetInputLatch(TPortBlock& ports, const TPortInput& in) {
     else if (in.Port == ports.PortC && ports.CIsInput)
         ports.LatchC = in.Value;
     else
-        return false;
+        return GiveLatchInput(m, in.Port, in.Value);
     return true;
 }
 
@@ -201,6 +204,7 @@ TProgramRun::TProgramRun(TRunPlan plan)
     TDebuggerOptions options; // the default port assignments
     options.CodeEntry = Plan_.CodeEntry;
     options.StackEntry = Plan_.StackEntry;
+    options.OtherPorts = Plan_.OtherPorts;
     Debugger_->ApplyOptions(options);
     Debugger_->StopOutsideProgram = Plan_.Strict; // fences the program in when it enters
 }
@@ -227,7 +231,7 @@ void TProgramRun::ApplyPresets() {
 
 std::optional<uint8_t> TProgramRun::SetInputs() {
     for (const TPortInput& in : Plan_.Inputs)
-        if (!SetInputLatch(Machine_->Ports, in)) return in.Port;
+        if (!SetInputLatch(*Machine_, in)) return in.Port;
     return std::nullopt;
 }
 

@@ -96,6 +96,8 @@ struct TRunPlan {
     // Stop when PC reaches a byte no source line placed and the run did not write; the RETs
     // compiling places at the restart vectors are outside.
     bool Strict = false;
+    // What IN and OUT do with port numbers outside the block (--ports).
+    TOtherPorts OtherPorts = TOtherPorts::opError;
 };
 
 struct TRunEnd {
@@ -123,7 +125,8 @@ public:
     bool Enter(const std::vector<std::string>& lines, const std::string& fileName, TReply& entered);
     // Writes the memory presets in the order given, then sets the registers.
     void ApplyPresets();
-    // Sets the input latches; the first port that is no input port, else nullopt.
+    // Sets the input latches (of the block's input ports, or of latch ports); the first port
+    // that is neither, else nullopt.
     std::optional<uint8_t> SetInputs();
     // The first breakpoint address where no listing line starts, else nullopt.
     std::optional<uint16_t> PlaceBreakpoints();

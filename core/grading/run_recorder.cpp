@@ -1,6 +1,7 @@
 #include "core/grading/run_recorder.h"
 
 #include "core/debugger/debugger.h"
+#include "core/isa/tstates.h"
 #include "core/machine/memory_writes.h"
 
 namespace vantrix {
@@ -9,7 +10,7 @@ TRunRecorder::TRunRecorder(TDebugger& debugger, const TRecorderOptions& options)
     : Debugger_(debugger), Options_(options) {
     Ring_.resize(Options_.TraceCount);
     if (Options_.RecordWriters) ByteWriters_.assign(TMachineState::MemorySize, 0);
-    if (Options_.RecordOuts || !Ring_.empty() || Options_.RecordWriters) {
+    if (Options_.RecordOuts || !Ring_.empty() || Options_.RecordWriters || Options_.Profile) {
         Debugger_.Engine.Hooks.StepStarting = [this](uint8_t op, uint16_t operand) {
             StepStarting(op, operand);
         };
@@ -60,6 +61,7 @@ void TRunRecorder::NoteRegisterChanges() {
 void TRunRecorder::InterruptTaken(TInterruptKind kind) {
     // A step of its own that writes no port; what it pushes no program line wrote.
     ++Steps_;
+    if (Options_.Profile) Options_.Profile->StepStarting(Debugger_.Machine, std::nullopt);
     LastStepWasOut_ = false;
     if (Options_.RecordWriters) {
         NoteRegisterChanges();
@@ -82,6 +84,7 @@ void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
     const TRegisterSet& r = m.Registers;
     ++Steps_;
     LastStepWasOut_ = false;
+    if (Options_.Profile) Options_.Profile->StepStarting(m, r.PC);
     if (Options_.RecordWriters) {
         NoteRegisterChanges();
         LastStep_ = r.PC;
@@ -93,7 +96,7 @@ void TRunRecorder::StepStarting(uint8_t opcode, uint16_t operand16) {
     if (Options_.RecordOuts && op == 0xD3 && r.PC != 0xFFFF) {
         const uint8_t port = m.ReadByte(uint16_t(r.PC + 1));
         if (port != Options_.ConsolePort) {
-            Outs_.push_back({port, r.A, Steps_});
+            Outs_.push_back({port, r.A, Steps_, m.TStates + TStateTable[0xD3].NotTaken});
             LastStepWasOut_ = true;
         }
     }
@@ -109,6 +112,7 @@ void TRunRecorder::Finish(bool endedByPortError) {
     LastStepWasOut_ = false;
     NoteRegisterChanges();
     FinishLastEntry();
+    if (Options_.Profile) Options_.Profile->Settle(Debugger_.Machine);
 }
 
 std::vector<TTraceEntry> TRunRecorder::Trace() const {

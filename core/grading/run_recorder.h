@@ -4,6 +4,7 @@
 // watches every step through the engine's StepStarting notification; it is only attached
 // when a report asks for any of it.
 
+#include "core/debugger/line_profile.h"
 #include "core/machine/bus_cycles.h"
 #include "core/machine/interrupts.h"
 #include "core/machine/machine_state.h"
@@ -16,12 +17,13 @@ namespace vantrix {
 
 class TDebugger;
 
-// One OUT that reached the port block: the port, A, and the number of the step (1 = the
-// first instruction executed).
+// One OUT that reached the port block: the port, A, the number of the step (1 = the first
+// instruction executed) and the T-state counter once the OUT has completed.
 struct TOutWrite {
     uint8_t Port = 0;
     uint8_t Value = 0;
     uint64_t Step = 0;
+    uint64_t TStates = 0;
 };
 
 // One executed instruction: where it was, its bytes as memory held them, and the registers
@@ -44,7 +46,8 @@ struct TRecorderOptions {
     uint32_t TraceCount = 0; // 0 keeps no trace
     int ConsolePort = -1;    // left out of the OUT writes, as it touches no port; -1: none
     bool RecordWriters = false;
-    bool RecordCycles = false; // each trace entry's machine cycles and bus contents
+    bool RecordCycles = false;       // each trace entry's machine cycles and bus contents
+    TLineProfile* Profile = nullptr; // counts every step by its address
 };
 
 class TRunRecorder {

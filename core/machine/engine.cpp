@@ -286,7 +286,7 @@ template <bool Watched>
     // ---- input, output and processor control (ExecuteStep only: r is the machine's)
     case 0x00: break; // NOP
     case 0xD3: return PortOutput(in.Operand8);
-    case 0xDB: return PortIn(m, in.Operand8).PortError ? srPortError : srOk;
+    case 0xDB: return PortIn(m, in.Operand8, PortsObserver).PortError ? srPortError : srOk;
     case 0xFB: m.InterruptControl |= 0x08u; break;           // EI
     case 0xF3: m.InterruptControl &= uint8_t(~0x08u); break; // DI
     case 0x20: r.A = ReadInterruptMask(m.Interrupts, m.InterruptControl); break; // RIM

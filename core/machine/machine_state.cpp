@@ -54,6 +54,7 @@ void TMachineState::ResetForDebugMode() {
     DropInterruptRequests(Interrupts);
     Ports.LatchA = Ports.LatchB = Ports.LatchC = 0;
     Ports.TimerLsb = Ports.TimerMsb = 0;
+    Latches = TPortLatches{};
     Ports.AIsInput = EntryPoints.PortAIsInput;
     Ports.BIsInput = EntryPoints.PortBIsInput;
     Ports.CIsInput = EntryPoints.PortCIsInput;

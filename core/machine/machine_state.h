@@ -45,6 +45,27 @@ struct TPortBlock {
     bool operator==(const TPortBlock&) const = default;
 };
 
+// What IN and OUT do with a port number the block does not use (the debugger's "Other
+// ports"): stop with the undefined-port error, or treat it as a plain latch.
+enum class TOtherPorts : uint8_t { opError = 0, opLatches = 1 };
+
+// The ports outside the block while they are latches: the byte last written by OUT or
+// given by the user, which IN reads, and what happened to each port (the ports window
+// lists the ports in use).
+struct TPortLatches {
+    enum TUse : uint8_t { puWritten = 1, puRead = 2, puGiven = 4 };
+    std::array<uint8_t, 256> Value{};
+    std::array<uint8_t, 256> Use{};
+    bool operator==(const TPortLatches&) const = default;
+};
+
+// The IN or OUT that last ended with a port error.
+struct TPortErrorPlace {
+    uint16_t Address = 0; // of the instruction
+    uint8_t Port = 0;
+    bool Out = false;
+};
+
 struct TBreakpoint {
     uint16_t LineIndex = 0;
     bool Enabled = true;
@@ -99,6 +120,9 @@ public:
     uint8_t LastTStates = 0;
     uint64_t TStates = 0;
     std::string PortErrorText;
+    TPortErrorPlace PortErrorPlace;
+    TOtherPorts OtherPorts = TOtherPorts::opError;
+    TPortLatches Latches; // used while OtherPorts is opLatches
 
     std::vector<TBreakpoint> Breakpoints;
     TEntryPoints EntryPoints;

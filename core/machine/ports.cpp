@@ -8,13 +8,40 @@ bool IsDataPort(const TPortBlock& p, uint8_t port) {
     return port == p.PortA || port == p.PortB || port == p.PortC;
 }
 
-TPortResult Fail(TMachineState& s, TPortResult r, const char* text) {
+TPortResult Fail(TMachineState& s, TPortResult r, const char* text, uint8_t port, bool out) {
     r.PortError = true;
     s.PortErrorText = text;
+    s.PortErrorPlace = {s.Registers.PC, port, out};
     return r;
 }
 
+TPortOutSave SaveLatch(const TMachineState& s, uint8_t port) {
+    TPortOutSave saved;
+    saved.Target = TPortOutSave::Latch;
+    saved.Values[0] = port;
+    saved.Values[1] = s.Latches.Value[port];
+    saved.Values[2] = s.Latches.Use[port];
+    return saved;
+}
+
 } // namespace
+
+std::span<const std::string_view> OtherPortsNames() {
+    static constexpr std::string_view names[] = {"Error", "Latches"};
+    return names;
+}
+
+bool IsBlockPort(const TPortBlock& p, uint8_t port) {
+    return port == p.ControlPort || port == p.PortA || port == p.PortB || port == p.PortC ||
+           port == p.TimerLsbPort || port == p.TimerMsbPort;
+}
+
+bool GiveLatchInput(TMachineState& s, uint8_t port, uint8_t value) {
+    if (!IsLatchPort(s, port)) return false;
+    s.Latches.Value[port] = value;
+    s.Latches.Use[port] |= TPortLatches::puGiven;
+    return true;
+}
 
 TPortResult PortOut(TMachineState& s, uint8_t port, const TPortsObserver& observer,
                     const TMessageBoxHook& showMessageBox) {
@@ -47,17 +74,22 @@ TPortResult PortOut(TMachineState& s, uint8_t port, const TPortsObserver& observ
             p.LatchC = a;
         else
             r.PortDirectionOk = false;
+    } else if (IsLatchPort(s, port)) {
+        s.Latches.Value[port] = a;
+        s.Latches.Use[port] |= TPortLatches::puWritten;
+        if (observer.Visible() && observer.ShowValues) observer.ShowValues();
+        return r;
     } else {
-        return Fail(s, r, OutputPortUndefinedText);
+        return Fail(s, r, OutputPortUndefinedText, port, true);
     }
     if (IsDataPort(p, port)) {
-        if (!r.PortDirectionOk) return Fail(s, r, PortIsInputText);
+        if (!r.PortDirectionOk) return Fail(s, r, PortIsInputText, port, true);
         if (observer.Visible() && observer.ShowValues) observer.ShowValues();
     }
     return r;
 }
 
-TPortResult PortIn(TMachineState& s, uint8_t port) {
+TPortResult PortIn(TMachineState& s, uint8_t port, const TPortsObserver* observer) {
     const TPortBlock& p = s.Ports;
     TPortResult r;
     if (port == p.ControlPort) {
@@ -77,15 +109,23 @@ TPortResult PortIn(TMachineState& s, uint8_t port) {
             s.Registers.A = p.LatchC;
         else
             r.PortDirectionOk = false;
+    } else if (IsLatchPort(s, port)) {
+        s.Registers.A = s.Latches.Value[port];
+        uint8_t& use = s.Latches.Use[port];
+        const uint8_t before = use;
+        use |= TPortLatches::puRead;
+        if (use != before && observer && observer->Visible() && observer->ShowValues)
+            observer->ShowValues();
     } else {
-        return Fail(s, r, InputPortUndefinedText);
+        return Fail(s, r, InputPortUndefinedText, port, false);
     }
-    if (!r.PortDirectionOk) return Fail(s, r, PortIsOutputText);
+    if (!r.PortDirectionOk) return Fail(s, r, PortIsOutputText, port, false);
     return r;
 }
 
 // The same choice of target as PortOut, in the same order.
-TPortOutSave SaveBeforeOut(const TPortBlock& p, uint8_t port) {
+TPortOutSave SaveBeforeOut(const TMachineState& m, uint8_t port) {
+    const TPortBlock& p = m.Ports;
     TPortOutSave s;
     if (port == p.ControlPort) {
         s.Target = TPortOutSave::Control;
@@ -102,11 +142,19 @@ TPortOutSave SaveBeforeOut(const TPortBlock& p, uint8_t port) {
     } else if (port == p.PortC) {
         s.Target = TPortOutSave::LatchC;
         s.Values[0] = p.LatchC;
+    } else if (IsLatchPort(m, port)) {
+        s = SaveLatch(m, port);
     }
     return s;
 }
 
-void RestoreBeforeOut(TPortBlock& p, const TPortOutSave& saved) {
+// IN changes no more than a latch port's use marks.
+TPortOutSave SaveBeforeIn(const TMachineState& m, uint8_t port) {
+    return IsLatchPort(m, port) ? SaveLatch(m, port) : TPortOutSave{};
+}
+
+void RestoreBeforeOut(TMachineState& m, const TPortOutSave& saved) {
+    TPortBlock& p = m.Ports;
     switch (saved.Target) {
     case TPortOutSave::Control:
         p.ControlWord = saved.Values[0];
@@ -117,6 +165,10 @@ void RestoreBeforeOut(TPortBlock& p, const TPortOutSave& saved) {
     case TPortOutSave::LatchA: p.LatchA = saved.Values[0]; break;
     case TPortOutSave::LatchB: p.LatchB = saved.Values[0]; break;
     case TPortOutSave::LatchC: p.LatchC = saved.Values[0]; break;
+    case TPortOutSave::Latch:
+        m.Latches.Value[saved.Values[0]] = saved.Values[1];
+        m.Latches.Use[saved.Values[0]] = saved.Values[2];
+        break;
     case TPortOutSave::None: break;
     }
 }

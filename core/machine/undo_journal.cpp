@@ -23,7 +23,9 @@ void TUndoJournal::RecordStep(uint8_t opcode, uint16_t operand16, uint8_t operan
         SaveInterrupts(*r, m.Interrupts, m.InterruptControl);
     }
     if (opcode == 0xD3) [[unlikely]]
-        r->SavedPorts = SaveBeforeOut(m.Ports, operand8);
+        r->SavedPorts = SaveBeforeOut(m, operand8);
+    else if (opcode == 0xDB && m.OtherPorts == TOtherPorts::opLatches) [[unlikely]]
+        r->SavedPorts = SaveBeforeIn(m, operand8);
 }
 
 bool TUndoJournal::Undo() {
@@ -34,8 +36,8 @@ bool TUndoJournal::Undo() {
         const std::size_t slot = Wrap(Head_ + Count_ - 1);
         const TUndoRecord r = Ring_[slot];
         m.Registers = r.SavedRegisters;
-        // Only what the OUT changed: the configuration stays as the options set it.
-        if (r.Opcode == 0xD3) RestoreBeforeOut(m.Ports, r.SavedPorts);
+        // Only what the IN or OUT changed: the configuration stays as the options set it.
+        if (r.Opcode == 0xD3 || r.Opcode == 0xDB) RestoreBeforeOut(m, r.SavedPorts);
         m.ChangedRegisters = r.SavedChangedRegisters;
         m.ChangedFlags = r.SavedChangedFlags;
         // After the Timing window's Reset the counter stays at 0.

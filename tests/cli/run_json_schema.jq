@@ -1,5 +1,5 @@
 # The shape of `vantrix-cli run --json`: every field with its type, whatever the run.
-(keys - ["trace","console","cycles","why","notes"]) == ["dumps","flags","message","outs","registers","steps","stop","tstates"]
+(keys - ["trace","console","cycles","why","profile","notes"]) == ["dumps","flags","message","outs","registers","steps","stop","tstates"]
 and (.stop | IN("halt","breakpoint","address-limit","pc-limit","port-error","outside-program","max-steps"))
 and (.message == null or (.message | type == "string"))
 and (.steps | type == "number")
@@ -9,7 +9,7 @@ and ([.registers | to_entries[] | .value | test(if (. | length) == 4 then "^[0-9
 and ([.registers.SP, .registers.PC] | all(test("^[0-9A-F]{4}$")))
 and (.flags | keys == ["AC","CY","P","S","Z"] and all(.[]; . == 0 or . == 1))
 and (.dumps | all(.[]; (.address | test("^[0-9A-F]{4}$")) and (.bytes | all(test("^[0-9A-F]{2}$")))))
-and (.outs | all(.[]; (.port | test("^[0-9A-F]{2}$")) and (.value | test("^[0-9A-F]{2}$")) and (.step | type == "number")))
+and (.outs | all(.[]; (.port | test("^[0-9A-F]{2}$")) and (.value | test("^[0-9A-F]{2}$")) and (.step | type == "number") and (.tstates | type == "number")))
 and (.trace == null or (.trace | all(.[]; (.address | test("^[0-9A-F]{4}$")) and (.mnemonic | type == "string")
      and (.bytes | length >= 1 and length <= 3) and (.registers | keys == ["A","B","C","D","E","F","H","L","PC","SP"]))))
 and (.console == null or (.console | type == "string"))
@@ -22,3 +22,5 @@ and ((.why // []) | all(.[]; (.target | type == "string") and (.value | type == 
      and (.writes | all(.[]; (.address | test("^[0-9A-F]{4}$")) and (.mnemonic | type == "string")
      and (.line == null or (.line | type == "number")) and (.steps_ago | type == "number")
      and (.before | type == "string") and (.after | type == "string")))))
+and ((.profile // []) | all(.[]; (.line == null or (.line | type == "number")) and (.count | type == "number")
+     and (.tstates | type == "number") and (.share | type == "number")))

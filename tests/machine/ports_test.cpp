@@ -146,3 +146,61 @@ TEST_F(PortsFixture, WorksWithoutWindowOrMessageHook) {
     EXPECT_FALSE(PortOut(m, 0x20, none, {}).PortError);
     EXPECT_EQ(m.Ports.ControlWord, 0x04);
 }
+
+// "Other ports" on Latches: every number outside the block is a plain latch; the block
+// (the timer numbers included) answers as before.
+TEST_F(PortsFixture, LatchPortsStoreWhatOutWritesAndInReadsIt) {
+    m.OtherPorts = TOtherPorts::opLatches;
+    EXPECT_FALSE(Out(0x80, 0x5A).PortError);
+    EXPECT_EQ(m.Latches.Value[0x80], 0x5A);
+    EXPECT_EQ(m.Latches.Use[0x80], TPortLatches::puWritten);
+    EXPECT_EQ(showValues, 1);
+    EXPECT_FALSE(In(0x80).PortError);
+    EXPECT_EQ(m.Registers.A, 0x5A);
+    EXPECT_EQ(m.Latches.Use[0x80], TPortLatches::puWritten | TPortLatches::puRead);
+
+    // A value given by the user is what IN reads; only the first read of a port asks the
+    // window to show it as read.
+    EXPECT_TRUE(GiveLatchInput(m, 0x81, 0x3C));
+    EXPECT_EQ(PortIn(m, 0x81, &observer).PortError, false);
+    EXPECT_EQ(m.Registers.A, 0x3C);
+    EXPECT_EQ(showValues, 2);
+    PortIn(m, 0x81, &observer);
+    PortIn(m, 0x01, &observer);
+    EXPECT_EQ(m.Registers.A, 0x00);
+    EXPECT_EQ(showValues, 3);
+    PortIn(m, 0x01, &observer);
+    EXPECT_EQ(showValues, 3);
+
+    // The block is no latch: its ports, the timer numbers, and directions still refuse.
+    EXPECT_FALSE(GiveLatchInput(m, 0x24, 1));
+    EXPECT_FALSE(GiveLatchInput(m, 0x22, 1));
+    const TPortLatches latches = m.Latches;
+    EXPECT_EQ(Out(0x24, 1).PortError, true);
+    EXPECT_EQ(m.PortErrorText, "Output port is undefined !");
+    EXPECT_EQ(In(0x25).PortError, true);
+    EXPECT_EQ(Out(0x22, 1).PortError, true);
+    EXPECT_EQ(m.Latches, latches);
+
+    // Moved in the options, the block's numbers leave the latches.
+    m.Ports.PortA = 0x80;
+    Out(0x80, 0x11);
+    EXPECT_EQ(m.Ports.LatchA, 0x11);
+    EXPECT_EQ(m.Latches.Value[0x80], 0x5A);
+    EXPECT_TRUE(IsLatchPort(m, 0x21));
+}
+
+TEST_F(PortsFixture, ErrorModeNamesThePlaceOfTheFailedPortInstruction) {
+    m.Registers.PC = 0x2004;
+    EXPECT_TRUE(Out(0x80, 1).PortError);
+    EXPECT_EQ(m.PortErrorPlace.Address, 0x2004);
+    EXPECT_EQ(m.PortErrorPlace.Port, 0x80);
+    EXPECT_TRUE(m.PortErrorPlace.Out);
+    EXPECT_FALSE(GiveLatchInput(m, 0x81, 1));
+    m.Registers.PC = 0x2010;
+    EXPECT_TRUE(In(0x21).PortError);
+    EXPECT_EQ(m.PortErrorPlace.Address, 0x2010);
+    EXPECT_EQ(m.PortErrorPlace.Port, 0x21);
+    EXPECT_FALSE(m.PortErrorPlace.Out);
+    EXPECT_EQ(m.Latches, TPortLatches{});
+}

@@ -327,3 +327,33 @@ TEST_F(Undo, PutsBackWhatOutSetAndLeavesThePortConfiguration) {
     want.LatchA = 0;
     EXPECT_EQ(m.Ports, want);
 }
+
+// Latch ports: Undo of an OUT puts the old byte and use marks back; Undo of the first IN
+// takes its read mark back.
+TEST_F(Undo, PutsBackTheLatchPortsByteAndMarks) {
+    // MVI A,11h; OUT 80h; MVI A,22h; OUT 80h; IN 81h
+    Place(0x2000, {0x3E, 0x11, 0xD3, 0x80, 0x3E, 0x22, 0xD3, 0x80, 0xDB, 0x81});
+    m.OtherPorts = TOtherPorts::opLatches;
+    Start(0x2000);
+    GiveLatchInput(m, 0x81, 0x99);
+    Steps(5);
+    EXPECT_EQ(m.Latches.Value[0x80], 0x22);
+    EXPECT_EQ(m.Registers.A, 0x99);
+    EXPECT_EQ(m.Latches.Use[0x81], TPortLatches::puGiven | TPortLatches::puRead);
+
+    showValues = 0;
+    EXPECT_TRUE(journal.Undo()); // IN 81h
+    EXPECT_EQ(m.Registers.A, 0x22);
+    EXPECT_EQ(m.Latches.Use[0x81], TPortLatches::puGiven);
+    EXPECT_EQ(m.Latches.Value[0x81], 0x99);
+    EXPECT_TRUE(journal.Undo()); // OUT 80h: 11h again
+    EXPECT_EQ(m.Latches.Value[0x80], 0x11);
+    EXPECT_EQ(m.Latches.Use[0x80], TPortLatches::puWritten);
+    EXPECT_EQ(showValues, 2);
+    EXPECT_TRUE(journal.Undo());
+    EXPECT_TRUE(journal.Undo()); // the first OUT: the port was never used
+    EXPECT_EQ(m.Latches.Value[0x80], 0x00);
+    EXPECT_EQ(m.Latches.Use[0x80], 0);
+    Steps(2);
+    EXPECT_EQ(m.Latches.Value[0x80], 0x11);
+}

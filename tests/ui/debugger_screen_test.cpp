@@ -1,14 +1,19 @@
 // The debug screen, its keys and clicks, the run pump and the ports window, driven through
 // the controller over a bare window.
 
+#include "common/widgets.h"
 #include "debugger_harness.h"
 #include "ports_window.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtMath>
 #include <QtTest>
 
@@ -51,6 +56,7 @@ private slots:
     void PortsWindowWithAllPortsOutputs();
     void InputBitToggleIsReadByIn();
     void OutputLedsAndValueLabels();
+    void OtherPortsAsLatchesAreListedAndGivenValues();
     void ColoursAndScaleAreTheScreensOwn();
 };
 
@@ -519,6 +525,65 @@ void DebuggerScreenTest::OutputLedsAndValueLabels() {
     QVERIFY(!ports->OutputBitLit(0));
     // A port error in a trace step is reported as the run reports it.
     h.Controller->DebugTraceIntoCmdExecute();
+    h.Controller->DebugTraceIntoCmdExecute();
+    QCOMPARE(QString::fromStdString(h.Messages.back().Text),
+             QStringLiteral("Output port is undefined !"));
+}
+
+// "Other ports" on Latches: the window grows a list of the ports outside the block that are
+// in use, and takes a value for the next IN from one of them.
+void DebuggerScreenTest::OtherPortsAsLatchesAreListedAndGivenValues() {
+    TDebugHarness h;
+    TDebuggerOptions options = h.Debugger().CurrentOptions();
+    options.OtherPorts = TOtherPorts::opLatches;
+    h.Debugger().ApplyOptions(options);
+    QVERIFY(h.Enter("        MVI A,5AH\n        OUT 80H\n        IN 81H\n        HLT\n"));
+    h.Controller->ShowPorts1Click();
+    debugui::TfrmPorts* ports = h.Controller->Ports();
+    QCOMPARE(ports->size(), QSize(297, 126 + debugui::TfrmPorts::OtherPortsHeight));
+    QVERIFY(ports->OtherPorts->isVisible());
+    QTreeWidget* list = ports->lstOtherPorts;
+    QCOMPARE(list->topLevelItemCount(), 0);
+    const auto row = [list](int k) {
+        QTreeWidgetItem* item = list->topLevelItem(k);
+        return item ? item->text(0) + ' ' + item->text(1) + ' ' + item->text(2) : QString();
+    };
+
+    // A value typed for 81H is what IN reads; a block port takes none.
+    QTest::keyClicks(ports->edOtherPort, QStringLiteral("81"));
+    QTest::keyClicks(ports->edOtherValue, QStringLiteral("3c"));
+    QTest::mouseClick(ports->btnOtherSet, Qt::LeftButton);
+    QCOMPARE(row(0), QStringLiteral("81 3C given"));
+    h.Controller->DebugTraceIntoCmdExecute();
+    h.Controller->DebugTraceIntoCmdExecute();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(row(0), QStringLiteral("80 5A written"));
+    h.Controller->DebugTraceIntoCmdExecute();
+    QCOMPARE(h.Machine.Registers.A, 0x3C);
+    QCOMPARE(row(1), QStringLiteral("81 3C read, given"));
+    ports->edOtherPort->clear();
+    QTest::keyClicks(ports->edOtherPort, QStringLiteral("22"));
+    QVERIFY(!ports->SetOtherPortClick());
+
+    // Undo takes the IN's mark and the OUT's byte back; the list follows.
+    h.Controller->DebugUndoCmdExecute();
+    QCOMPARE(row(1), QStringLiteral("81 3C given"));
+    h.Controller->DebugUndoCmdExecute();
+    QCOMPARE(h.Machine.Latches.Value[0x80], 0x00);
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(row(0), QStringLiteral("81 3C given"));
+    // A click on a line puts its port and value into the boxes.
+    list->setCurrentItem(list->topLevelItem(0));
+    QCOMPARE(ports->edOtherPort->text(), QStringLiteral("81"));
+    QCOMPARE(ports->edOtherValue->text(), QStringLiteral("3C"));
+
+    // Back on Error the window is the block's alone, and OUT 80H stops as specified.
+    options.OtherPorts = TOtherPorts::opError;
+    h.Debugger().ApplyOptions(options);
+    ports->RefreshPortsWindow();
+    QCOMPARE(ports->size(), QSize(297, 126));
+    QVERIFY(!ports->OtherPorts->isVisible());
+    QCOMPARE(h.Machine.Registers.PC, 0x2002);
     h.Controller->DebugTraceIntoCmdExecute();
     QCOMPARE(QString::fromStdString(h.Messages.back().Text),
              QStringLiteral("Output port is undefined !"));

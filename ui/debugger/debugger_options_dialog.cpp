@@ -8,6 +8,8 @@
 #include "debug_colors.h"
 #include "debug_controller.h"
 
+#include "core/machine/ports.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -197,8 +199,19 @@ QWidget* TfrmDebuggerOptions::CreateDebuggerPage() {
                     [this, direction](bool on) { Working_.Ports.*direction = on ? 1 : 0; });
         }
     }
+    portGrid->addWidget(Caption(ports, "Other ports :"), 3, 0);
+    OtherPorts_ = new QComboBox(ports);
+    OtherPorts_->setObjectName(QStringLiteral("fcbxOtherPorts"));
+    for (std::string_view name : OtherPortsNames())
+        OtherPorts_->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    OtherPorts_->setToolTip(
+        QStringLiteral("IN and OUT on a port outside the block: Error stops the run, Latches "
+                       "makes the port a plain latch that the ports window lists"));
+    connect(OtherPorts_, &QComboBox::activated, this,
+            [this](int index) { Working_.OtherPorts = TOtherPorts(index); });
+    portGrid->addWidget(OtherPorts_, 3, 1, 1, 3, Qt::AlignLeft);
     portGrid->setColumnMinimumWidth(3, 150);
-    portGrid->setRowStretch(3, 1);
+    portGrid->setRowStretch(4, 1);
     row->addWidget(ports, 1);
     return page;
 }
@@ -321,6 +334,7 @@ void TfrmDebuggerOptions::RefreshOptionControls() {
     ShowLabels_->setChecked(Working_.ShowLabels);
     HexInput_->setChecked(Working_.HexInput);
     StopOutside_->setChecked(Working_.StopOutsideProgram);
+    OtherPorts_->setCurrentIndex(int(Working_.OtherPorts));
     hex(CodeEntry_, Working_.CodeEntry);
     hex(DataEntry_, Working_.DataEntry);
     hex(StackEntry_, Working_.StackEntry);

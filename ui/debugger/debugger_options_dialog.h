@@ -88,6 +88,7 @@ private:
     QCheckBox* ShowLabels_ = nullptr;
     QCheckBox* HexInput_ = nullptr;
     QCheckBox* StopOutside_ = nullptr;
+    QComboBox* OtherPorts_ = nullptr; // "Other ports": Error, Latches
     QListWidget* Elements_ = nullptr;
     ui::TColorComboBox* ElementColor_ = nullptr;
     std::array<QLabel*, 7> SampleLines_{};

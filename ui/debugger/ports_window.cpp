@@ -1,15 +1,22 @@
 #include "ports_window.h"
 
+#include "common/widgets.h"
 #include "core/assembler/numbers.h"
 #include "debug_colors.h"
 #include "debug_pictures.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace vantrix::debugui {
 
@@ -24,6 +31,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
     label->setObjectName(name);
     label->setGeometry(x, y, width, 14);
     return label;
+}
+
+QString UseText(uint8_t use) {
+    QStringList parts;
+    if (use & TPortLatches::puWritten) parts << QStringLiteral("written");
+    if (use & TPortLatches::puRead) parts << QStringLiteral("read");
+    if (use & TPortLatches::puGiven) parts << QStringLiteral("given");
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -47,6 +62,7 @@ TfrmPorts::TfrmPorts(TMachineState& machine, QWidget* mainWindow)
     lbCW = MakeLabel(this, QStringLiteral("lbCW"), QString(), 6, 104, 110);
     lbTMSB = MakeLabel(this, QStringLiteral("lbTMSB"), QString(), 120, 104, 86);
     lbTLSB = MakeLabel(this, QStringLiteral("lbTLSB"), QString(), 208, 104, 86);
+    MakeOtherPortsGroup();
 
     // FormCreate: every bit button starts on its "off" picture.
     const TDebugPictures& pictures = Pictures();
@@ -61,7 +77,101 @@ TfrmPorts::TfrmPorts(TMachineState& machine, QWidget* mainWindow)
         ShowInputPort();
         ShowOutputPort();
         ShowBottomLabels();
+        ShowOtherPorts();
     };
+}
+
+void TfrmPorts::MakeOtherPortsGroup() {
+    OtherPorts = new QGroupBox(QStringLiteral(" Other Ports "), this);
+    OtherPorts->setObjectName(QStringLiteral("OtherPorts"));
+    OtherPorts->setGeometry(4, ClientHeight - 4, ClientWidth - 8, OtherPortsHeight - 2);
+    lstOtherPorts = new QTreeWidget(OtherPorts);
+    lstOtherPorts->setObjectName(QStringLiteral("lstOtherPorts"));
+    lstOtherPorts->setGeometry(6, 16, ClientWidth - 20, 96);
+    lstOtherPorts->setHeaderLabels(
+        {QStringLiteral("Port"), QStringLiteral("Value"), QStringLiteral("Use")});
+    lstOtherPorts->setRootIsDecorated(false);
+    lstOtherPorts->setUniformRowHeights(true);
+    lstOtherPorts->setColumnWidth(0, 44);
+    lstOtherPorts->setColumnWidth(1, 48);
+    lstOtherPorts->header()->setStretchLastSection(true);
+    lstOtherPorts->setToolTip(QStringLiteral("The ports outside the block that the program "
+                                             "used or that were given a value"));
+    MakeLabel(OtherPorts, QString(), QStringLiteral("Port :"), 8, 122, 34);
+    edOtherPort = new ui::THexEdit(2, OtherPorts);
+    edOtherPort->setObjectName(QStringLiteral("edOtherPort"));
+    edOtherPort->setGeometry(42, 118, 30, 20);
+    MakeLabel(OtherPorts, QString(), QStringLiteral("Value :"), 84, 122, 40);
+    edOtherValue = new ui::THexEdit(2, OtherPorts);
+    edOtherValue->setObjectName(QStringLiteral("edOtherValue"));
+    edOtherValue->setGeometry(124, 118, 30, 20);
+    edOtherValue->setToolTip(QStringLiteral("the byte IN reads from the port, hexadecimal"));
+    btnOtherSet = new QPushButton(QStringLiteral("Set"), OtherPorts);
+    btnOtherSet->setObjectName(QStringLiteral("btnOtherSet"));
+    btnOtherSet->setGeometry(166, 116, 60, 24);
+    btnOtherSet->setToolTip(QStringLiteral("the port reads this value from now on"));
+    connect(btnOtherSet, &QPushButton::clicked, this, [this] { SetOtherPortClick(); });
+    for (ui::THexEdit* box : {edOtherPort, edOtherValue})
+        connect(box, &QLineEdit::returnPressed, this, [this] { SetOtherPortClick(); });
+    connect(lstOtherPorts, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item) return;
+        const int row = lstOtherPorts->indexOfTopLevelItem(item);
+        if (row < 0 || std::size_t(row) >= OtherRows_.size()) return;
+        edOtherPort->SetValue(OtherRows_[std::size_t(row)].Port);
+        edOtherValue->SetValue(OtherRows_[std::size_t(row)].Value);
+    });
+    OtherPorts->hide();
+}
+
+void TfrmPorts::ShowOtherPorts() {
+    const bool latches = Machine_.OtherPorts == TOtherPorts::opLatches;
+    if (latches != !OtherPorts->isHidden()) {
+        OtherPorts->setVisible(latches);
+        setFixedSize(ClientWidth, ClientHeight + (latches ? OtherPortsHeight : 0));
+    }
+    if (!latches) return;
+    std::vector<TOtherRow> rows;
+    for (unsigned port = 0; port < 256; ++port) {
+        const uint8_t use = Machine_.Latches.Use[port];
+        if (use != 0 && IsLatchPort(Machine_, uint8_t(port)))
+            rows.push_back({uint8_t(port), Machine_.Latches.Value[port], use});
+    }
+    if (rows == OtherRows_) return;
+    const auto text = [](const TOtherRow& row, int column) {
+        if (column == 0) return QString::fromStdString(HexByte(row.Port));
+        if (column == 1) return QString::fromStdString(HexByte(row.Value));
+        return UseText(row.Use);
+    };
+    const bool samePorts =
+        rows.size() == OtherRows_.size() &&
+        std::equal(rows.begin(), rows.end(), OtherRows_.begin(),
+                   [](const TOtherRow& a, const TOtherRow& b) { return a.Port == b.Port; });
+    OtherRows_ = rows;
+    if (samePorts) { // the usual case during a run: only values change
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            QTreeWidgetItem* item = lstOtherPorts->topLevelItem(int(k));
+            for (int column = 1; column < 3; ++column)
+                if (item->text(column) != text(rows[k], column))
+                    item->setText(column, text(rows[k], column));
+        }
+        return;
+    }
+    const QSignalBlocker quiet(lstOtherPorts); // the boxes keep what the user typed
+    lstOtherPorts->clear();
+    for (const TOtherRow& row : rows)
+        lstOtherPorts->addTopLevelItem(
+            new QTreeWidgetItem({text(row, 0), text(row, 1), text(row, 2)}));
+}
+
+bool TfrmPorts::SetOtherPortClick() {
+    const uint8_t port = uint8_t(edOtherPort->Value());
+    if (edOtherPort->text().isEmpty() || edOtherValue->text().isEmpty() ||
+        !GiveLatchInput(Machine_, port, uint8_t(edOtherValue->Value()))) {
+        QApplication::beep();
+        return false;
+    }
+    ShowOtherPorts();
+    return true;
 }
 
 QGroupBox* TfrmPorts::MakeGroup(const QString& title, int x, bool input) {
@@ -147,6 +257,7 @@ void TfrmPorts::RefreshPortsWindow() {
     ShowInputPort();
     ShowOutputPort();
     ShowBottomLabels();
+    ShowOtherPorts();
 }
 
 void TfrmPorts::ShowValue(uint8_t value, QLabel* hex, QLabel* dec, QLabel* oct) {

@@ -10,11 +10,18 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QTreeWidget;
+
+namespace vantrix::ui {
+class THexEdit;
+}
 
 namespace vantrix::debugui {
 
@@ -23,6 +30,8 @@ class TfrmPorts : public QWidget {
 public:
     static constexpr int ClientWidth = 297;
     static constexpr int ClientHeight = 126;
+    // The section of the ports outside the block, shown below while they are latches.
+    static constexpr int OtherPortsHeight = 150;
 
     // The window is placed 30 pixels right of and below the main window's top-left corner.
     TfrmPorts(TMachineState& machine, QWidget* mainWindow);
@@ -31,6 +40,12 @@ public:
     void ShowInputPort();
     void ShowOutputPort();
     void ShowBottomLabels();
+    // The section "Other Ports": shown while the ports outside the block are latches, with
+    // the list of those in use (number, last value, what happened there).
+    void ShowOtherPorts();
+    // "Set": the port in edOtherPort reads the value in edOtherValue; false (with a beep)
+    // when that port is no latch port.
+    bool SetOtherPortClick();
 
     // Hooks for the engine and the undo journal; valid as long as the window lives.
     const TPortsObserver& Observer() const { return Observer_; }
@@ -60,6 +75,11 @@ public:
     QLabel* lbCW = nullptr;
     QLabel* lbTMSB = nullptr;
     QLabel* lbTLSB = nullptr;
+    QGroupBox* OtherPorts = nullptr;
+    QTreeWidget* lstOtherPorts = nullptr;
+    ui::THexEdit* edOtherPort = nullptr;
+    ui::THexEdit* edOtherValue = nullptr;
+    QPushButton* btnOtherSet = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,6 +91,7 @@ private:
     uint8_t* InputLatch();
     uint8_t* OutputLatch();
     void ShowValue(uint8_t value, QLabel* hex, QLabel* dec, QLabel* oct);
+    void MakeOtherPortsGroup();
 
     TMachineState& Machine_;
     QWidget* MainWindow_;
@@ -82,6 +103,12 @@ private:
     std::array<QToolButton*, 8> OutputBits_{};
     std::array<bool, 8> InputOn_{};
     std::array<bool, 8> OutputLit_{};
+    // The list's rows as last shown: port, value, use marks.
+    struct TOtherRow {
+        uint8_t Port, Value, Use;
+        bool operator==(const TOtherRow&) const = default;
+    };
+    std::vector<TOtherRow> OtherRows_;
 };
 
 } // namespace vantrix::debugui
