@@ -84,7 +84,8 @@ std::vector<TToken> Tokenize(std::string_view line, TDialect dialect) {
             ++pos;
             while (pos < n && uint8_t(line[pos]) >= 1 && uint8_t(line[pos]) <= 32)
                 ++pos;
-        } else if (c == ';' || c == '\'') {
+        } else if (c == ';' || c == '\'' || (c == '"' && dialect != TDialect::dlDefault)) {
+            // The textbook dialect takes double-quoted strings as well.
             kind = c == ';' ? TTokenKind::tkComment : TTokenKind::tkString;
             const std::size_t close = line.find(c, pos + 1);
             pos = close == std::string_view::npos ? n : close + 1;

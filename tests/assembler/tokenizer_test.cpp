@@ -123,3 +123,14 @@ TEST(Tokenizer, KeywordListsAndAttributes) {
 }
 
 } // namespace
+
+// The textbook dialect reads double-quoted strings; the default dialect keeps " a symbol.
+TEST(Tokenizer, DoubleQuotedStringsInTheTextbookDialectOnly) {
+    const S intel = Spans("DB \"Hi; 'there'\",0", TDialect::dlIntel);
+    ASSERT_EQ(intel.size(), 5u);
+    EXPECT_EQ(intel[2], std::pair(std::string("\"Hi; 'there'\""), K::tkString));
+    EXPECT_EQ(intel[3], std::pair(std::string(","), K::tkSymbol));
+    EXPECT_EQ(Spans("MVI A,\"x", TDialect::dlIntel).back(),
+              std::pair(std::string("\"x"), K::tkString));
+    EXPECT_EQ(Spans("\"x\"")[0], std::pair(std::string("\""), K::tkSymbol));
+}

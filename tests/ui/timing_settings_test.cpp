@@ -6,6 +6,7 @@
 #include "app/vantrix_app.h"
 #include "debugger/debug_controller.h"
 #include "debugger/debugger_options_dialog.h"
+#include "shell/editor.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -101,6 +103,52 @@ private slots:
         TProgram p("[Debugger]\nClockMHz=fast\nRunSpeed=Warp\n");
         QCOMPARE(p.Debug->Debugger().ClockMHz, DefaultClockMHz);
         QCOMPARE(p.Debug->Debugger().RunSpeed, TRunSpeed::rsFullSpeed);
+    }
+
+    void ToolWindowsComeBackOpenAndInPlaceAtTheNextStart() {
+        TScriptedPrompts prompts;
+        const auto enter = [](TProgram& p) {
+            p.Window.show();
+            p.Window.OpenEditorPage(QString(), false)
+                ->setText(QStringLiteral("        MVI A,05H\n        HLT\n"));
+            p.Debug->DebugMode1Click();
+            return p.Window.Machine.DebugModeActive;
+        };
+        QByteArray saved;
+        QPoint offset;
+        {
+            TProgram p("");
+            QVERIFY(enter(p));
+            p.Window.SaveSettings();
+            QVERIFY2(!p.Saved().contains("WindowOpen"), p.Saved().constData()); // none opened
+            QVERIFY(!p.Saved().contains("WindowPlace"));
+            p.Debug->ShowTiming1Click();
+            debugui::TfrmTiming* timing = p.Debug->Timing();
+            const QRect area = timing->screen()->availableGeometry();
+            timing->move(area.bottomRight() - QPoint(timing->width() + 9, timing->height() + 9));
+            offset = timing->frameGeometry().topLeft() - p.Window.frameGeometry().topLeft();
+            // Ending the program ends debug mode first; the window stays open for next time.
+            p.Debug->TerminateForClose();
+            QVERIFY(p.Window.SaveSettings());
+            saved = p.Saved();
+        }
+        QVERIFY2(saved.contains("TimingWindowOpen=1\n"), saved.constData());
+        QVERIFY2(saved.contains(QStringLiteral("TimingWindowPlace=%1,%2,")
+                                    .arg(offset.x())
+                                    .arg(offset.y())
+                                    .toLatin1()),
+                 saved.constData());
+        QVERIFY(!saved.contains("InterruptsWindow"));
+        QVERIFY(!saved.contains("SourceWindow"));
+
+        TProgram again(saved);
+        QVERIFY(!again.Debug->Timing()->isVisible());
+        QVERIFY(enter(again));
+        debugui::TfrmTiming* timing = again.Debug->Timing();
+        QVERIFY(timing->isVisible());
+        QCOMPARE(timing->frameGeometry().topLeft() - again.Window.frameGeometry().topLeft(),
+                 offset);
+        QVERIFY(again.Window.Actions()[QStringLiteral("ShowTiming1")]->isChecked());
     }
 
     void ToolsMenuShowsTheWindowsInDebugModeOnly() {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -61,6 +62,7 @@ private slots:
     void PacedRunShowsItselfAndNeverRunsAhead();
     void EveryStopKeyEndsASlowRun();
     void TheInterruptLabCountsEveryClickInOneRun();
+    void ToolWindowsStayOffThePanesAndComeBackWhereTheyWere();
 };
 
 void TimingWindowsTest::TimingWindowCountsResetsAndUndoes() {
@@ -256,6 +258,73 @@ wait:   HLT
     QCOMPARE(h.Machine.Registers.PC, uint16_t(0x2004));
     // The last wake-up ran the handler and the JMP back to the HLT, nothing while waiting.
     QCOMPARE(h.Debugger().RunSteps(), stepsWhileWaiting + 1 + 3 + 2);
+}
+
+void TimingWindowsTest::ToolWindowsStayOffThePanesAndComeBackWhereTheyWere() {
+    TDebugHarness h;
+    h.Window.move(0, 0);
+    QVERIFY(h.Enter(TwoSteps));
+    h.Controller->ShowTiming1Click();
+    h.Controller->ShowInterrupts1Click();
+    TfrmTiming* timing = h.Controller->Timing();
+    TfrmInterrupts* interrupts = h.Controller->Interrupts();
+    const std::vector<QRect> panes = h.Screen().PaneRectsOnScreen();
+    QCOMPARE(panes.size(), std::size_t(5));
+    for (QWidget* window : {static_cast<QWidget*>(timing), static_cast<QWidget*>(interrupts)})
+        for (const QRect& pane : panes)
+            QVERIFY2(!window->frameGeometry().intersects(pane), window->objectName().toLatin1());
+    QVERIFY(!timing->frameGeometry().intersects(interrupts->frameGeometry()));
+
+    // Put somewhere else by the user; Terminate hides both (their items unchecked), the next
+    // Debug Mode shows both again where they were, beside the main window that moved meanwhile.
+    const QRect area = timing->screen()->availableGeometry();
+    const QPoint put = area.bottomRight() - QPoint(timing->width() + 20, timing->height() + 20);
+    timing->move(put);
+    h.Controller->DebugTerminateCmdExecute();
+    QVERIFY(!timing->isVisible());
+    QVERIFY(!interrupts->isVisible());
+    QVERIFY(!h.Controller->ShowTimingChecked());
+    QVERIFY(!h.Debugger().InterruptsInUse);
+    h.Window.move(0, 10);
+    QVERIFY(h.Enter(TwoSteps));
+    QVERIFY(timing->isVisible());
+    QVERIFY(interrupts->isVisible());
+    QVERIFY(h.Controller->ShowTimingChecked());
+    QVERIFY(h.Controller->ShowInterruptsChecked());
+    QVERIFY(h.Debugger().InterruptsInUse); // opened in this debug session
+    QCOMPARE(timing->pos(), put + QPoint(0, 10));
+
+    // Closed by the user: stays closed at the next Debug Mode.
+    interrupts->close();
+    h.Controller->DebugTerminateCmdExecute();
+    QVERIFY(h.Enter(TwoSteps));
+    QVERIFY(timing->isVisible());
+    QVERIFY(!interrupts->isVisible());
+
+    // What the settings file keeps, and a new start from it.
+    const TToolWindowSettings kept = h.Controller->ToolWindowSettings();
+    QCOMPARE(kept.Open, (std::array<bool, 3>{false, true, false}));
+    const TToolWindowPlace place{put.x(), put.y(), timing->width(), timing->height()};
+    QCOMPARE(kept.Place[1], ToolWindowPlaceText(place));
+    QVERIFY(!kept.Place[2].empty()); // placed once
+    TDebugHarness next;
+    next.Window.move(0, 0);
+    next.Controller->SetToolWindowSettings(kept);
+    QVERIFY(next.Enter(TwoSteps));
+    QVERIFY(next.Controller->Timing()->isVisible());
+    QVERIFY(!next.Controller->Interrupts()->isVisible());
+    QCOMPARE(next.Controller->Timing()->pos(), put);
+
+    // A place that is off the screen now is placed anew.
+    TToolWindowSettings away = kept;
+    away.Place[1] = "5000,5000,100,50";
+    TDebugHarness third;
+    third.Window.move(0, 0);
+    third.Controller->SetToolWindowSettings(away);
+    QVERIFY(third.Enter(TwoSteps));
+    QVERIFY(area.contains(third.Controller->Timing()->frameGeometry()));
+    for (const QRect& pane : third.Screen().PaneRectsOnScreen())
+        QVERIFY(!third.Controller->Timing()->frameGeometry().intersects(pane));
 }
 
 QTEST_MAIN(TimingWindowsTest)

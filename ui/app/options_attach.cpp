@@ -1,6 +1,7 @@
 #include "app/options_attach.h"
 
 #include "app/debug_attach.h"
+#include "app/lab_setup.h"
 #include "debugger/debug_controller.h"
 #include "debugger/debugger_options_dialog.h"
 #include "shell/editor_options.h"
@@ -28,6 +29,16 @@ void AttachOptionsDialogs(shell::TfrmVantrix& window) {
     window.Actions().SetExecute(shell::act::DebuggerOptions1,
                                 [debuggerOptions] { debuggerOptions->exec(); });
     window.AddSettingsSaver([debuggerOptions] { return debuggerOptions->SaveDebuggerSettings(); });
+    AttachLabSetup(window, *editorOptions, *debuggerOptions);
+
+    // The tool windows of debug mode: open or not, and where, from the last run.
+    TToolWindowSettings toolWindows;
+    window.Settings.File.Load(toolWindows);
+    controller->SetToolWindowSettings(toolWindows);
+    window.AddSettingsSaver([controller, &window] {
+        return window.Settings.File.Save(
+            [controller](ui::TSectionWriter& out) { out.Save(controller->ToolWindowSettings()); });
+    });
 }
 
 } // namespace vantrix::app

@@ -103,14 +103,10 @@ debugui::TfrmSource* AttachSourceWindow(shell::TfrmVantrix& window) {
     QObject::connect(controller, &debugui::TDebugController::ProgramLoaded, source,
                      &debugui::TfrmSource::ProgramLoaded);
     QObject::connect(controller, &debugui::TDebugController::StateShown, source, [source, &window] {
-        // Terminate closes the window as it closes the ports window.
-        if (!source->isVisible()) return;
-        if (!window.Machine.DebugModeActive) {
-            source->close();
-            return;
-        }
-        source->ShowState();
+        // Terminate hides the window; the next Debug Mode shows it again.
+        if (source->isVisible() && window.Machine.DebugModeActive) source->ShowState();
     });
+    controller->RegisterToolWindow(source);
     new TDebugKeys(window, source);
     return source;
 }

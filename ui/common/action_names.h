@@ -59,6 +59,7 @@ inline constexpr char MenuItemPC[] = "MenuItemPC";
 // Options
 inline constexpr char EditorOptions1[] = "EditorOptions1";
 inline constexpr char DebuggerOptions1[] = "DebuggerOptions1";
+inline constexpr char TextbookLabSetup1[] = "TextbookLabSetup1";
 inline constexpr char AutoSaveSettings1[] = "AutoSaveSettings1";
 inline constexpr char ZoomPrefix[] = "Zoom"; // + the percentage: Zoom100, Zoom125, ...
 inline constexpr char ZoomFitScreen[] = "ZoomFitScreen";

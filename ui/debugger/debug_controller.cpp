@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -111,6 +112,8 @@ TDebugController::TDebugController(TMachineState& machine, TAssemblerState& asse
         ShowInterruptsChecked_ = false;
         if (Host.SetWindowChecked) Host.SetWindowChecked(shell::act::ShowInterrupts1, false);
     };
+    RegisterToolWindow(Timing_, &ShowTimingChecked_, shell::act::ShowTiming1);
+    RegisterToolWindow(Interrupts_, &ShowInterruptsChecked_, shell::act::ShowInterrupts1);
     Debugger_.SetMessageBoxHook([this](const TMessage& message) { ShowMessage(message); });
 
     TListingHooks& hooks = Debugger_.Listing.Hooks;
@@ -329,6 +332,7 @@ void TDebugController::EnterOrReload(bool reload) {
         // The compilation failed (or building the screen did): the pages with the message
         // window come back, also after a Reload.
         if (Ports_) Ports_->close();
+        HideToolWindows();
         if (Host.ShowDebugScreen) Host.ShowDebugScreen(false);
         if (Host.ShowCompileMessages && !Debugger_.LastCompile.CompileOK)
             Host.ShowCompileMessages(Debugger_.LastCompile);
@@ -345,6 +349,7 @@ void TDebugController::EnterOrReload(bool reload) {
     }
     if (Ports_) Ports_->RefreshPortsWindow();
     emit ProgramLoaded();
+    if (!reload) ReopenToolWindows();
     HandleReply(reply);
 }
 
@@ -353,8 +358,7 @@ void TDebugController::DebugTerminateCmdExecute() {
     const TReply reply = Debugger_.Terminate();
     ExecTimer_->stop();
     if (Ports_ && Ports_->isVisible()) Ports_->close();
-    if (Timing_ && Timing_->isVisible()) Timing_->close();
-    if (Interrupts_ && Interrupts_->isVisible()) Interrupts_->close();
+    HideToolWindows();
     if (Host.ShowDebugScreen) Host.ShowDebugScreen(false);
     if (reply.StatusText) SetStatus(FromUtf8(*reply.StatusText));
     UpdateActions();
@@ -462,6 +466,60 @@ void TDebugController::ToggleToolWindow(QWidget* window, bool& checked, const QS
     if (Host.SetWindowChecked) Host.SetWindowChecked(action, true);
     window->show();
     window->raise();
+}
+
+void TDebugController::RegisterToolWindow(TDebugToolWindow* window, bool* checked,
+                                          const QString& action) {
+    window->PaneRects = [this] {
+        // The window's layout first: on entering debug mode the screen may not have its
+        // place yet.
+        if (Window_ && Window_->layout()) Window_->layout()->activate();
+        return Screen_ ? Screen_->PaneRectsOnScreen() : std::vector<QRect>();
+    };
+    ToolWindows_.push_back({window, checked, action});
+}
+
+void TDebugController::HideToolWindows() {
+    for (const TToolEntry& entry : ToolWindows_) {
+        if (!entry.Window || !entry.Window->isVisible()) continue;
+        entry.Window->hide();
+        if (entry.Checked) *entry.Checked = false;
+        if (!entry.Action.isEmpty() && Host.SetWindowChecked)
+            Host.SetWindowChecked(entry.Action, false);
+    }
+}
+
+void TDebugController::ReopenToolWindows() {
+    for (const TToolEntry& entry : ToolWindows_) {
+        if (!entry.Window || !entry.Window->WantedOpen() || entry.Window->isVisible()) continue;
+        if (entry.Checked) *entry.Checked = true;
+        if (!entry.Action.isEmpty() && Host.SetWindowChecked)
+            Host.SetWindowChecked(entry.Action, true);
+        entry.Window->Reopen();
+        // The Interrupts window is open in this debug session: HLT waits as when it was
+        // opened by hand.
+        if (entry.Window == Interrupts_) Debugger_.InterruptsInUse = true;
+    }
+}
+
+TToolWindowSettings TDebugController::ToolWindowSettings() const {
+    TToolWindowSettings values;
+    for (const TToolEntry& entry : ToolWindows_) {
+        if (!entry.Window) continue;
+        const std::size_t i = std::size_t(entry.Window->Kind());
+        values.Open[i] = entry.Window->WantedOpen();
+        if (const auto place = entry.Window->Place()) values.Place[i] = ToolWindowPlaceText(*place);
+    }
+    return values;
+}
+
+void TDebugController::SetToolWindowSettings(const TToolWindowSettings& values) {
+    for (const TToolEntry& entry : ToolWindows_) {
+        if (!entry.Window) continue;
+        const std::size_t i = std::size_t(entry.Window->Kind());
+        entry.Window->SetWantedOpen(values.Open[i]);
+        entry.Window->SetPlace(ParseToolWindowPlace(values.Place[i]));
+    }
 }
 
 void TDebugController::ShowTiming1Click() {

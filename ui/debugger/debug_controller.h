@@ -104,6 +104,15 @@ public:
     bool ShowInterruptsChecked() const { return ShowInterruptsChecked_; }
     bool HotRescueFromPC() const { return Debugger_.HotRescueFromPC; }
 
+    // A tool window of debug mode (Source, Timing, Interrupts): it opens off the debug
+    // screen's panes, Terminate hides it and the next Debug Mode shows it again where it was.
+    // `action` is the menu item whose check the controller keeps (empty: the window's own).
+    void RegisterToolWindow(TDebugToolWindow* window, bool* checked = nullptr,
+                            const QString& action = QString());
+    // Which tool windows are open in debug mode and where, for the settings file.
+    TToolWindowSettings ToolWindowSettings() const;
+    void SetToolWindowSettings(const TToolWindowSettings& values);
+
     // One key of the debug screen as the main window previews it; true when it was taken.
     bool PreviewKey(QKeyEvent* event, bool press);
 
@@ -127,6 +136,9 @@ private:
     // Sleeps until `due`, letting window events through (they end the wait early).
     void WaitForEvents(std::chrono::steady_clock::time_point due);
     void ToggleToolWindow(QWidget* window, bool& checked, const QString& action);
+    // Terminate, or a Debug Mode that failed: hidden, still open for the next Debug Mode.
+    void HideToolWindows();
+    void ReopenToolWindows();
     void ExecTimerTimer();
     void SetStatus(const QString& text);
     void ShowMessage(const TMessage& message);
@@ -143,6 +155,12 @@ private:
     QPointer<TfrmPorts> Ports_;
     QPointer<TfrmTiming> Timing_;
     QPointer<TfrmInterrupts> Interrupts_;
+    struct TToolEntry {
+        QPointer<TDebugToolWindow> Window;
+        bool* Checked;
+        QString Action;
+    };
+    std::vector<TToolEntry> ToolWindows_;
     QTimer* PaceTimer_ = nullptr;
     bool ShowTimingChecked_ = false;
     bool ShowInterruptsChecked_ = false;

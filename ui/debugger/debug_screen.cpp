@@ -377,6 +377,19 @@ void TDebugScreen::PaintGrid() {
 
 // ---- events ----------------------------------------------------------------------------
 
+std::vector<QRect> TDebugScreen::PaneRectsOnScreen() const {
+    // Each frame with its 2-pixel edges: code, registers, flags, stack, memory.
+    static constexpr QRect Frames[] = {{4, 29, 472, 262},
+                                       {479, 29, 109, 166},
+                                       {591, 29, 39, 166},
+                                       {479, 198, 151, 189},
+                                       {4, 293, 472, 94}};
+    std::vector<QRect> rects;
+    for (const QRect& frame : Frames)
+        rects.emplace_back(mapToGlobal(frame.topLeft() - QPoint(0, TopCut())), frame.size());
+    return rects;
+}
+
 int TDebugScreen::TopCut() const {
     return std::clamp(ScreenHeight - height(), 0, 28);
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QTableWidget;
 
@@ -37,6 +38,9 @@ public:
     void RenderAll();
     // Entering debug mode: the canvas filled with the background colour, grid hidden.
     void ClearCanvas();
+
+    // The five panes' frames in screen coordinates.
+    std::vector<QRect> PaneRectsOnScreen() const;
 
     const QImage& Canvas() const { return Canvas_; }
     QTableWidget* DataGrid() const { return DataGrid_; }

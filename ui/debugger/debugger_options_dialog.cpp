@@ -380,6 +380,12 @@ void TfrmDebuggerOptions::LoadDebuggerSettings() {
     RefreshOptionControls();
 }
 
+void TfrmDebuggerOptions::SetWorking(const TDebuggerOptions& options) {
+    Working_ = options;
+    MaxUndo_->setValue(Working_.MaxUndo);
+    RefreshOptionControls();
+}
+
 bool TfrmDebuggerOptions::SaveDebuggerSettings() {
     TDebuggerOptions saved = Working_;
     saved.MaxUndo = MaxUndo_->value();

@@ -45,6 +45,8 @@ public:
     void TrimUndoJournal();
 
     const TDebuggerOptions& Working() const { return Working_; }
+    // Shows other settings (Ok, Apply or ApplyDebuggerOptions make them live).
+    void SetWorking(const TDebuggerOptions& options);
 
 protected:
     void LoadOptions() override { LoadDebuggerSettings(); }

@@ -42,8 +42,10 @@ const char* const RimNames[8] = {"SID", "I7.5", "I6.5", "I5.5", "IE", "M7.5", "M
 } // namespace
 
 TfrmInterrupts::TfrmInterrupts(TMachineState& machine, QWidget* mainWindow)
-    : TDebugToolWindow(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                                       Qt::WindowCloseButtonHint),
+    : TDebugToolWindow(mainWindow,
+                       Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint,
+                       TToolWindow::twInterrupts),
       Machine_(machine) {
     setObjectName(QStringLiteral("TfrmInterrupts"));
     setWindowTitle(QStringLiteral("Interrupts"));

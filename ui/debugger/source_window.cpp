@@ -43,7 +43,8 @@ QString FromUtf8(const std::string& text) {
 } // namespace
 
 TfrmSource::TfrmSource(TDebugController& controller, QWidget* mainWindow)
-    : TDebugToolWindow(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : TDebugToolWindow(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                       TToolWindow::twSource),
       Controller_(controller) {
     setObjectName(QStringLiteral("TfrmSource"));
     setWindowTitle(QStringLiteral("Source"));

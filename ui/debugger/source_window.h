@@ -54,6 +54,9 @@ public:
 
 protected:
     void Shown() override;
+    // Narrower or shorter rather than over the debug screen's panes or the main window's
+    // menus; narrower than this it would show little of a line, shorter few lines.
+    QSize SmallestSize() const override { return {240, 120}; }
 
 private:
     void LoadProgram();

@@ -26,8 +26,10 @@ QLabel* AddRow(QGridLayout* grid, int row, const QString& caption, const QString
 } // namespace
 
 TfrmTiming::TfrmTiming(TDebugger& debugger, QWidget* mainWindow)
-    : TDebugToolWindow(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                                       Qt::WindowCloseButtonHint),
+    : TDebugToolWindow(mainWindow,
+                       Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint,
+                       TToolWindow::twTiming),
       Debugger_(debugger) {
     setObjectName(QStringLiteral("TfrmTiming"));
     setWindowTitle(QStringLiteral("Timing"));

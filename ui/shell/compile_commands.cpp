@@ -4,12 +4,14 @@
 #include "core/assembler/compile.h"
 #include "core/assembler/list_file.h"
 #include "core/assembler/output_files.h"
+#include "core/assembler/textbook_hint.h"
 #include "core/text/atomic_file.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -24,6 +26,9 @@ bool TfrmVantrix::CompileOK() const {
 }
 
 namespace {
+constexpr char TextbookSyntaxNotice[] =
+    "Textbook syntax? Dialect Intel: Options > Textbook Lab Setup";
+
 QString OutputPath(const QString& source, const char* extension, const QString& caption) {
     return QString::fromStdString(
         vantrix::OutputFileName(source.toStdString(), extension, caption.toStdString()));
@@ -75,6 +80,18 @@ void TfrmVantrix::Compile1Click() {
 }
 
 void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
+    // A source written for the textbook dialect fails in the default one at every line: the
+    // status bar names the setting, the message window stays as it is.
+    const QString before = CompileNotice_;
+    CompileNotice_.clear();
+    if (!result.CompileOK && Assembler_.Dialect == vantrix::TDialect::dlDefault &&
+        vantrix::IsPlainlyTextbookSyntax(Assembler_.SourceLines))
+        CompileNotice_ = QString::fromLatin1(TextbookSyntaxNotice);
+    if (PageCount() > 0 && !Machine.DebugModeActive &&
+        (!CompileNotice_.isEmpty() || (!before.isEmpty() && Panels_[4]->text() == before))) {
+        SetPanelText(4, CompileNotice_);
+        Panels_[4]->setToolTip(CompileNotice_);
+    }
     LastCompiledFile = QString::fromStdString(result.LastCompiledFile);
     lstbxErrMsg->clear();
     for (const std::string& line : result.Messages)

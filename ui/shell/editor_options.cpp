@@ -614,6 +614,11 @@ bool TfrmEditorOptions::SaveEditorSettings() {
     });
 }
 
+void TfrmEditorOptions::SetWorkingDialect(TDialect dialect) {
+    WorkingDialect_ = dialect;
+    RefreshControls();
+}
+
 void TfrmEditorOptions::ApplyEditorOptions() {
     Window_.ApplyEditorSettings(Working_);
     Window_.ApplyDialect(WorkingDialect_);

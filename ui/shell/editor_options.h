@@ -49,6 +49,8 @@ public:
     const settings::TEditorSettings& Working() const { return Working_; }
     // The assembler dialect the dialog shows (section Assembler).
     TDialect WorkingDialect() const { return WorkingDialect_; }
+    // Shows another dialect (Ok, Apply or ApplyEditorOptions make it the compiler's).
+    void SetWorkingDialect(TDialect dialect);
     // Shows the settings in every control and in the preview.
     void SetWorking(const settings::TEditorSettings& settings);
     TEditor* Preview() const { return Preview_; }

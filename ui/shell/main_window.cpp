@@ -383,6 +383,8 @@ void TfrmVantrix::SetDebugScreen(QWidget* screen) {
 
 void TfrmVantrix::ShowDebugScreen(bool on) {
     if (on && DebugScreen_) {
+        CompileNotice_.clear();
+        Panels_[4]->setToolTip(QString());
         Centre_->setCurrentWidget(DebugScreen_);
     } else {
         Centre_->setCurrentWidget(EditView_);
@@ -508,7 +510,8 @@ bool TfrmVantrix::event(QEvent* event) {
         if (Machine.DebugModeActive)
             SetSimpleText(tip);
         else if (PageCount() > 0)
-            SetPanelText(4, tip);
+            SetPanelText(4, tip.trimmed().isEmpty() && !CompileNotice_.isEmpty() ? CompileNotice_
+                                                                                 : tip);
         return true;
     }
     return QMainWindow::event(event);

@@ -106,6 +106,9 @@ public:
     // the selected summary, the beep and the success box. Debug Mode's failed
     // compilation shows itself through it as well.
     void ShowCompileResult(const vantrix::TCompileResult& result);
+    // What the status bar's hint panel says after a compilation (empty: nothing): it comes
+    // back there whenever a hovered control has no hint of its own, until the next one.
+    QString CompileNotice() const { return CompileNotice_; }
     bool CompileOK() const;
     vantrix::TAssemblerState& Assembler() { return Assembler_; }
     bool QuietCompile = false;
@@ -220,6 +223,7 @@ private:
     QWidget* PanelBar_ = nullptr;
     std::array<QLabel*, 5> Panels_{};
     QLabel* DialectPanel_ = nullptr;
+    QString CompileNotice_;
     QMenu* ReOpen1_ = nullptr;
     QMenu* HistoryDropDown_ = nullptr;
     QMenu* EditorPopup_ = nullptr;
