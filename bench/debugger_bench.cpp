@@ -66,6 +66,21 @@ void BM_RunRegisterLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_RunRegisterLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A call and its return in every four instructions: in the default dialect, and in the
+// textbook dialect, whose runs watch every return address pushed and popped.
+const std::vector<std::string> SourceCallLoop = {
+    "loop:  CALL sub", "       DCR B", "       JMP loop", "sub:   INR A", "       RET",
+};
+
+void BM_RunCallLoop(benchmark::State& state) {
+    auto s = std::make_unique<TSession>();
+    if (state.range(0) != 0) s->Assembler.Dialect = TDialect::dlIntel;
+    s->Debugger.EnterDebugMode(SourceCallLoop, "calls.asm");
+    RunSlices(state, *s, 100000);
+    state.SetLabel(state.range(0) != 0 ? "textbook" : "default");
+}
+BENCHMARK(BM_RunCallLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The machine code of the engine benchmarks under Run.
 void BM_Run(benchmark::State& state, const TBenchProgram* program) {
     auto s = std::make_unique<TSession>();

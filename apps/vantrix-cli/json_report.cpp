@@ -103,6 +103,12 @@ std::string FormatJsonReport(const TJsonReport& report) {
             out += (k > 0 ? "," : "") + report.Whys[k];
         out += "]";
     }
+    if (!report.Notes.empty()) {
+        out += ",\"notes\":[";
+        for (std::size_t k = 0; k < report.Notes.size(); ++k)
+            out += (k > 0 ? "," : "") + JsonString(report.Notes[k]);
+        out += "]";
+    }
     return out + "}\n";
 }
 

@@ -31,6 +31,9 @@ struct TJsonReport {
     std::optional<TBusCycles> Cycles;   // only with --cycles: the last step's
     std::vector<std::string> Whys;      // --why: one JSON object each
     std::optional<std::string> Profile; // --profile: its JSON array
+    // Textbook dialect: what the run noticed (a RET to an address no call pushed); the key
+    // is written only when there is one.
+    std::vector<std::string> Notes;
 };
 
 // The object followed by a line feed.

@@ -224,6 +224,10 @@ int RunCommand(int argc, char** argv) {
         return 1;
     }
 
+    // Warnings of the compilation (textbook dialect) go with the other diagnostics.
+    for (std::size_t k = 1; k < debugger->LastCompile.Messages.size(); ++k)
+        std::fprintf(stderr, "%s\n", debugger->LastCompile.Messages[k].c_str());
+
     run.ApplyPresets();
     if (const auto port = run.SetInputs()) {
         if (IsBlockPort(machine->Ports, *port))
@@ -262,6 +266,8 @@ int RunCommand(int argc, char** argv) {
         if (profile) report.Profile = ProfileJson(profile->Rows(map));
         for (const TWhyQuery& why : o.Whys)
             report.Whys.push_back(WhyJson(AnswerWhy(why, debugger->Journal, *machine, map)));
+        for (const TReturnWatch::TNote& note : debugger->Returns.Notes())
+            report.Notes.push_back(TReturnWatch::NoteText(note));
         std::fputs(FormatJsonReport(report).c_str(), stdout);
     } else {
         for (const TTraceEntry& entry : recorder.Trace()) {
@@ -272,6 +278,8 @@ int RunCommand(int argc, char** argv) {
         if (profile) std::fputs(ProfileText(profile->Rows(map), lines).c_str(), stdout);
         for (const TWhyQuery& why : o.Whys)
             std::fputs(WhyText(AnswerWhy(why, debugger->Journal, *machine, map)).c_str(), stdout);
+        for (const TReturnWatch::TNote& note : debugger->Returns.Notes())
+            std::fprintf(stderr, "note: %s\n", TReturnWatch::NoteText(note).c_str());
     }
     if (o.Stats) {
         const double rate = seconds > 0 ? double(steps) / seconds : 0.0;

@@ -58,6 +58,8 @@ void AssembleProgram(TAssemblerState& state, TMachineState& machine) {
     state.KickOffSeen = false;
     state.EndSeen = false;
     state.Deferred.clear();
+    state.Warnings.clear();
+    state.PreviousOpcode = -1;
     state.LinePlacements.assign(state.SourceLines.size(), TLinePlacement{});
     machine.ClearMemoryForCompile();
 

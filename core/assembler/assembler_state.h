@@ -52,6 +52,12 @@ struct TLinePlacement {
     bool operator==(const TLinePlacement&) const = default;
 };
 
+struct TAssemblerWarning {
+    uint32_t Line = 0;
+    std::string Text;
+    bool operator==(const TAssemblerWarning&) const = default;
+};
+
 struct TAssemblerState {
     // The source dialect, a setting of the owner; passes, labels, fix-ups and writers are
     // the same for both.
@@ -84,6 +90,12 @@ struct TAssemblerState {
     // The message window's lines as the assembler writes them. The compile command puts
     // the summary line in front; single-instruction callers clear it themselves.
     std::vector<std::string> Messages;
+
+    // Warnings of the textbook dialect about likely mistakes: the compilation stays
+    // successful; the message window shows them after the errors, in line order.
+    std::vector<TAssemblerWarning> Warnings;
+    // The opcode of the statement before (textbook dialect, pass 2); -1 after anything else.
+    int PreviousOpcode = -1;
 
     // Single-instruction mode of the default dialect reads operand numbers as hexadecimal
     // (the debugger's hexadecimal input); set only for the duration of that call.

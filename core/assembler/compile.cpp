@@ -41,6 +41,10 @@ std::string SuccessSummary(const std::string& fileName, uint32_t codeLength) {
            std::to_string(codeLength) + " byte(s) ]";
 }
 
+std::string WarningMessage(const TAssemblerWarning& warning) {
+    return "Line(" + std::to_string(warning.Line) + ") : Warning: " + warning.Text;
+}
+
 std::string SuccessBoxText(uint32_t linesCompiled, uint32_t codeLength) {
     return "\xC2\xBB (" + std::to_string(linesCompiled) +
            ") lines compiled successfully\r\n\n\xC2\xBB Object code length : " +
@@ -60,10 +64,13 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
     CollectLabels(assembler);
     AssembleProgram(assembler, machine);
 
-    result.Messages.reserve(assembler.Messages.size() + 1);
+    result.Messages.reserve(assembler.Messages.size() + assembler.Warnings.size() + 1);
     result.Messages.emplace_back(" ");
     result.Messages.insert(result.Messages.end(), assembler.Messages.begin(),
                            assembler.Messages.end());
+    // Warnings follow the errors; the summary counts the errors only.
+    for (const TAssemblerWarning& warning : assembler.Warnings)
+        result.Messages.push_back(WarningMessage(warning));
 
     if (!assembler.CompileOK) {
         result.Messages[0] = FailureSummary(fileName, assembler.Messages.size());
@@ -106,6 +113,7 @@ TCompileResult Compile(TAssemblerState& assembler, TMachineState& machine,
     result.CompileOK = true;
     result.Messages[0] = SuccessSummary(fileName, assembler.CodeLength);
     result.SelectSummary = true;
+    result.ShowWarnings = !assembler.Warnings.empty();
     result.Beep = true;
     result.SuccessBoxText = SuccessBoxText(assembler.LinesCompiled, assembler.CodeLength);
     return result;

@@ -31,6 +31,9 @@ struct TCompileResult {
     bool ShowMessageWindow = false;
     // Successful, not quiet: select line 0 (the window keeps its visibility).
     bool SelectSummary = false;
+    // Successful with warnings (textbook dialect), not quiet: show the message window and
+    // check "&Message Window", leaving the focus where it is.
+    bool ShowWarnings = false;
     bool Beep = false;          // the system's default beep
     std::string SuccessBoxText; // information box with OK; empty: no box
     std::string LastCompiledFile;
@@ -62,6 +65,8 @@ std::string EscapeControlCharacters(std::string_view text);
 // Summary texts of line 0; control characters in the file name are shown escaped.
 std::string FailureSummary(const std::string& fileName, std::size_t errorCount);
 std::string SuccessSummary(const std::string& fileName, uint32_t codeLength);
+// "Line(n) : Warning: " and the warning's text.
+std::string WarningMessage(const TAssemblerWarning& warning);
 std::string SuccessBoxText(uint32_t linesCompiled, uint32_t codeLength);
 
 } // namespace vantrix

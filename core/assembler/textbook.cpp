@@ -4,9 +4,12 @@
 #include "core/assembler/pass_support.h"
 #include "core/assembler/statement_table.h"
 #include "core/assembler/textbook_line.h"
+#include "core/assembler/textbook_warnings.h"
 #include "core/isa/opcode_table.h"
 #include "core/text/ascii.h"
 #include "core/text/source_codec.h"
+
+#include <utility>
 
 namespace vantrix::asmline {
 
@@ -556,6 +559,7 @@ void Directive(TAssemblerState& state, TMachineState& machine, const TTextbookLi
         }
         uint16_t address = 0;
         if (!ReadAddress(state, n, line.Operands[0], org ? "ORG" : "KickOff", address)) return;
+        WarnDecimalAddress(state, n, line.Operands[0]);
         if (org)
             SetOrigin(state, address);
         else if (!SetKickOff(state, machine, n, address))
@@ -596,6 +600,7 @@ void Directive(TAssemblerState& state, TMachineState& machine, const TTextbookLi
         if (count == 1) {
             uint16_t address = 0;
             if (!ReadAddress(state, n, line.Operands[0], "END", address)) return;
+            WarnDecimalAddress(state, n, line.Operands[0]);
             machine.KickOffAddress = address;
             state.KickOffSeen = true;
         }
@@ -611,7 +616,7 @@ void Directive(TAssemblerState& state, TMachineState& machine, const TTextbookLi
 // ---- instructions
 
 void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbookLine& line,
-                 uint32_t n) {
+                 uint32_t n, int previous) {
     const std::string mnemonic = UpperText(line.Mnemonic);
     const TInstructionSpec* instruction = FindInstruction(mnemonic);
     if (!instruction) {
@@ -708,6 +713,10 @@ void Instruction(TAssemblerState& state, TMachineState& machine, const TTextbook
         WriteError(state, n, "Unknown instruction " + Quoted(pattern));
         return;
     }
+    // Word operands are addresses (LXI's mostly too).
+    if (valueWidth == 2) WarnDecimalAddress(state, n, valueText);
+    WarnDaaAfterSubtraction(state, n, previous, OpcodeByte(*row));
+    state.PreviousOpcode = OpcodeByte(*row);
     if (value.Pending && n != 0) {
         const TFixup fixup =
             PendingFixup(state, n, valueText, value, valueWidth, state.LocationCounter);
@@ -807,6 +816,8 @@ namespace {
 void Statement(TAssemblerState& state, TMachineState& machine, const TTextbookLine& line,
                uint32_t n) {
     if (line.Mnemonic.empty()) return;
+    // A DAA warning looks at the statement right before; an instruction sets it again.
+    const int previous = std::exchange(state.PreviousOpcode, -1);
     if (const TDirectiveSpec* directive = FindDirective(line.Mnemonic, TDialect::dlIntel)) {
         if (n == 0) {
             state.Messages.push_back(Quoted(UpperText(line.Mnemonic)) +
@@ -816,7 +827,7 @@ void Statement(TAssemblerState& state, TMachineState& machine, const TTextbookLi
         Directive(state, machine, line, n, *directive);
         return;
     }
-    Instruction(state, machine, line, n);
+    Instruction(state, machine, line, n, previous);
 }
 
 // After pass 2 every label is placed: a constant still open now stays open. Each gets one
@@ -916,6 +927,7 @@ bool FixupValue(TAssemblerState& state, const TFixup& fixup, uint16_t& value) {
 void FinishTextbookProgram(TAssemblerState& state, TMachineState& machine) {
     ResolveConstants(state);
     ApplyFixups(state, machine, FixupValue);
+    if (state.CompileOK) WarnRunOffEnd(state, machine);
 }
 
 } // namespace vantrix::asmline

@@ -141,6 +141,13 @@ TReply TDebugger::EnterDebugMode(const std::vector<std::string>& lines,
         m.ResetForDebugMode(); // registers, snapshot, change marks, ports from the options
         Listing.BuildListing();
         FenceProgram();
+        // The textbook dialect's run-time note: a RET to an address no call pushed.
+        Returns.Clear();
+        Engine.ReturnWatch = nullptr;
+        if (Assembler.Dialect == TDialect::dlIntel) {
+            Returns.Prepare();
+            Engine.ReturnWatch = &Returns;
+        }
         View.GridRow = 0;
         View.GridColumn = 1;
 
@@ -188,6 +195,7 @@ TReply TDebugger::Terminate() {
     Search.LastSearchBytes.clear();
     m.Breakpoints.clear();
     Fence_.clear();
+    Engine.ReturnWatch = nullptr;
     Journal.Clear();
     View.FollowHistory.clear();
     TReply reply;

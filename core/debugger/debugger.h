@@ -16,6 +16,7 @@
 #include "core/debugger/view_state.h"
 #include "core/machine/engine.h"
 #include "core/machine/machine_state.h"
+#include "core/machine/return_watch.h"
 #include "core/machine/undo_journal.h"
 
 #include <array>
@@ -83,6 +84,10 @@ public:
     // a HLT reached with IE on then waits for an interrupt instead of ending the run. Off
     // again at Terminate.
     bool InterruptsInUse = false;
+    // The returns of the session (textbook dialect only, else not attached to the engine):
+    // a RET to an address that no CALL or RST pushed is noted, and the status bar shows it
+    // after the step or run that met it.
+    TReturnWatch Returns;
 
     // ---- wiring
     // Boxes that appear while a step executes (undefined instruction, port C mode).

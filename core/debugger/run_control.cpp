@@ -52,7 +52,11 @@ TReply TDebugger::TraceInto() {
     }
     m.TrackedReturnAddress = 0;
     m.CallTracking = false;
-    reply.StatusText = "";
+    if (const std::string note = Returns.StatusText(); !note.empty())
+        reply.StatusText = "  " + note;
+    else
+        reply.StatusText = "";
+    Returns.MarkShown();
     return reply;
 }
 
@@ -308,6 +312,9 @@ TReply TDebugger::FinishRun() {
 
     TReply reply;
     reply.StatusText = StopStatus_;
+    if (const std::string note = Returns.StatusText(); !note.empty())
+        reply.StatusText = (StopStatus_.empty() ? "  " : StopStatus_ + "   ") + note;
+    Returns.MarkShown();
     reply.Message = StopMessage_;
     return reply;
 }

@@ -6,6 +6,8 @@
 #include "core/grading/report_text.h"
 #include "core/grading/run_recorder.h"
 
+#include <cstdlib>
+
 namespace vantrix {
 
 namespace {
@@ -26,6 +28,7 @@ public:
         if (!Map_) Map_ = BuildSourceMap(Run_.Assembler());
         const uint32_t line = Map_->LineAt(*writer);
         if (line == 0) return " (last " + verb + " at " + HexWord(*writer) + ")";
+        if (SourceLine == 0) SourceLine = line;
         return " (last " + verb + " by line " + std::to_string(line) + ")";
     }
 
@@ -104,6 +107,7 @@ public:
     }
 
     std::string Reason;
+    uint32_t SourceLine = 0; // the first line an Origin named
 
 private:
     TProgramRun& Run_;
@@ -139,7 +143,11 @@ TCaseResult GradeCase(const TTestSuite& suite, const TTestCase& test,
     TRunRecorder recorder(run.Debugger(), recording);
     TReply entered;
     if (!run.Enter(lines, fileName, entered)) {
-        result.Reason = "does not assemble: " + AssemblyFailure(run.Debugger().LastCompile);
+        const std::string failure = AssemblyFailure(run.Debugger().LastCompile);
+        result.Reason = "does not assemble: " + failure;
+        // "Line(12) : ..."
+        if (failure.rfind("Line(", 0) == 0)
+            result.SourceLine = uint32_t(std::strtoul(failure.c_str() + 5, nullptr, 10));
         return result;
     }
     run.ApplyPresets();
@@ -173,6 +181,7 @@ TCaseResult GradeCase(const TTestSuite& suite, const TTestCase& test,
                    std::to_string(*test.MaxTStates));
     result.Passed = check.Reason.empty();
     result.Reason = std::move(check.Reason);
+    result.SourceLine = check.SourceLine;
     return result;
 }
 
@@ -210,6 +219,18 @@ std::string SubmissionLine(const TSubmissionResult& result) {
         separator = " | ";
     }
     return line;
+}
+
+std::string CheckSummary(const std::string& fileName, const std::string& testFile,
+                         const TSubmissionResult& result) {
+    return "[ Checked \"" + Shown(fileName) + "\" with \"" + Shown(testFile) +
+           "\":  " + std::to_string(result.PassedCount()) + " of " +
+           std::to_string(result.Cases.size()) + " case(s) passed ]";
+}
+
+std::string CaseLine(const TCaseResult& result) {
+    if (result.Passed) return "PASS " + Shown(result.Name);
+    return "FAIL " + Shown(result.Name) + ": " + result.Reason;
 }
 
 std::string SubmissionsJson(const std::vector<TSubmissionResult>& results) {

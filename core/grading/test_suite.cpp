@@ -187,6 +187,7 @@ void ReadSuite(const toml::table& root, TTestSuite& suite) {
             const auto dialect = name ? DialectFromName(name->get()) : std::nullopt;
             if (!dialect) Complain(LineOf(value), "dialect expects \"default\" or \"intel\"");
             suite.Dialect = *dialect;
+            suite.DialectGiven = true;
         } else if (key == "max_steps") {
             suite.MaxSteps = Count(value, key, 1);
         } else if (key == "strict") {

@@ -45,6 +45,7 @@ struct TTestCase {
 
 struct TTestSuite {
     TDialect Dialect = TDialect::dlDefault;
+    bool DialectGiven = false;     // the file names it (Check Program otherwise takes the page's)
     uint64_t MaxSteps = 1'000'000; // per case
     bool Strict = false;
     std::vector<TTestCase> Cases;

@@ -4,6 +4,7 @@
 #include "core/machine/alu.h"
 #include "core/machine/memory_writes.h"
 #include "core/machine/opcode_facts.h"
+#include "core/machine/return_watch.h"
 #include "core/machine/undo_journal.h"
 
 #include <utility>
@@ -91,21 +92,26 @@ void TExecutionEngine::Undefined() const {
     return uint16_t(hi << 8 | lo);
 }
 
+template <bool Watched>
 [[gnu::always_inline]] inline void TExecutionEngine::Call(TRegisterSet& r, uint16_t target,
                                                           uint16_t returnAddress, bool& advance) {
     TMachineState& m = Machine_;
     r.PC = target;
     advance = false;
     Push(r, returnAddress);
+    if constexpr (Watched) ReturnWatch->Pushed(r.SP, returnAddress);
     m.CallTracking = true;
     // Only the outermost pending call is tracked.
     if (m.TrackedReturnAddress == 0) m.TrackedReturnAddress = returnAddress;
 }
 
+template <bool Watched>
 [[gnu::always_inline]] inline void TExecutionEngine::Return(TRegisterSet& r, bool& advance) {
     TMachineState& m = Machine_;
+    const uint16_t at = r.PC, slot = r.SP;
     r.PC = Pop(r);
     advance = false;
+    if constexpr (Watched) ReturnWatch->Popped(at, slot, r.PC);
     if (m.CallTracking && r.PC == m.TrackedReturnAddress) {
         m.CallTracking = false;
         m.TrackedReturnAddress = 0;
@@ -187,13 +193,14 @@ bool TExecutionEngine::InterruptDue() const {
 #define VX_CCC(op)                                                                             \
     case op:                                                                                   \
         if (ConditionHolds(r.F, ((op) >> 3) & 7u))                                             \
-            Call(r, in.Operand16, uint16_t(r.PC + 3), advance);                                \
+            Call<Watched>(r, in.Operand16, uint16_t(r.PC + 3), advance);                       \
         break;
-#define VX_RCC(op) case op: if (ConditionHolds(r.F, ((op) >> 3) & 7u)) Return(r, advance); break;
-#define VX_RST(op) case op: Call(r, uint16_t((op) & 0x38), uint16_t(r.PC + 1), advance); break;
+#define VX_RCC(op) case op: if (ConditionHolds(r.F, ((op) >> 3) & 7u)) Return<Watched>(r, advance); break;
+#define VX_RST(op) case op: Call<Watched>(r, uint16_t((op) & 0x38), uint16_t(r.PC + 1), advance); break;
 #define VX_PUSH(op) case op: Push(r, PairOf(r, ((op) >> 4) & 3u)); break;
 #define VX_POP(op) case op: SetPairOf(r, ((op) >> 4) & 3u, Pop(r)); break;
 
+template <bool Watched>
 [[gnu::always_inline]] inline TStepResult TExecutionEngine::Execute(TRegisterSet& r,
                                                                     const TInstruction& in,
                                                                     bool& advance) {
@@ -267,10 +274,10 @@ bool TExecutionEngine::InterruptDue() const {
     case 0xC3: r.PC = in.Operand16, advance = false; break; // JMP
     VX_JCC(0xC2) VX_JCC(0xCA) VX_JCC(0xD2) VX_JCC(0xDA) VX_JCC(0xE2) VX_JCC(0xEA) VX_JCC(0xF2)
     VX_JCC(0xFA)
-    case 0xCD: Call(r, in.Operand16, uint16_t(r.PC + 3), advance); break; // CALL
+    case 0xCD: Call<Watched>(r, in.Operand16, uint16_t(r.PC + 3), advance); break; // CALL
     VX_CCC(0xC4) VX_CCC(0xCC) VX_CCC(0xD4) VX_CCC(0xDC) VX_CCC(0xE4) VX_CCC(0xEC) VX_CCC(0xF4)
     VX_CCC(0xFC)
-    case 0xC9: Return(r, advance); break; // RET
+    case 0xC9: Return<Watched>(r, advance); break; // RET
     VX_RCC(0xC0) VX_RCC(0xC8) VX_RCC(0xD0) VX_RCC(0xD8) VX_RCC(0xE0) VX_RCC(0xE8) VX_RCC(0xF0)
     VX_RCC(0xF8)
     VX_RST(0xC7) VX_RST(0xCF) VX_RST(0xD7) VX_RST(0xDF) VX_RST(0xE7) VX_RST(0xEF) VX_RST(0xF7)
@@ -320,7 +327,10 @@ TStepResult TExecutionEngine::TakeInterrupt(TInterruptKind kind) {
     const TInterruptAcknowledge ack =
         AcknowledgeInterrupt(m.Interrupts, m.InterruptControl, kind, m.Registers.PC);
     bool advance = true;
-    Call(m.Registers, ack.Vector, ack.ReturnAddress, advance);
+    if (ReturnWatch)
+        Call<true>(m.Registers, ack.Vector, ack.ReturnAddress, advance);
+    else
+        Call<false>(m.Registers, ack.Vector, ack.ReturnAddress, advance);
     m.LastTStates = InterruptAcknowledgeTStates;
     m.TStates += InterruptAcknowledgeTStates;
     if (CodeView_) CodeView_->FollowPC();
@@ -353,7 +363,9 @@ TStepResult TExecutionEngine::ExecuteStep() {
     bool advance = true;
     const uint8_t aBefore = r.A;
     // HLT: PC stays, no line sync, no change marks.
-    const TStepResult result = op == 0x76 ? srHalted : Execute(r, in, advance);
+    const TStepResult result = op == 0x76    ? srHalted
+                               : ReturnWatch ? Execute<true>(r, in, advance)
+                                             : Execute<false>(r, in, advance);
     if (ChipFlags_) ApplyChipFlags(r, op, aBefore);
     // A jump, call or return that set PC took its longer count.
     m.LastTStates = advance ? facts.TStates : facts.TakenTStates;
@@ -375,6 +387,13 @@ uint64_t TExecutionEngine::RunQuick(const TRunBounds& bounds, TStepResult& resul
     if (!QuickRuns || !CodeView_ || FollowPending_ || m.Interrupts.InUse || Hooks.StepStarting ||
         !Quiet())
         return 0;
+    // The watch costs the runs without it nothing: they run a loop of their own.
+    return ReturnWatch ? RunQuickSteps<true>(bounds, result) : RunQuickSteps<false>(bounds, result);
+}
+
+template <bool Watched>
+uint64_t TExecutionEngine::RunQuickSteps(const TRunBounds& bounds, TStepResult& result) {
+    TMachineState& m = Machine_;
     TCodeView& view = *CodeView_;
     const uint8_t* mem = m.Memory.data();
     // The registers stay in this copy until the run leaves; the listing is given PC when it
@@ -402,7 +421,7 @@ uint64_t TExecutionEngine::RunQuick(const TRunBounds& bounds, TStepResult& resul
         }
 
         bool advance = true;
-        const TStepResult stepResult = Execute(r, in, advance);
+        const TStepResult stepResult = Execute<Watched>(r, in, advance);
         lastTStates = advance ? facts.TStates : facts.TakenTStates;
         tstates += lastTStates;
         ++done;

@@ -14,6 +14,7 @@
 
 namespace vantrix {
 
+class TReturnWatch;
 class TUndoJournal;
 
 enum TStepResult : uint8_t {
@@ -69,6 +70,8 @@ public:
 
     TEngineHooks Hooks;
     const TPortsObserver* PortsObserver = nullptr;
+    // When attached: told of every return address pushed and every RET, in runs too.
+    TReturnWatch* ReturnWatch = nullptr;
 
     // Executes the instruction at PC.
     TStepResult ExecuteStep();
@@ -102,11 +105,15 @@ private:
     }
     // The instruction's effect on the registers `r` (the machine's, or a run's copy of them)
     // and on memory; `advance` is cleared by an instruction that sets PC.
+    // Watched: the return watch is told of the calls and returns (it is attached).
+    template <bool Watched>
     TStepResult Execute(TRegisterSet& r, const TInstruction& in, bool& advance);
+    template <bool Watched> uint64_t RunQuickSteps(const TRunBounds& bounds, TStepResult& result);
     void Push(TRegisterSet& r, uint16_t value);
     uint16_t Pop(TRegisterSet& r);
+    template <bool Watched>
     void Call(TRegisterSet& r, uint16_t target, uint16_t returnAddress, bool& advance);
-    void Return(TRegisterSet& r, bool& advance);
+    template <bool Watched> void Return(TRegisterSet& r, bool& advance);
     // Taking an interrupt: one step of its own, recorded and written like an RST.
     TStepResult TakeInterrupt(TInterruptKind kind);
     bool Quiet() const;

@@ -1,5 +1,5 @@
 # The shape of `vantrix-cli run --json`: every field with its type, whatever the run.
-(keys - ["trace","console","cycles","why","profile"]) == ["dumps","flags","message","outs","registers","steps","stop","tstates"]
+(keys - ["trace","console","cycles","why","profile","notes"]) == ["dumps","flags","message","outs","registers","steps","stop","tstates"]
 and (.stop | IN("halt","breakpoint","address-limit","pc-limit","port-error","outside-program","max-steps"))
 and (.message == null or (.message | type == "string"))
 and (.steps | type == "number")
@@ -13,6 +13,7 @@ and (.outs | all(.[]; (.port | test("^[0-9A-F]{2}$")) and (.value | test("^[0-9A
 and (.trace == null or (.trace | all(.[]; (.address | test("^[0-9A-F]{4}$")) and (.mnemonic | type == "string")
      and (.bytes | length >= 1 and length <= 3) and (.registers | keys == ["A","B","C","D","E","F","H","L","PC","SP"]))))
 and (.console == null or (.console | type == "string"))
+and (.notes == null or (.notes | length >= 1 and all(.[]; type == "string")))
 and ([(.cycles // [])[], (.trace // [] | .[] | (.cycles // [])[])] | all(.[];
      (.kind | IN("opcode-fetch","memory-read","memory-write","io-read","io-write","bus-idle","interrupt-acknowledge"))
      and (.tstates | type == "number") and ((.address // "0000") | test("^[0-9A-F]{4}$"))

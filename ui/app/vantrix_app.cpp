@@ -1,5 +1,6 @@
 #include "app/vantrix_app.h"
 
+#include "app/check_attach.h"
 #include "app/debug_attach.h"
 #include "app/options_attach.h"
 #include "app/source_attach.h"
@@ -26,6 +27,7 @@ void AttachParts(shell::TfrmVantrix& window) {
     tools::TToolsController* tools = tools::AttachTools(window);
     LoadToolsSettings(tools->Settings, window.Settings.File);
     shell::AttachRecovery(window);
+    AttachProgramCheck(window);
     window.BuildMenus();
 }
 

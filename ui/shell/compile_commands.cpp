@@ -96,7 +96,7 @@ void TfrmVantrix::ShowCompileResult(const vantrix::TCompileResult& result) {
     lstbxErrMsg->clear();
     for (const std::string& line : result.Messages)
         lstbxErrMsg->addItem(QString::fromStdString(line));
-    if (result.ShowMessageWindow) {
+    if (result.ShowMessageWindow || result.ShowWarnings) {
         lstbxErrMsg->show();
         Actions_->Action(act::MessageWindow1)->setChecked(true);
     }
@@ -128,13 +128,19 @@ void TfrmVantrix::JumpToErrorLine() {
         return;
     }
     PageControl_->setCurrentWidget(target);
-    const QString text = lstbxErrMsg->item(row)->text();
-    const auto open = text.indexOf(QLatin1Char('('));
-    const auto close = text.indexOf(QLatin1Char(')'));
-    if (open < 0 || close <= open) return;
-    bool ok = false;
-    const int line = text.mid(open + 1, close - open - 1).trimmed().toInt(&ok);
-    if (!ok || line < 1) return;
+    // Check Program's lines carry the source line they name (0: none).
+    const QVariant named = lstbxErrMsg->item(row)->data(Qt::UserRole);
+    int line = named.toInt();
+    if (!named.isValid()) {
+        const QString text = lstbxErrMsg->item(row)->text();
+        const auto open = text.indexOf(QLatin1Char('('));
+        const auto close = text.indexOf(QLatin1Char(')'));
+        if (open < 0 || close <= open) return;
+        bool ok = false;
+        line = text.mid(open + 1, close - open - 1).trimmed().toInt(&ok);
+        if (!ok) return;
+    }
+    if (line < 1) return;
     const int index = std::min(line, target->lines()) - 1;
     target->setCursorPosition(index, 0);
     target->ensureLineVisible(index);
